@@ -1,0 +1,86 @@
+// lexaret-batch: the processing run from the command line, for scripts and
+// large corpora. It maps its arguments to the run's settings, calls the same
+// run as the Process button, and prints "Done!" or the error.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/BatchOptions.h"
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/Locale.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "run/ProcessingRun.h"
+
+namespace {
+
+using lexaret::TRunProgress;
+
+// Progress on standard error, at most five times a second.
+struct TProgressLine {
+  std::chrono::steady_clock::time_point last{};
+  bool shown = false;
+
+  static void Show(void* self, const TRunProgress& progress) {
+    auto* line = static_cast<TProgressLine*>(self);
+    auto now = std::chrono::steady_clock::now();
+    if (now - line->last < std::chrono::milliseconds(200)) return;
+    line->last = now;
+    line->shown = true;
+    if (progress.pass == 1) {
+      std::fprintf(stderr, "\rpass 1: %zu of %zu files, %.1f MB read   ", progress.entriesDone, progress.entries,
+                   static_cast<double>(progress.bytesRead) / 1e6);
+    } else {
+      std::fprintf(stderr, "\rpass 2: %.1f MB read                     ",
+                   static_cast<double>(progress.bytesRead) / 1e6);
+    }
+    std::fflush(stderr);
+  }
+  void Clear() const {
+    if (shown) std::fprintf(stderr, "\r%60s\r", "");
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lexaret::ApplyLocale(lexaret::ReadLocaleFromEnvironment());
+
+  lexaret::TBatchOptions options;
+  std::string usageError;
+  if (!lexaret::ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), options, usageError)) {
+    std::fprintf(stderr, "lexaret-batch: %s\n\n%s", usageError.c_str(), lexaret::kBatchUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(lexaret::kBatchUsage, stdout);
+    return 0;
+  }
+
+  TProgressLine progress;
+  try {
+    if (options.hasListFile) {
+      lexaret::TTextBuffer text;
+      lexaret::ReadUtf8File(options.listFile, text);
+      for (std::u16string& entry : lexaret::SplitFileList(text.View())) {
+        options.settings.FileList.push_back(std::move(entry));
+      }
+    }
+    lexaret::TRunObserver observer;
+    if (lexaret::IsTerminal(2)) observer = {&progress, &TProgressLine::Show};
+    lexaret::RunProcessing(options.settings, observer);
+  } catch (const lexaret::TError& error) {
+    progress.Clear();
+    std::fprintf(stderr, "%s\n", lexaret::MessageForDisplay(error.Message()).c_str());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    progress.Clear();
+    std::fprintf(stderr, "Out of memory.\n");
+    return 1;
+  }
+  progress.Clear();
+  std::puts("Done!");
+  return 0;
+}

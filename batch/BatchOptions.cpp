@@ -1,0 +1,120 @@
+#include "batch/BatchOptions.h"
+
+#include <string_view>
+
+#include "platform/Error.h"
+#include "platform/Utf8.h"
+#include "run/SpinValue.h"
+
+namespace lexaret {
+
+const char kBatchUsage[] =
+    "usage: lexaret-batch [--format F] [--lag N] [--every N] [--out STEM] [--case-insensitive]\n"
+    "                     [--list LISTFILE] [FILE...]\n"
+    "\n"
+    "Slides a window of N tokens over the tokens of the listed UTF-8 text files and writes\n"
+    "STEM-Series.txt, STEMDistribution.txt and STEMAverage.txt.\n"
+    "\n"
+    "  --format F          input format: standard (0), arabic (1), lines (2), spaces (3),\n"
+    "                      tabs (4) or corpus (5); default standard\n"
+    "  --lag N             window length in tokens; default 100\n"
+    "  --every N           write a series line for every N-th full window, 0 for none; default 1\n"
+    "  --out STEM          prefix of the result file names; default Output\n"
+    "  --case-insensitive  lowercase every token before counting (default: case sensitive)\n"
+    "  --list LISTFILE     also read file names from LISTFILE, one per line, exactly as written\n"
+    "  --help              show this help\n"
+    "\n"
+    "N is read like the window's number fields: decimal, or hexadecimal after $, x or 0x;\n"
+    "anything else reads 0, and -1 means 4294967295. A name that does not exist is tried\n"
+    "with \".txt\" appended. Prints \"Done!\" and exits 0 on success; prints the error and\n"
+    "exits 1 when the run fails; exits 2 on a usage error.\n";
+
+namespace {
+
+bool ParseFormat(std::string_view text, THow& format) {
+  static constexpr const char* kNames[kFormatCount] = {"standard", "arabic", "lines", "spaces", "tabs", "corpus"};
+  for (int k = 0; k < kFormatCount; ++k) {
+    if (text == kNames[k] || (text.size() == 1 && text[0] == '0' + k)) {
+      format = static_cast<THow>(k);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ToUtf16(const std::string& argument, std::u16string& out, std::string& error) {
+  try {
+    out = DecodeUtf8(argument);
+    return true;
+  } catch (const TError& e) {
+    error = "argument is not UTF-8: " + e.Message();
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions& options, std::string& error) {
+  TRunSettings& settings = options.settings;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      std::u16string name;
+      if (!ToUtf16(argument, name, error)) return false;
+      settings.FileList.push_back(std::move(name));
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "--help") {
+      options.help = true;
+      continue;
+    }
+    if (argument == "--case-insensitive") {
+      settings.CaseSensitive = false;
+      continue;
+    }
+    // Options with a value: "--opt VALUE" or "--opt=VALUE".
+    std::string name = argument;
+    std::string value;
+    std::size_t equals = argument.find('=');
+    if (equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list") {
+      error = "unknown option " + argument;
+      return false;
+    }
+    if (equals == std::string::npos) {
+      if (i + 1 >= arguments.size()) {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      value = arguments[++i];
+    }
+    std::u16string text;
+    if (!ToUtf16(value, text, error)) return false;
+    if (name == "--format") {
+      if (!ParseFormat(value, settings.Format)) {
+        error = "unknown format " + value;
+        return false;
+      }
+    } else if (name == "--lag") {
+      settings.LagLength = SpinValueAsUnsigned(ParseSpinValue(text));
+    } else if (name == "--every") {
+      settings.OutputEvery = SpinValueAsUnsigned(ParseSpinValue(text));
+    } else if (name == "--out") {
+      settings.OutputStem = text;
+    } else {
+      options.listFile = text;
+      options.hasListFile = true;
+    }
+  }
+  return true;
+}
+
+}  // namespace lexaret

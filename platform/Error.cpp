@@ -1,0 +1,61 @@
+#include "platform/Error.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+
+namespace lexaret {
+namespace {
+
+TError FileError(const char* verb, std::u16string_view name, std::string_view reason) {
+  std::string message = "Cannot ";
+  message += verb;
+  message += " file \"";
+  message += EncodeUtf8(FullPath(name));
+  message += "\". ";
+  message += TrimReason(std::string(reason));
+  return TError(std::move(message));
+}
+
+}  // namespace
+
+TError TError::CannotOpen(std::u16string_view name, std::string_view reason) {
+  return FileError("open", name, reason);
+}
+
+TError TError::CannotCreate(std::u16string_view name, std::string_view reason) {
+  return FileError("create", name, reason);
+}
+
+TError TError::CannotWrite(std::u16string_view name, std::string_view reason) {
+  return FileError("write", name, reason);
+}
+
+TError TError::StreamWrite() { return TError("Stream write error"); }
+
+TError TError::NoMapping() {
+  return TError("No mapping for the Unicode character exists in the target multi-byte code page");
+}
+
+TError TError::DivisionByZero() { return TError("Floating point division by zero"); }
+
+TError TError::InvalidOperation() { return TError("Invalid floating point operation"); }
+
+std::string MessageForDisplay(const std::string& message) {
+  // Compared as a code point: any character above U+002E gets the full stop,
+  // which for UTF-8 text is the same as looking at the last byte.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+    return message + ".";
+  }
+  return message;
+}
+
+std::string TrimReason(std::string reason) {
+  while (!reason.empty() &&
+         (reason.back() == '.' || reason.back() == ' ' || reason.back() == '\t' ||
+          reason.back() == '\r' || reason.back() == '\n')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+}  // namespace lexaret

@@ -1,0 +1,57 @@
+// The processing run: the one computation Lexaret performs for its user. It
+// tokenizes every listed file twice through one moving window and writes the
+// series, distribution and averages files. The main window and lexaret-batch
+// both fill a TRunSettings and call RunProcessing; neither computes anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tokenizer/TokenSink.h"
+
+namespace lexaret {
+
+inline constexpr char16_t kAverageSuffix[] = u"Average.txt";
+
+struct TRunSettings {
+  // Prefix of the three result file names; relative to the current directory.
+  std::u16string OutputStem = u"Output";
+  // false has every token lowercased before it is counted.
+  bool CaseSensitive = true;
+  THow Format = THow::JStandard;
+  std::uint32_t LagLength = 100;
+  // A series line for every OutputEvery-th full window; 0 writes none.
+  std::uint32_t OutputEvery = 1;
+  // The files in order, each entry used exactly as given.
+  std::vector<std::u16string> FileList;
+};
+
+// How far a run has come, for a progress display.
+struct TRunProgress {
+  int pass = 1;                  // 1 or 2
+  std::size_t entriesDone = 0;   // entries of the list finished in this pass
+  std::size_t entries = 0;       // entries in the list
+  std::uint64_t bytesRead = 0;   // bytes read in the whole run so far
+};
+
+// Called whenever a piece of a file has been read and after each entry.
+struct TRunObserver {
+  void* receiver = nullptr;
+  void (*function)(void* receiver, const TRunProgress& progress) = nullptr;
+};
+
+// Performs the run. Returns when every result file is complete; throws
+// TError on any failure, after the series file has been closed with the
+// lines written so far. A failed run writes no averages file, and no
+// distribution file unless that step was reached. The caller shows "Done!"
+// after a return and the error's message after a throw, never both.
+void RunProcessing(const TRunSettings& settings, TRunObserver observer = {});
+
+// Splits the text of a file list into entries: one per line, not trimmed;
+// an empty line between others is the empty name, a final line break gives
+// no empty last entry (the tokenizer's line splitting).
+std::vector<std::u16string> SplitFileList(std::u16string_view text);
+
+}  // namespace lexaret

@@ -1,0 +1,94 @@
+// TSarvent keeps the moving window of a processing run. It receives the
+// token stream one token at a time from its own tokenizer and, after every
+// token, brings the window's number of types, number of hapax legomena and
+// entropy up to date without recounting the window. Every full window feeds
+// the three distributions, every OutputEvery-th full window becomes a line of
+// the series file, and the windows that lie wholly inside one input file are
+// summed for that file's averages text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "stats/Resample.h"
+#include "stats/WordDictionary.h"
+#include "tokenizer/Tokenizer.h"
+
+namespace lexaret {
+
+inline constexpr char16_t kSeriesSuffix[] = u"-Series.txt";
+inline constexpr char16_t kDistributionSuffix[] = u"Distribution.txt";
+
+// The measures of one window (Actual) or their sums over a file's windows
+// (Total). All counts are 64-bit: the sums over a file of ten million tokens
+// at a lag of some thousands pass 2^32.
+struct TPositionResults {
+  std::uint64_t NumberOfTokens = 0;
+  std::uint64_t NumberOfTypes = 0;
+  std::uint64_t NumberofHapax = 0;
+  double Entropy = 0;
+};
+
+class TSarvent {
+ public:
+  // Creates the tokenizer (lowercasing when !CaseSensitive) and the series
+  // file aFileName + "-Series.txt" with its header line. Throws
+  // TError::CannotCreate when the series file cannot be created.
+  TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
+           std::uint32_t aOutputEvery);
+  ~TSarvent();
+  TSarvent(const TSarvent&) = delete;
+  TSarvent& operator=(const TSarvent&) = delete;
+
+  // The averages text of the tokens since the last call (UTF-8, TABs between
+  // the token count and the three averages, or three "N/A" when the file
+  // delivered fewer tokens than the lag), then resets those sums. Once per
+  // input file.
+  std::string ExportAveragesAndResetThem();
+  // Writes the distribution file aFileName + "Distribution.txt". Once per run.
+  void ExportToFile();
+  // Back to the state right after construction, with a new series file.
+  void Clear();
+
+ private:
+  friend struct TSarventAccess;  // benchmarks feed tokens directly
+
+  // The token handler: runs once per token, allocation-free once the word
+  // is known.
+  void ProcessToken(std::u16string_view Token, TPosition TokenBegins, TPosition TokenEnds,
+                    std::int32_t FileIndex, TToT ToT);
+  // -c/L * log2(c/L), from a table filled on first use.
+  double EntropyTerm(std::uint32_t c) {
+    return c < entropyTerms_.size() ? entropyTerms_[c] : GrowEntropyTerms(c);
+  }
+  double GrowEntropyTerms(std::uint32_t c);
+  void CreateSeries();
+  void WriteSeriesLine();
+
+  // The window: cell indices of the last LagLength tokens, oldest at head_.
+  // It grows with the tokens seen, so a huge lag costs nothing up front.
+  std::vector<std::uint32_t> ExaminedText;
+  std::size_t head_ = 0;
+  TWordDictionary Dictionary;
+  TPositionResults Actual;
+  TPositionResults Total;
+  std::uint64_t NumberOfWindowsInText = 0;
+  std::uint32_t TokensCounter = 0;  // full windows since the last series line
+  std::unique_ptr<TOutputFile> Series;
+  TIntervals NumberOfTypes{1};
+  TIntervals NumberofHapax{1};
+  TIntervals Entropy{100};
+  std::uint32_t LagLength;
+  // EntropyTerm(c) for c below the size; it depends on c and the lag only.
+  std::vector<double> entropyTerms_;
+
+ public:
+  std::u16string FileName;
+  std::uint32_t OutputEvery;
+  TTokenization ProcessText;
+};
+
+}  // namespace lexaret

@@ -1,0 +1,118 @@
+#include "platform/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Error.h"
+
+namespace lexaret {
+namespace {
+
+const char kNoMapping[] = "No mapping for the Unicode character exists in the target multi-byte code page";
+
+std::u16string DecodeInPieces(std::string_view bytes, std::vector<std::size_t> cuts) {
+  TTextBuffer out;
+  TUtf8Decoder decoder;
+  std::size_t from = 0;
+  cuts.push_back(bytes.size());
+  for (std::size_t cut : cuts) {
+    decoder.Decode(bytes.data() + from, cut - from, out);
+    from = cut;
+  }
+  decoder.Finish();
+  return std::u16string(out.View());
+}
+
+TEST(Utf8, DecodesWellFormedText) {
+  struct {
+    std::string bytes;
+    std::u16string units;
+  } cases[] = {
+      {"", u""},
+      {"abc", u"abc"},
+      {"\xEF\xBB\xBF", u""},                      // the mark alone
+      {"\xEF\xBB\xBF" "a", u"a"},                 // mark dropped
+      {"a\xEF\xBB\xBF", u"a\uFEFF"},              // only a leading mark is one
+      {"\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF"},   // the second is text
+      {"\xC3\xA9\xD8\xA8", u"\u00E9\u0628"},
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},  // around the surrogates
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},       // a surrogate pair
+      {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+      {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+      {"0123456789abcdef\xC3\xA9xyz", u"0123456789abcdef\u00E9xyz"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeUtf8(c.bytes), c.units) << c.bytes;
+  }
+}
+
+TEST(Utf8, RejectsIllFormedText) {
+  const std::string cases[] = {
+      "\xFF\xFE" "a\0",      // a UTF-16 file with its mark
+      "\x80",                // lone continuation byte
+      "ab\xBF",
+      "\xC0\xAF",            // overlong forms
+      "\xC1\xBF",
+      "\xE0\x80\xAF",
+      "\xE0\x9F\xBF",
+      "\xF0\x80\x80\xAF",
+      "\xF0\x8F\xBF\xBF",
+      "\xED\xA0\x80",        // encoded surrogates
+      "\xED\xBF\xBF",
+      "\xF4\x90\x80\x80",    // above U+10FFFF
+      "\xF5\x80\x80\x80",
+      "\xF8\x88\x80\x80\x80",
+      "\xE2\x82",            // cut at the end
+      "\xF0\x9F\x98",
+      "\xC3",
+      "\xC3" "a",            // continuation missing
+      "\xE2\x28\xA1",
+  };
+  for (const std::string& bytes : cases) {
+    try {
+      DecodeUtf8(bytes);
+      ADD_FAILURE() << "accepted " << ::testing::PrintToString(bytes);
+    } catch (const TError& error) {
+      EXPECT_EQ(error.Message(), kNoMapping);
+    }
+  }
+}
+
+// Every prefix of a text with characters of every length decodes or fails
+// with the decoding error, never anything else.
+TEST(Utf8, EveryPrefixDecodesOrFailsCleanly) {
+  const std::string text = "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+  const std::size_t whole[] = {0, 3, 4, 6, 9, 13, 14};
+  for (std::size_t length = 0; length <= text.size(); ++length) {
+    bool complete = std::find(std::begin(whole), std::end(whole), length) != std::end(whole);
+    if (complete) {
+      EXPECT_NO_THROW(DecodeUtf8(text.substr(0, length))) << length;
+    } else {
+      EXPECT_THROW(DecodeUtf8(text.substr(0, length)), TError) << length;
+    }
+  }
+}
+
+// A character cut by a piece boundary decodes whole, wherever the cut falls,
+// and the mark is dropped even when it arrives a byte at a time.
+TEST(Utf8, PieceBoundariesDoNotMatter) {
+  const std::string text = "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+  const std::u16string expected = u"a\u00E9\u20AC\U0001F600z";
+  for (std::size_t a = 0; a <= text.size(); ++a) {
+    for (std::size_t b = a; b <= text.size(); ++b) {
+      EXPECT_EQ(DecodeInPieces(text, {a, b}), expected) << a << "," << b;
+    }
+  }
+  std::vector<std::size_t> bytewise;
+  for (std::size_t k = 1; k < text.size(); ++k) bytewise.push_back(k);
+  EXPECT_EQ(DecodeInPieces(text, bytewise), expected);
+}
+
+TEST(Utf8, EncodesUtf16) {
+  EXPECT_EQ(EncodeUtf8(u"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(EncodeUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
+  EXPECT_EQ(DecodeUtf8Lenient("a\xFF" "b"), u"a\uFFFDb");
+}
+
+}  // namespace
+}  // namespace lexaret

@@ -1,0 +1,84 @@
+#include "tokenizer/ArabicNormalizer.h"
+
+#include <gtest/gtest.h>
+
+#include "tokenizer/CharClasses.h"
+
+namespace lexaret {
+namespace {
+
+std::string Hex(const std::u16string& word) {
+  std::string text;
+  char buffer[8];
+  for (char16_t unit : word) {
+    std::snprintf(buffer, sizeof buffer, "%s%04X", text.empty() ? "" : " ", unsigned(unit));
+    text += buffer;
+  }
+  return text;
+}
+
+// Worked examples: input, normalised word, the rule that acts.
+TEST(ArabicNormalizer, WorkedExamples) {
+  struct {
+    std::u16string input, result;
+    const char* rule;
+  } cases[] = {
+      {u"\u0643\u062A\u0627\u0628\u0627\u064B", u"\u0643\u062A\u0627\u0628\u064B\u0627", "3"},
+      {u"\u0647\u062F\u0649\u064B", u"\u0647\u062F\u064B\u0649", "3 with alef maksura"},
+      {u"\u0627\u064B", u"\u0627\u064B", "3 needs 3 units"},
+      {u"\u0628\u0627\u064B", u"\u0628\u064B\u0627", "3 at 3 units"},
+      {u"\u0645\u062F\u064E\u0651\u0631", u"\u0645\u062F\u0651\u064E\u0631", "4"},
+      {u"\u0628\u064E\u0650\u0651\u062A", u"\u0628\u0651\u064E\u0650\u062A", "4 two passes"},
+      {u"\u0643\u0640\u0640\u062A\u0628", u"\u0643\u062A\u0628", "1"},
+      {u"\u064E\u0628\u062A", u"\u0628\u062A", "2"},
+      {u"\u0651\u0628", u"\u0651\u0628", "2 keeps a leading shadda"},
+      {u"\u064E\u064F", u"", "2"},
+      {u"\u0640\u0640", u"", "1"},
+      {u"\u0628\u064E\u064E\u064E\u062A", u"\u0628\u064E\u062A", "5 two passes"},
+      {u"\u0651\u0651\u0651", u"\u0651\u0651", "5 stops below 3 units"},
+      {u"\u0651\u0651", u"\u0651\u0651", "too short for 5"},
+      {u"\u0651\u0651\u0651\u0651\u0651", u"\u0651\u0651", "5 on shaddas only"},
+      {u"\u0628\u064B\u0652\u0627", u"\u0628\u064B\u0627", "6"},
+      {u"\u0628\u064B\u062A\u0628", u"\u0628\u062A\u0628", "7"},
+      {u"\u0628\u064D\u062A\u064C", u"\u0628\u062A\u064C", "7 inner kasratan"},
+      {u"\u0628\u064D\u062A", u"\u0628\u062A", "8a letter after kasratan"},
+      {u"\u0628\u064D\u0652", u"\u0628\u064D", "8a mark after kasratan"},
+      {u"\u0628\u064C\u0627", u"\u0628\u0627", "8a dammatan before alef"},
+      {u"\u0628\u064B\u0629", u"\u0628\u0629", "8b"},
+      {u"\u0628\u064B\u064E", u"\u0628\u064B", "8b mark after fathatan"},
+      {u"\u0628\u064E\u064C", u"\u0628\u064C", "8c"},
+      {u"\u0628\u064E\u064B\u0627", u"\u0628\u064B\u0627", "9"},
+      {u"\u0628\u064E\u0651\u064B\u0627", u"\u0628\u0651\u064B\u0627", "4 then 9"},
+      {u"\u0628\u0627\u064B\u064B", u"\u0628\u0627\u064B", "5 after 3"},
+      {u"\u0628\u064E\u064B\u064E\u062A", u"\u0628\u064E\u064E\u062A", "7 after 5: stays doubled"},
+      {u"\u0628\u064C", u"\u0628\u064C", "two units"},
+      {u"\u0041\u0042", u"\u0041\u0042", "untouched"},
+      {u"", u"", "empty"},
+  };
+  for (const auto& c : cases) {
+    std::u16string word = c.input;
+    NormalizeArabicWord(word);
+    EXPECT_EQ(Hex(word), Hex(c.result)) << "rule " << c.rule << ", input " << Hex(c.input);
+  }
+}
+
+TEST(ArabicNormalizer, RemoveTatweel) {
+  EXPECT_EQ(RemoveTatweel(u""), u"");
+  EXPECT_EQ(RemoveTatweel(u"\u0640\u0640\u0640"), u"");
+  EXPECT_EQ(RemoveTatweel(u"\u0628\u0640\u062A\u0640"), u"\u0628\u062A");
+  EXPECT_EQ(RemoveTatweel(u"abc"), u"abc");
+}
+
+// Words of tatweel and marks only vanish; shaddas only keep one or two.
+TEST(ArabicNormalizer, WordsWithoutLetters) {
+  for (std::u16string word : {std::u16string(u"\u0640\u064E\u0650"), std::u16string(u"\u064B\u0640\u0670")}) {
+    NormalizeArabicWord(word);
+    EXPECT_EQ(word, u"");
+  }
+  std::u16string one = u"\u0640\u0651\u0640";
+  NormalizeArabicWord(one);
+  EXPECT_EQ(one, u"\u0651");
+}
+
+}  // namespace
+}  // namespace lexaret

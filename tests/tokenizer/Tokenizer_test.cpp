@@ -1,0 +1,199 @@
+#include "tokenizer/Tokenizer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/Error.h"
+#include "platform/Utf8.h"
+
+namespace lexaret {
+namespace {
+
+using test::TKitchenSink;
+using test::TTempDir;
+
+struct TScanCase {
+  THow format;
+  bool lower;
+  std::u16string text;
+  std::string expected;
+};
+
+std::string Scan(THow format, bool lower, std::u16string_view text) {
+  TKitchenSink sink;
+  TTokenization tokenizer(sink.Fn(), lower, format);
+  tokenizer.TokenizeString(text);
+  return sink.rendering;
+}
+
+TEST(Tokenizer, DelimitedAndLineFormats) {
+  const TScanCase cases[] = {
+      // One token per line; every break counts as two units.
+      {THow::JLines, false, u"a\r\n\r\nb\r\n", "a(1,2) (4,4) b(6,7)"},
+      {THow::JLines, false, u"a\nb", "a(1,2) b(4,5)"},
+      {THow::JLines, false, u"a\n\rb", "a(1,2) (4,4) b(6,7)"},  // LF CR is two breaks
+      {THow::JLines, false, u"a\rb\n", "a(1,2) b(4,5)"},
+      {THow::JLines, false, std::u16string(u"ab\0cd\nef", 8), "ab(1,3)"},  // NUL ends the text
+      {THow::JLines, false, u"", ""},
+      {THow::JLines, false, u"\r\n", "(1,1)"},
+      {THow::JLines, false, u" x, 1\t", " x, 1\\t(1,7)"},
+      {THow::JLines, true, u"AB C", "ab c(1,5)"},
+      // Words between spaces: the space is the only separator.
+      {THow::JWhiteSpaces, false, u"a  b", "a(1,1) (1,2) b(4,4)"},
+      {THow::JWhiteSpaces, false, u" a", "(1,0) a(2,2)"},
+      {THow::JWhiteSpaces, false, u"a b ", "a(1,1) b(3,3)"},
+      {THow::JWhiteSpaces, false, u"  ", "(1,0) (1,1)"},
+      {THow::JWhiteSpaces, true, u"A B", "a(1,1) b(3,3)"},
+      {THow::JWhiteSpaces, false, u"one\r\ntwo x", "one\\r\\ntwo(1,8) x(10,10)"},
+      {THow::JWhiteSpaces, false, u"a\tb", "a\\tb(1,3)"},
+      {THow::JWhiteSpaces, false, u"", ""},
+      // Fields between tabs.
+      {THow::JTabDelimited, false, u"x\ty\r\nz", "x(1,1) y\\r\\nz(3,6)"},
+      {THow::JTabDelimited, false, u"a b\t\tc", "a b(1,3) (1,4) c(6,6)"},
+      {THow::JTabDelimited, true, u"\u0414A\t\u00C9", "\u0434a(1,2) \u00E9(4,4)"},
+  };
+  for (const TScanCase& c : cases) {
+    EXPECT_EQ(Scan(c.format, c.lower, c.text), c.expected)
+        << "format " << int(c.format) << " text " << ::testing::PrintToString(std::string(c.text.begin(), c.text.end()));
+  }
+}
+
+TEST(Tokenizer, StringListJoinsLinesExceptInTheLineFormat) {
+  TKitchenSink sink;
+  TTokenization tokenizer(sink.Fn(), false, THow::JLines);
+  tokenizer.TokenizeStringList({u"a\nb", u"", u"c"});
+  EXPECT_EQ(sink.rendering, "a\\nb(1,4) (6,6) c(8,9)");
+
+  TKitchenSink spaces;
+  TTokenization joined(spaces.Fn(), false, THow::JWhiteSpaces);
+  joined.TokenizeStringList({u"a b", u"c"});
+  EXPECT_EQ(spaces.rendering, "a(1,1) b\\r\\nc\\r\\n(3,8)");
+}
+
+class TokenizerFiles : public ::testing::Test {
+ protected:
+  void Write(std::string_view name, std::string_view bytes) { test::WriteBytes(dir_ / name, bytes); }
+  std::u16string Name(std::string_view name) const { return dir_.Name(name); }
+
+  TTempDir dir_;
+  TKitchenSink sink_;
+  TTokenization tokenizer_{sink_.Fn(), false, THow::JWhiteSpaces};
+};
+
+TEST_F(TokenizerFiles, ResolvesNamesWithTxtAppended) {
+  Write("both", "plain");
+  Write("both.txt", "dot-txt");
+  Write("only.txt", "only-txt");
+  std::filesystem::create_directory(dir_ / "folder");
+  Write("folder.txt", "beside-folder");
+  EXPECT_TRUE(tokenizer_.TokenizeFile(Name("both")));
+  EXPECT_TRUE(tokenizer_.TokenizeFile(Name("only")));
+  EXPECT_TRUE(tokenizer_.TokenizeFile(Name("folder")));  // a directory counts as missing
+  EXPECT_FALSE(tokenizer_.TokenizeFile(Name("none")));
+  EXPECT_EQ(sink_.rendering, "plain(1,5) only-txt(1,8) beside-folder(1,13)");
+}
+
+TEST_F(TokenizerFiles, EmptyFilesAndByteOrderMarks) {
+  Write("empty", "");
+  Write("mark", "\xEF\xBB\xBF");
+  Write("marked", "\xEF\xBB\xBFwith mark");
+  EXPECT_TRUE(tokenizer_.TokenizeFile(Name("empty")));
+  EXPECT_TRUE(tokenizer_.TokenizeFile(Name("mark")));
+  EXPECT_EQ(sink_.rendering, "");
+  EXPECT_TRUE(tokenizer_.TokenizeFile(Name("marked")));
+  EXPECT_EQ(sink_.rendering, "with(1,4) mark(6,9)");
+}
+
+TEST_F(TokenizerFiles, ListDeliversFileIndicesAndKeepsTheLast) {
+  Write("a", "x");
+  Write("b.txt", "y");
+  Write("c", "z");
+  EXPECT_EQ(tokenizer_.TokenizeListOfFiles({}), -1);
+  EXPECT_EQ(tokenizer_.TokenizeListOfFiles({Name("a"), Name("b"), Name("c")}), -1);
+  EXPECT_TRUE(tokenizer_.TokenizeFile(Name("a")));
+  EXPECT_EQ(sink_.rendering, "x(1,1) y(1,1)#1 z(1,1)#2 x(1,1)#2");
+}
+
+TEST_F(TokenizerFiles, ListStopsBeforeReadingWhenAnyNameIsMissing) {
+  Write("a", "x");
+  Write("b", "y");
+  EXPECT_EQ(tokenizer_.TokenizeListOfFiles({Name("a"), Name("b"), Name("gone")}), 2);
+  EXPECT_EQ(tokenizer_.TokenizeListOfFiles({Name("a"), u"", Name("b")}), 1);  // the empty name
+  EXPECT_EQ(sink_.rendering, "");
+  tokenizer_.TokenizeFile(Name("a"));
+  EXPECT_EQ(sink_.rendering, "x(1,1)");  // the file index was left at 0
+}
+
+TEST_F(TokenizerFiles, ListFromAFile) {
+  Write("a", "x");
+  Write("b", "y");
+  Write("list", EncodeUtf8(Name("a")) + "\r\n" + EncodeUtf8(Name("b")) + "\n");
+  EXPECT_EQ(tokenizer_.TokenizeListOfFilesInFile(Name("list")), -1);
+  EXPECT_EQ(sink_.rendering, "x(1,1) y(1,1)#1");
+  EXPECT_THROW(tokenizer_.TokenizeListOfFilesInFile(Name("no-list")), TError);
+}
+
+TEST_F(TokenizerFiles, IllFormedFileDeliversNothing) {
+  Write("utf16", "\xFF\xFE" "a\0 \0b\0");
+  Write("late", "good words here \xED\xA0\x80");
+  for (const char* name : {"utf16", "late"}) {
+    try {
+      tokenizer_.TokenizeFile(Name(name));
+      ADD_FAILURE() << name;
+    } catch (const TError& error) {
+      EXPECT_EQ(error.Message(), "No mapping for the Unicode character exists in the target multi-byte code page");
+    }
+  }
+  EXPECT_EQ(sink_.rendering, "");
+}
+
+TEST_F(TokenizerFiles, UnreadableFileCannotBeOpened) {
+  Write("secret", "x");
+  std::filesystem::permissions(dir_ / "secret", std::filesystem::perms::none);
+  test::TWithoutRootRights asNobody;
+  try {
+    tokenizer_.TokenizeFile(Name("secret"));
+    FAIL();
+  } catch (const TError& error) {
+    EXPECT_EQ(error.Message(), "Cannot open file \"" + (dir_ / "secret").string() + "\". Permission denied");
+  }
+}
+
+TEST_F(TokenizerFiles, ReceiverErrorEndsTheListAtTheFailingFile) {
+  Write("a", "x");
+  Write("b", "stop");
+  Write("c", "z");
+  std::string seen;
+  auto receiver = [&](std::u16string_view token, TPosition, TPosition, std::int32_t index, TToT) {
+    seen += std::to_string(index);
+    if (token == u"stop") throw TError("stopped");
+  };
+  TTokenization tokenizer(TMainFN::Of(receiver), false, THow::JWhiteSpaces);
+  EXPECT_THROW(tokenizer.TokenizeListOfFiles({Name("a"), Name("b"), Name("c")}), TError);
+  EXPECT_EQ(seen, "01");
+  seen.clear();
+  tokenizer.TokenizeFile(Name("a"));
+  EXPECT_EQ(seen, "1");
+}
+
+// One text read from a file and given as a string yields the same tokens,
+// in every format and with and without lowercasing.
+TEST_F(TokenizerFiles, FileAndStringAgree) {
+  const std::u16string text = u"Ab c\u00C9\t1,2\r\n\u0623\u0644\u064E x\u0640y\n\nEnd.";
+  Write("text", EncodeUtf8(text));
+  for (int format = 0; format < kFormatCount; ++format) {
+    for (bool lower : {false, true}) {
+      TKitchenSink fromFile, fromString;
+      TTokenization a(fromFile.Fn(), lower, THow(format));
+      TTokenization b(fromString.Fn(), lower, THow(format));
+      a.TokenizeFile(Name("text"));
+      b.TokenizeString(text);
+      EXPECT_EQ(fromFile.rendering, fromString.rendering) << format << lower;
+      EXPECT_FALSE(fromFile.rendering.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lexaret

@@ -1,0 +1,73 @@
+// TTokenization turns UTF-8 text files into a stream of tokens: it resolves
+// file names (trying ".txt" appended), decodes each file whole and hands the
+// text to the scanner of its input format, which pushes every token into the
+// TMainFN callback (see TokenSink.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/TextBuffer.h"
+#include "platform/TextFile.h"
+#include "tokenizer/TokenSink.h"
+
+namespace lexaret {
+
+class TTokenization {
+ public:
+  // The callback, lowercasing before delivery (never in the Arabic format)
+  // and the input format. The tokenizer does not own the receiver.
+  TTokenization(TMainFN MainFN, bool CaseInsensitive, THow Formating);
+  TTokenization(const TTokenization&) = delete;
+  TTokenization& operator=(const TTokenization&) = delete;
+
+  void SetMainFN(TMainFN MainFN) { Zarad = MainFN; }
+  void SetCaseInsensitive(bool CaseInsensitive) { aCaseInsensitive = CaseInsensitive; }
+  void SetFormating(THow Formating) { Jak = Formating; }
+  // Told the size of every piece of a file as it is read (progress display).
+  void SetReadProgress(TReadProgress progress) { readProgress_ = progress; }
+
+  // Tokenizes every file of `List`, each delivered with its 0-based index as
+  // FileIndex. If any name is missing, returns its index at once and
+  // tokenizes nothing. Returns -1 when all were tokenized (and for an empty
+  // list), else the index of the last file that vanished after the check.
+  std::int32_t TokenizeListOfFiles(const std::vector<std::u16string>& List);
+  // TokenizeListOfFiles on the lines of the UTF-8 file `Name` (not resolved:
+  // a missing list file is an error).
+  std::int32_t TokenizeListOfFilesInFile(std::u16string_view Name);
+  // Tokenizes the file `Name`, or `Name` + ".txt" when only that exists.
+  // Returns false, delivering nothing, when neither exists.
+  bool TokenizeFile(std::u16string_view Name);
+  // Tokenizes one text in the current format.
+  void TokenizeString(std::u16string_view Txt);
+  // Tokenizes the lines of a list: unsplit in the one line format, otherwise
+  // joined with CR LF after every line.
+  void TokenizeStringList(const std::vector<std::u16string>& StringList);
+
+ private:
+  void TokenizeLines(const std::vector<std::u16string_view>& Lines);
+  void TokenizeDelimited(std::u16string_view Txt, char16_t Delimiter);
+  void TokenizeStandard(std::u16string_view Txt);
+  void TokenizeArabic(std::u16string_view Txt);
+  void TokenizeCorpus(std::u16string_view Txt);
+
+  void FinishWord(std::u16string_view Txt, std::size_t start, std::size_t end, bool normalise, TToT kind);
+  // Delivers `token`, lowercased first when the flag is on.
+  void DeliverMaybeLowered(std::u16string_view token, TPosition begins, TPosition ends, TToT kind);
+
+  TMainFN Zarad;
+  std::int32_t CisloSouboru = 0;
+  bool aCaseInsensitive;
+  THow Jak;
+
+  // Reused from file to file and token to token, so that the hot path does
+  // not allocate.
+  TTextBuffer text_;
+  std::u16string word_;
+  std::vector<std::u16string_view> lines_;
+  TReadProgress readProgress_;
+};
+
+}  // namespace lexaret
