@@ -67,6 +67,10 @@ void TSarvent::ProcessToken(std::u16string_view Token, TPosition, TPosition, std
   ++Actual.NumberOfTokens;
   ++Total.NumberOfTokens;
   const std::uint32_t cell = Dictionary.FindOrAdd(Token);
+  if (Dictionary.Grew()) {
+    // The table moved its cells: the window follows them.
+    for (std::uint32_t& held : ExaminedText) held = Dictionary.Renumbered(held);
+  }
   const std::uint32_t c = ++Dictionary.Cell(cell).Count;
   if (c == 1) {
     ++Actual.NumberOfTypes;

@@ -1,5 +1,6 @@
 #include "stats/WordDictionary.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lexaret {
@@ -7,10 +8,13 @@ namespace {
 
 constexpr std::size_t kInitialSlots = 1 << 12;
 
+// The finaliser of splitmix64: every input bit reaches every output bit.
 inline std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ull;
-  h ^= h >> 32;
+  h ^= h >> 30;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 27;
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 31;
   return h;
 }
 
@@ -19,21 +23,17 @@ inline std::uint64_t Mix(std::uint64_t h) {
 inline std::uint32_t HashWord(std::u16string_view word) {
   const char* p = reinterpret_cast<const char*>(word.data());
   std::size_t bytes = word.size() * sizeof(char16_t);
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (bytes * 0xFF51AFD7ED558CCDull);
+  std::uint64_t h = bytes * 0x9E3779B97F4A7C15ull;
   while (bytes >= 8) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 29;
+    h = Mix(h ^ w);
     p += 8;
     bytes -= 8;
   }
-  if (bytes > 0) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, bytes);
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-  }
-  return static_cast<std::uint32_t>(Mix(h));
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, bytes);
+  return static_cast<std::uint32_t>(Mix(h + w));
 }
 
 }  // namespace
@@ -41,49 +41,81 @@ inline std::uint32_t HashWord(std::u16string_view word) {
 TWordDictionary::TWordDictionary() { Clear(); }
 
 void TWordDictionary::Clear() {
-  slots_.assign(kInitialSlots, 0);
+  slots_ = TLargeArray<TSlot>(kInitialSlots);
   mask_ = kInitialSlots - 1;
-  entries_.clear();
-  keys_.clear();
+  size_ = 0;
+  arena_.clear();
+  grew_ = false;
+  renumbering_.clear();
+}
+
+std::u16string_view TWordDictionary::ArenaWord(std::uint64_t offset) const {
+  const char16_t* at = arena_.data() + offset;
+  const std::size_t length = static_cast<std::size_t>(at[0]) | (static_cast<std::size_t>(at[1]) << 16);
+  return {at + 2, length};
+}
+
+std::u16string_view TWordDictionary::SlotWord(const TSlot& slot, char16_t (&buffer)[kHeadUnits]) const {
+  const std::size_t length = slot.lengthPlusOne - 1u;
+  if (length > kHeadUnits) return ArenaWord(slot.head.words[kHeadWords - 1]);
+  std::memcpy(buffer, &slot.head, sizeof buffer);
+  return {buffer, length};
 }
 
 std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word) {
+  grew_ = false;
+  const bool longWord = word.size() > kHeadUnits;
+  THead head{};
+  std::memcpy(&head, word.data(), std::min(word.size(), longWord ? kHeadUnits - 4 : kHeadUnits) * sizeof(char16_t));
   const std::uint32_t hash = HashWord(word);
-  const std::uint64_t tag = static_cast<std::uint64_t>(hash) << 32;
-  std::uint64_t slot = hash & mask_;
+  const auto tag = static_cast<std::uint16_t>(hash >> 16);
+  const auto lengthPlusOne = static_cast<std::uint16_t>(std::min(word.size(), kLongLength - 1) + 1);
+  std::uint64_t index = hash & mask_;
   for (;;) {
-    std::uint64_t content = slots_[slot];
-    if (content == 0) break;
-    if ((content & 0xFFFFFFFF00000000ull) == tag) {
-      std::uint32_t index = static_cast<std::uint32_t>(content) - 1;
-      const TEntry& entry = entries_[index];
-      if (entry.keyLength == word.size() &&
-          std::memcmp(keys_.data() + entry.keyOffset, word.data(), word.size() * sizeof(char16_t)) == 0) {
-        return index;
+    const TSlot& slot = slots_[index];
+    if (slot.lengthPlusOne == 0) break;
+    if (slot.lengthPlusOne == lengthPlusOne && slot.tag == tag) {
+      if (!longWord) {
+        if (slot.head == head) return static_cast<std::uint32_t>(index);
+      } else if (slot.head.words[0] == head.words[0] && slot.head.words[1] == head.words[1] &&
+                 ArenaWord(slot.head.words[kHeadWords - 1]) == word) {
+        return static_cast<std::uint32_t>(index);
       }
     }
-    slot = (slot + 1) & mask_;
+    index = (index + 1) & mask_;
   }
   // A new word.
-  std::uint32_t index = static_cast<std::uint32_t>(entries_.size());
-  entries_.push_back(TEntry{keys_.size(), static_cast<std::uint32_t>(word.size()), TCardinal{}});
-  keys_.insert(keys_.end(), word.begin(), word.end());
-  slots_[slot] = tag | (static_cast<std::uint64_t>(index) + 1);
-  if (entries_.size() * 2 > slots_.size()) Grow();
-  return index;
+  if (longWord) {
+    head.words[kHeadWords - 1] = arena_.size();
+    arena_.push_back(static_cast<char16_t>(word.size() & 0xFFFF));
+    arena_.push_back(static_cast<char16_t>(word.size() >> 16));
+    arena_.insert(arena_.end(), word.begin(), word.end());
+  }
+  slots_[index] = TSlot{TCardinal{}, lengthPlusOne, tag, head};
+  ++size_;
+  if (size_ * 5 > slots_.Size() * 4) {
+    Grow();
+    return Renumbered(static_cast<std::uint32_t>(index));
+  }
+  return static_cast<std::uint32_t>(index);
 }
 
 void TWordDictionary::Grow() {
-  std::vector<std::uint64_t> old;
-  old.swap(slots_);
-  slots_.assign(old.size() * 2, 0);
-  mask_ = slots_.size() - 1;
-  for (std::uint64_t content : old) {
-    if (content == 0) continue;
-    std::uint64_t slot = (content >> 32) & mask_;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-    slots_[slot] = content;
+  TLargeArray<TSlot> grown(slots_.Size() * 2);
+  renumbering_.assign(slots_.Size(), 0);
+  mask_ = grown.Size() - 1;
+  char16_t buffer[kHeadUnits];
+  for (std::size_t old = 0; old < slots_.Size(); ++old) {
+    const TSlot& slot = slots_[old];
+    if (slot.lengthPlusOne == 0) continue;
+    // The slot keeps only half of the hash: work it out again from the word.
+    std::uint64_t index = HashWord(SlotWord(slot, buffer)) & mask_;
+    while (grown[index].lengthPlusOne != 0) index = (index + 1) & mask_;
+    grown[index] = slot;
+    renumbering_[old] = static_cast<std::uint32_t>(index);
   }
+  slots_ = std::move(grown);
+  grew_ = true;
 }
 
 }  // namespace lexaret

@@ -1,12 +1,19 @@
 // The word dictionary of the moving window: one counter cell per distinct
-// word ever seen. Cells live in one vector and are never removed (a word
-// whose count falls to 0 keeps its cell for its return); the words' units
-// live in one arena that only grows. Looking a word up builds no string.
+// word ever seen, never removed (a word whose count falls to 0 keeps its
+// cell for its return). Looking a word up builds no string.
+//
+// The memory a lookup touches is what limits the speed of a whole run, so a
+// word's counter lives in the table slot beside the word itself: a token
+// costs one visit to memory. The price is that cell numbers change when the
+// table grows; the owner of numbers it keeps (the window) renumbers them
+// after such a lookup (see Grew and Renumbered).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/LargeMemory.h"
 
 namespace lexaret {
 
@@ -19,33 +26,53 @@ class TWordDictionary {
  public:
   TWordDictionary();
 
-  // The index of the cell of `word`; a new word gets a cell with Count 0.
+  // The number of the cell of `word`; a new word gets a cell with Count 0.
   // Runs once per token.
   std::uint32_t FindOrAdd(std::u16string_view word);
-  TCardinal& Cell(std::uint32_t index) { return entries_[index].cell; }
-  std::u16string_view Word(std::uint32_t index) const {
-    const TEntry& entry = entries_[index];
-    return {keys_.data() + entry.keyOffset, entry.keyLength};
-  }
-  std::size_t Size() const { return entries_.size(); }
+  TCardinal& Cell(std::uint32_t index) { return slots_[index].cell; }
+  // The number of distinct words.
+  std::size_t Size() const { return size_; }
   void Clear();
 
+  // True when the last FindOrAdd grew the table: every cell number handed
+  // out before it must then be replaced by Renumbered(number).
+  bool Grew() const { return grew_; }
+  std::uint32_t Renumbered(std::uint32_t oldNumber) const { return renumbering_[oldNumber]; }
+
  private:
-  struct TEntry {
-    std::uint64_t keyOffset;
-    std::uint32_t keyLength;
-    TCardinal cell;  // beside its key, so a hit touches one cache line
+  static constexpr std::size_t kHeadWords = 3;
+  static constexpr std::size_t kHeadUnits = kHeadWords * 4;  // kept in the slot
+  static constexpr std::size_t kLongLength = 65535;
+
+  struct THead {
+    std::uint64_t words[kHeadWords];
+    bool operator==(const THead&) const = default;
   };
 
+  // 32 bytes, two to a cache line. A word of up to twelve units is kept
+  // whole, zero-padded, and compared as three 64-bit numbers; a longer one
+  // keeps its first eight units here and the place of the whole word in the
+  // arena in the last head word.
+  struct TSlot {
+    TCardinal cell;
+    std::uint16_t lengthPlusOne;  // 0: empty; else min(length, 65534) + 1
+    std::uint16_t tag;            // high half of the word's hash
+    THead head;
+  };
+  static_assert(sizeof(TSlot) == 32);
+
+  // The whole of a word longer than twelve units.
+  std::u16string_view ArenaWord(std::uint64_t offset) const;
+  std::u16string_view SlotWord(const TSlot& slot, char16_t (&buffer)[kHeadUnits]) const;
   void Grow();
 
-  // Open addressing with linear probing. A slot holds the word's 32-bit hash
-  // in its high half and its entry index + 1 in the low half; 0 is empty.
-  // Comparing the hash first spares most key comparisons.
-  std::vector<std::uint64_t> slots_;
+  TLargeArray<TSlot> slots_;  // linear probing, at most 80% full
   std::uint64_t mask_ = 0;
-  std::vector<TEntry> entries_;
-  std::vector<char16_t> keys_;
+  std::size_t size_ = 0;
+  // Long words, each as two units of length and then its units.
+  std::vector<char16_t> arena_;
+  bool grew_ = false;
+  std::vector<std::uint32_t> renumbering_;  // old cell number -> new, after a growth
 };
 
 }  // namespace lexaret

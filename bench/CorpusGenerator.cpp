@@ -1,0 +1,202 @@
+#include "CorpusGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <unordered_set>
+
+#include "platform/Utf8.h"
+
+namespace lexaret::bench {
+namespace {
+
+constexpr std::size_t kVocabularySize = 200000;
+
+std::filesystem::path CacheFolder() {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "lexaret-bench";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Word shapes by script: a vocabulary of each, drawn by one Zipf law.
+std::u16string MakeWord(std::mt19937_64& random, std::size_t rank, char16_t first, int letters) {
+  int length = rank < 10 ? 1 + static_cast<int>(random() % 3)
+               : rank < 1000 ? 3 + static_cast<int>(random() % 4)
+                             : 5 + static_cast<int>(random() % 6);
+  std::u16string word;
+  for (int k = 0; k < length; ++k) word += static_cast<char16_t>(first + random() % letters);
+  return word;
+}
+
+TCorpusFile Cached(const std::string& name, std::size_t megabytes,
+                   void (*write)(std::ofstream&, std::uint64_t bytes, std::uint64_t& tokens)) {
+  TCorpusFile corpus;
+  corpus.path = CacheFolder() / (name + "-" + std::to_string(megabytes) + "MB.txt");
+  std::filesystem::path count = corpus.path;
+  count += ".tokens";
+  if (std::filesystem::exists(corpus.path) && std::filesystem::exists(count)) {
+    std::ifstream(count) >> corpus.tokens;
+    corpus.bytes = std::filesystem::file_size(corpus.path);
+    return corpus;
+  }
+  {
+    std::ofstream out(corpus.path, std::ios::binary | std::ios::trunc);
+    write(out, static_cast<std::uint64_t>(megabytes) * 1000000, corpus.tokens);
+  }
+  std::ofstream(count) << corpus.tokens;
+  corpus.bytes = std::filesystem::file_size(corpus.path);
+  return corpus;
+}
+
+// Appends `text` in UTF-8 and flushes it to the file in large pieces.
+struct TWriter {
+  explicit TWriter(std::ofstream& file) : out(file) {}
+  std::ofstream& out;
+  std::u16string pending;
+  std::uint64_t written = 0;
+  void Flush() {
+    std::string bytes = EncodeUtf8(pending);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    written += bytes.size();
+    pending.clear();
+  }
+  void Add(std::u16string_view text) {
+    pending += text;
+    if (pending.size() > (1 << 20)) Flush();
+  }
+  std::uint64_t Size() const { return written + pending.size(); }
+};
+
+}  // namespace
+
+TZipfVocabulary::TZipfVocabulary(std::size_t size, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::unordered_set<std::u16string> seen;
+  words_.reserve(size);
+  while (words_.size() < size) {
+    std::u16string word = MakeWord(random, words_.size(), u'a', 26);
+    if (seen.insert(word).second) words_.push_back(std::move(word));
+  }
+  cumulative_.resize(size);
+  double sum = 0;
+  for (std::size_t r = 0; r < size; ++r) cumulative_[r] = (sum += 1.0 / static_cast<double>(r + 1));
+  for (double& c : cumulative_) c /= sum;
+}
+
+std::size_t TZipfVocabulary::Rank(double uniform) const {
+  auto at = std::upper_bound(cumulative_.begin(), cumulative_.end(), uniform);
+  return std::min<std::size_t>(static_cast<std::size_t>(at - cumulative_.begin()), words_.size() - 1);
+}
+
+TTokenStream ZipfTokenStream(const TZipfVocabulary& vocabulary, std::size_t count, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::vector<std::size_t> ranks(count);
+  std::size_t units = 0;
+  for (std::size_t& rank : ranks) {
+    rank = vocabulary.Rank(uniform(random));
+    units += vocabulary.Word(rank).size();
+  }
+  TTokenStream stream;
+  stream.text.reserve(units);
+  for (std::size_t rank : ranks) stream.text += vocabulary.Word(rank);
+  stream.tokens.reserve(count);
+  std::size_t at = 0;
+  for (std::size_t rank : ranks) {
+    std::size_t length = vocabulary.Word(rank).size();
+    stream.tokens.push_back(std::u16string_view(stream.text).substr(at, length));
+    at += length;
+  }
+  return stream;
+}
+
+TCorpusFile SpaceDelimitedCorpus(std::size_t megabytes) {
+  return Cached("spaces", megabytes, [](std::ofstream& out, std::uint64_t bytes, std::uint64_t& tokens) {
+    TZipfVocabulary vocabulary(kVocabularySize);
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    TWriter writer(out);
+    while (writer.Size() < bytes) {
+      writer.Add(vocabulary.Word(vocabulary.Rank(uniform(random))));
+      writer.Add(u" ");
+      ++tokens;
+    }
+    writer.Flush();
+  });
+}
+
+TCorpusFile MixedTextCorpus(std::size_t megabytes) {
+  return Cached("mixed", megabytes, [](std::ofstream& out, std::uint64_t bytes, std::uint64_t& tokens) {
+    TZipfVocabulary latin(kVocabularySize, 11);
+    // Cyrillic and Arabic words: the Latin shapes spelled in other letters.
+    auto cyrillic = [&](std::size_t rank) {
+      std::u16string word = latin.Word(rank);
+      for (char16_t& c : word) c = static_cast<char16_t>(0x0430 + (c - u'a'));
+      return word;
+    };
+    std::mt19937_64 random(5);
+    auto arabic = [&](std::size_t rank) {
+      std::u16string word;
+      for (char16_t c : latin.Word(rank)) {
+        word += static_cast<char16_t>(0x0628 + (c - u'a') % 18);
+        std::uint64_t roll = random() % 16;
+        if (roll < 6) word += static_cast<char16_t>(0x064E + roll % 3);  // fatha, damma, kasra
+        else if (roll == 6) word += u'\u0651';                        // shadda
+        else if (roll == 7) word += u'\u0652';                        // sukun
+      }
+      if (random() % 40 == 0) word.insert(1, u"\u0640");  // a tatweel now and then
+      return word;
+    };
+    std::uniform_real_distribution<double> uniform(0, 1);
+    TWriter writer(out);
+    std::uint64_t sinceBreak = 0;
+    while (writer.Size() < bytes) {
+      std::size_t rank = latin.Rank(uniform(random));
+      std::uint64_t script = random() % 10;
+      std::u16string word = script < 6 ? latin.Word(rank) : script < 8 ? cyrillic(rank) : arabic(rank);
+      if (script < 6 && random() % 12 == 0) word[0] = static_cast<char16_t>(word[0] - 32);
+      writer.Add(word);
+      ++tokens;
+      std::uint64_t after = random() % 100;
+      if (after < 5) writer.Add(u", ");
+      else if (after < 10) writer.Add(u". ");
+      else if (after < 12) writer.Add(u" 1987 ");
+      else if (after < 13) writer.Add(u" \u0661\u0669 ");
+      else writer.Add(u" ");
+      if (++sinceBreak == 14) {
+        writer.Add(u"\r\n");
+        sinceBreak = 0;
+      }
+    }
+    writer.Flush();
+  });
+}
+
+TCorpusFile LatinTextCorpus(std::size_t megabytes) {
+  return Cached("latin", megabytes, [](std::ofstream& out, std::uint64_t bytes, std::uint64_t& tokens) {
+    TZipfVocabulary latin(kVocabularySize, 13);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    TWriter writer(out);
+    std::uint64_t sinceBreak = 0;
+    while (writer.Size() < bytes) {
+      writer.Add(latin.Word(latin.Rank(uniform(random))));
+      ++tokens;
+      writer.Add(random() % 12 == 0 ? u", " : u" ");
+      if (++sinceBreak == 14) {
+        writer.Add(u"\n");
+        sinceBreak = 0;
+      }
+    }
+    writer.Flush();
+  });
+}
+
+std::size_t BenchMegabytes() {
+  const char* value = std::getenv("LEXARET_BENCH_MB");
+  return value != nullptr ? static_cast<std::size_t>(std::strtoul(value, nullptr, 10)) : 200;
+}
+
+}  // namespace lexaret::bench

@@ -1,0 +1,55 @@
+// Reproducible corpora for the benchmarks: the same seed gives the same bytes
+// on every machine.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexaret::bench {
+
+// A vocabulary of `size` distinct words whose lengths grow slowly with their
+// rank, as in natural text, and a Zipf (s = 1) sampler over it.
+class TZipfVocabulary {
+ public:
+  explicit TZipfVocabulary(std::size_t size, std::uint64_t seed = 1);
+  const std::u16string& Word(std::size_t rank) const { return words_[rank]; }
+  // A rank drawn by Zipf's law from a uniform number in [0, 1).
+  std::size_t Rank(double uniform) const;
+  std::size_t Size() const { return words_.size(); }
+
+ private:
+  std::vector<std::u16string> words_;
+  std::vector<double> cumulative_;
+};
+
+// `count` tokens drawn from a Zipf vocabulary, laid out one after the other
+// as in a decoded text, so that reading a token is a sequential read.
+struct TTokenStream {
+  std::u16string text;
+  std::vector<std::u16string_view> tokens;
+};
+TTokenStream ZipfTokenStream(const TZipfVocabulary& vocabulary, std::size_t count, std::uint64_t seed = 2);
+
+// Writes, once, a space-delimited Zipf corpus of about `megabytes` MB and
+// returns its path and number of tokens (kept beside it).
+struct TCorpusFile {
+  std::filesystem::path path;
+  std::uint64_t tokens = 0;
+  std::uint64_t bytes = 0;
+};
+TCorpusFile SpaceDelimitedCorpus(std::size_t megabytes);
+
+// Writes, once, running text of about `megabytes` MB mixing Latin, Cyrillic
+// and vocalised Arabic words with punctuation, digits and line breaks.
+TCorpusFile MixedTextCorpus(std::size_t megabytes);
+
+// Writes, once, running Latin text (letters, punctuation, line breaks only).
+TCorpusFile LatinTextCorpus(std::size_t megabytes);
+
+// The corpus size in MB: LEXARET_BENCH_MB from the environment, else 200.
+std::size_t BenchMegabytes();
+
+}  // namespace lexaret::bench

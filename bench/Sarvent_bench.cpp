@@ -1,0 +1,37 @@
+// (a) The token handler alone: a prepared stream of 20 million Zipf tokens
+// (200,000-word vocabulary) fed straight into the window, no series lines.
+// The cost per token must not grow with the lag.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "CorpusGenerator.h"
+#include "stats/Sarvent.h"
+
+namespace lexaret {
+
+struct TSarventAccess {
+  static void Feed(TSarvent& sarvent, std::u16string_view token) {
+    sarvent.ProcessToken(token, 0, 0, 0, TToT::zStandard);
+  }
+};
+
+namespace {
+
+void BM_ProcessToken(benchmark::State& state) {
+  static const bench::TZipfVocabulary vocabulary(200000);
+  static const bench::TTokenStream stream = bench::ZipfTokenStream(vocabulary, 20000000);
+  const std::vector<std::u16string_view>& tokens = stream.tokens;
+  const auto lag = static_cast<std::uint32_t>(state.range(0));
+  for (auto _ : state) {
+    TSarvent sarvent(bench::OutputStem("process-token"), true, THow::JWhiteSpaces, lag, 0);
+    for (std::u16string_view token : tokens) TSarventAccess::Feed(sarvent, token);
+    benchmark::DoNotOptimize(sarvent.ExportAveragesAndResetThem());
+  }
+  state.counters["tokens_per_s"] =
+      benchmark::Counter(static_cast<double>(tokens.size()) * state.iterations(), benchmark::Counter::kIsRate);
+  bench::ReportPeakMemory(state);
+}
+BENCHMARK(BM_ProcessToken)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace lexaret

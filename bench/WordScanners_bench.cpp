@@ -1,0 +1,121 @@
+// The word formats over generated running text mixing Latin, Cyrillic and
+// vocalised Arabic with punctuation, digits and line breaks (200 MB unless
+// LEXARET_BENCH_MB says otherwise):
+//  - code units per second of each scanner with a receiver that does nothing;
+//  - tokens per second of each pass of the whole run in each format;
+//  - the floor on the same text (read, decode, split at spaces, count);
+//  - what the normaliser would cost a run over Latin text if every word went
+//    through it, against the scanner that skips it.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "CorpusGenerator.h"
+#include "platform/TextFile.h"
+#include "stats/WordDictionary.h"
+#include "tokenizer/ArabicNormalizer.h"
+#include "tokenizer/Tokenizer.h"
+
+namespace lexaret {
+namespace {
+
+const TTextBuffer& MixedText() {
+  static TTextBuffer text;
+  if (text.Size() == 0) ReadUtf8File(DecodeUtf8(bench::MixedTextCorpus(bench::BenchMegabytes()).path.string()), text);
+  return text;
+}
+
+void BM_Scanner(benchmark::State& state) {
+  const TTextBuffer& text = MixedText();
+  std::uint64_t tokens = 0;
+  auto count = [&](std::u16string_view, TPosition, TPosition, std::int32_t, TToT) { ++tokens; };
+  TTokenization tokenizer(TMainFN::Of(count), state.range(1) != 0, static_cast<THow>(state.range(0)));
+  for (auto _ : state) tokenizer.TokenizeString(text.View());
+  state.counters["units_per_s"] =
+      benchmark::Counter(static_cast<double>(text.Size()) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["tokens"] = static_cast<double>(tokens / state.iterations());
+}
+// {format, lowercase}: standard, arabic, corpus, and standard lowercased.
+BENCHMARK(BM_Scanner)
+    ->Args({0, 0})->Args({1, 0})->Args({5, 0})->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_RunFormat(benchmark::State& state) {
+  const bench::TCorpusFile corpus = bench::MixedTextCorpus(bench::BenchMegabytes());
+  TRunSettings settings;
+  settings.OutputStem = bench::OutputStem("format");
+  settings.Format = static_cast<THow>(state.range(0));
+  settings.OutputEvery = 1000;
+  settings.FileList = {DecodeUtf8(corpus.path.string())};
+  std::uint64_t tokens = 0;
+  {
+    auto count = [&](std::u16string_view, TPosition, TPosition, std::int32_t, TToT) { ++tokens; };
+    TTokenization counter(TMainFN::Of(count), false, settings.Format);
+    counter.TokenizeString(MixedText().View());
+  }
+  double first = 0, second = 0;
+  bench::TPassClock clock;
+  for (auto _ : state) {
+    auto [a, b] = clock.Run(settings);
+    first += a;
+    second += b;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["pass1_tokens_per_s"] = static_cast<double>(tokens) * runs / first;
+  state.counters["pass2_tokens_per_s"] = static_cast<double>(tokens) * runs / second;
+  state.counters["tokens"] = static_cast<double>(tokens);
+}
+BENCHMARK(BM_RunFormat)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_FloorMixed(benchmark::State& state) {
+  const std::u16string name = DecodeUtf8(bench::MixedTextCorpus(bench::BenchMegabytes()).path.string());
+  TTextBuffer text;
+  std::uint64_t tokens = 0;
+  for (auto _ : state) {
+    ReadUtf8File(name, text);
+    TWordDictionary counts;
+    std::u16string_view all = text.View();
+    std::size_t start = 0;
+    tokens = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i] != u' ') continue;
+      if (i > start) {
+        ++counts.Cell(counts.FindOrAdd(all.substr(start, i - start))).Count;
+        ++tokens;
+      }
+      start = i + 1;
+    }
+    benchmark::DoNotOptimize(counts.Size());
+  }
+  state.counters["tokens_per_s"] =
+      benchmark::Counter(static_cast<double>(tokens) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FloorMixed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// Standard scanner over Latin text into a counting dictionary, as a run does;
+// range(0) = 1 also passes every word through the normaliser.
+void BM_LatinNormaliser(benchmark::State& state) {
+  static TTextBuffer text;
+  if (text.Size() == 0) ReadUtf8File(DecodeUtf8(bench::LatinTextCorpus(bench::BenchMegabytes()).path.string()), text);
+  const bool normaliseAll = state.range(0) != 0;
+  for (auto _ : state) {
+    TWordDictionary counts;
+    std::u16string word;
+    auto count = [&](std::u16string_view token, TPosition, TPosition, std::int32_t, TToT) {
+      if (normaliseAll) {
+        word.assign(token);
+        NormalizeArabicWord(word);
+        token = word;
+      }
+      ++counts.Cell(counts.FindOrAdd(token)).Count;
+    };
+    TTokenization tokenizer(TMainFN::Of(count), false, THow::JStandard);
+    tokenizer.TokenizeString(text.View());
+    benchmark::DoNotOptimize(counts.Size());
+  }
+  state.counters["units_per_s"] =
+      benchmark::Counter(static_cast<double>(text.Size()) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LatinNormaliser)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+}  // namespace lexaret

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages Lexaret needs to build, test and run, and only
+# those that are missing, so a second run costs nothing.
+set -eu
+packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang-14 libclang-rt-14-dev"
+if [ "${1:-}" = "--with-display" ]; then
+  packages="$packages xvfb xauth"
+fi
+missing=""
+for package in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+fi

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Builds and runs the whole test suite: the tests as released, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
+# each fuzzer over its seed corpus.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh
+sh scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+(cd build && ctest --output-on-failure -j2)
+
+if [ ! -f build-sanitize/build.ninja ]; then
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLEXARET_SANITIZE=address,undefined -DLEXARET_BUILD_BENCH=OFF
+fi
+cmake --build build-sanitize
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2)
+
+sh scripts/fuzz.sh 20
