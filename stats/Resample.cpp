@@ -6,17 +6,7 @@
 
 namespace lexaret {
 
-double RoundTiesToEven(double value) {
-  // Adding and taking away 1.5 * 2^52 leaves no fraction bits, and the
-  // addition rounds to nearest even; values this large are whole already.
-  constexpr double kShift = 6755399441055744.0;
-  if (!(std::fabs(value) < 4503599627370496.0)) return value;
-  // Without -ffast-math the compiler may not fold this away.
-  return (value + kShift) - kShift;
-}
-
-void TIntervals::PridejKDistribuci(double Co, std::uint64_t Kolik) {
-  double rounded = RoundTiesToEven(Co * aGranularity);
+void TIntervals::AddToNewBin(double rounded, std::uint64_t Kolik) {
   // The bin number is 32-bit signed; larger values wrap as they would there.
   std::int64_t wide = std::fabs(rounded) < 9.2e18 ? static_cast<std::int64_t>(rounded) : 0;
   std::int32_t k = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));

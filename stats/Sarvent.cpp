@@ -64,61 +64,81 @@ double TSarvent::GrowEntropyTerms(std::uint32_t c) {
 }
 
 void TSarvent::ProcessToken(std::u16string_view Token, TPosition, TPosition, std::int32_t, TToT) {
+  CountToken(Token, TWordDictionary::Hash(Token));
+}
+
+void TSarvent::CountToken(std::u16string_view word, std::uint32_t hash) {
+  // The figures live in locals while they change: the stores into the
+  // counter cells and the histograms could otherwise alias the fields and
+  // force the compiler to reload them.
+  std::uint64_t types = Actual.NumberOfTypes;
+  std::uint64_t hapax = Actual.NumberofHapax;
+  double entropy = Actual.Entropy;
+  const std::uint32_t lag = LagLength;
   ++Actual.NumberOfTokens;
-  ++Total.NumberOfTokens;
-  const std::uint32_t cell = Dictionary.FindOrAdd(Token);
+  const std::uint64_t fileTokens = ++Total.NumberOfTokens;
+
+  const std::uint32_t cell = Dictionary.FindOrAdd(word, hash);
   if (Dictionary.Grew()) {
     // The table moved its cells: the window follows them.
     for (std::uint32_t& held : ExaminedText) held = Dictionary.Renumbered(held);
   }
   const std::uint32_t c = ++Dictionary.Cell(cell).Count;
   if (c == 1) {
-    ++Actual.NumberOfTypes;
-    ++Actual.NumberofHapax;
-    Actual.Entropy = Actual.Entropy + EntropyTerm(1);
+    ++types;
+    ++hapax;
+    entropy = entropy + EntropyTerm(1);
   } else {
     const double a = EntropyTerm(c);
     const double b = EntropyTerm(c - 1);
-    Actual.Entropy = (Actual.Entropy + a) - b;
-    if (c == 2) --Actual.NumberofHapax;
+    entropy = (entropy + a) - b;
+    if (c == 2) --hapax;
   }
 
   // The queue takes the token; when it then holds one more than the lag, its
   // oldest token leaves. The ring holds at most LagLength cells, so the
   // leaving token's slot takes the entering one.
-  if (ExaminedText.size() < LagLength) {
+  std::size_t windowSize = ExaminedText.size();
+  if (windowSize < lag) {
     ExaminedText.push_back(cell);
+    ++windowSize;
   } else {
-    const std::uint32_t leaving = ExaminedText[head_];
-    ExaminedText[head_] = cell;
-    if (++head_ == ExaminedText.size()) head_ = 0;
+    std::uint32_t& oldest = ExaminedText[head_];
+    const std::uint32_t leaving = oldest;
+    oldest = cell;
+    if (++head_ == windowSize) head_ = 0;
     const std::uint32_t d = --Dictionary.Cell(leaving).Count;
     if (d == 0) {
-      --Actual.NumberOfTypes;
-      --Actual.NumberofHapax;
-      Actual.Entropy = Actual.Entropy - EntropyTerm(1);
+      --types;
+      --hapax;
+      entropy = entropy - EntropyTerm(1);
     } else {
       const double a = EntropyTerm(d);
       const double b = EntropyTerm(d + 1);
-      Actual.Entropy = (Actual.Entropy + a) - b;
-      if (d == 1) ++Actual.NumberofHapax;
+      entropy = (entropy + a) - b;
+      if (d == 1) ++hapax;
     }
   }
+  Actual.NumberOfTypes = types;
+  Actual.NumberofHapax = hapax;
+  Actual.Entropy = entropy;
 
-  if (ExaminedText.size() != LagLength) return;  // the window is not full yet
-  ++TokensCounter;
-  NumberOfTypes.PridejKDistribuci(static_cast<double>(Actual.NumberOfTypes), 1);
-  NumberofHapax.PridejKDistribuci(static_cast<double>(Actual.NumberofHapax), 1);
-  Entropy.PridejKDistribuci(Actual.Entropy, 1);
-  if (TokensCounter == OutputEvery) {
+  // The next token's leaving cell was last touched a lag ago: ask for it now.
+  if (windowSize == lag) Dictionary.PrefetchCell(ExaminedText[head_]);
+
+  if (windowSize != lag) return;  // the window is not full yet
+  NumberOfTypes.AddWhole(types);
+  NumberofHapax.AddWhole(hapax);
+  Entropy.PridejKDistribuci(entropy, 1);
+  if (++TokensCounter == OutputEvery) {
     WriteSeriesLine();
     TokensCounter = 0;
   }
   // Only windows wholly inside the current file count toward its averages.
-  if (Total.NumberOfTokens >= LagLength) {
-    Total.NumberOfTypes += Actual.NumberOfTypes;
-    Total.NumberofHapax += Actual.NumberofHapax;
-    Total.Entropy = Total.Entropy + Actual.Entropy;
+  if (fileTokens >= lag) {
+    Total.NumberOfTypes += types;
+    Total.NumberofHapax += hapax;
+    Total.Entropy = Total.Entropy + entropy;
     ++NumberOfWindowsInText;
   }
 }

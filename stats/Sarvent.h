@@ -56,10 +56,13 @@ class TSarvent {
  private:
   friend struct TSarventAccess;  // benchmarks feed tokens directly
 
-  // The token handler: runs once per token, allocation-free once the word
-  // is known.
+  // The token handler: runs once per token.
   void ProcessToken(std::u16string_view Token, TPosition TokenBegins, TPosition TokenEnds,
                     std::int32_t FileIndex, TToT ToT);
+  // One token through the window: the updates of the figures, the
+  // distributions, the series line and the file's sums. Allocation-free once
+  // the word is known.
+  void CountToken(std::u16string_view word, std::uint32_t hash);
   // -c/L * log2(c/L), from a table filled on first use.
   double EntropyTerm(std::uint32_t c) {
     return c < entropyTerms_.size() ? entropyTerms_[c] : GrowEntropyTerms(c);

@@ -18,25 +18,41 @@ inline std::uint64_t Mix(std::uint64_t h) {
   return h;
 }
 
-// Eight bytes at a time: words are short, and this hash only has to spread
-// them over the table, not resist an adversary.
-inline std::uint32_t HashWord(std::u16string_view word) {
+}  // namespace
+
+// Words are short: up to sixteen bytes are read as at most two
+// (overlapping) 64-bit loads, without a loop. The hash only has to spread
+// words over the table, not resist an adversary.
+std::uint32_t TWordDictionary::Hash(std::u16string_view word) {
   const char* p = reinterpret_cast<const char*>(word.data());
   std::size_t bytes = word.size() * sizeof(char16_t);
   std::uint64_t h = bytes * 0x9E3779B97F4A7C15ull;
-  while (bytes >= 8) {
+  while (bytes > 16) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
     h = Mix(h ^ w);
     p += 8;
     bytes -= 8;
   }
+  if (bytes > 8) {
+    std::uint64_t first, last;
+    std::memcpy(&first, p, 8);
+    std::memcpy(&last, p + bytes - 8, 8);
+    return static_cast<std::uint32_t>(Mix(Mix(h ^ first) + last));
+  }
   std::uint64_t w = 0;
-  std::memcpy(&w, p, bytes);
-  return static_cast<std::uint32_t>(Mix(h + w));
+  if (bytes >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + bytes - 4, 4);
+    w = first | (static_cast<std::uint64_t>(last) << 32);
+  } else if (bytes == 2) {
+    std::uint16_t only;
+    std::memcpy(&only, p, 2);
+    w = only;
+  }
+  return static_cast<std::uint32_t>(Mix(h ^ w));
 }
-
-}  // namespace
 
 TWordDictionary::TWordDictionary() { Clear(); }
 
@@ -62,12 +78,11 @@ std::u16string_view TWordDictionary::SlotWord(const TSlot& slot, char16_t (&buff
   return {buffer, length};
 }
 
-std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word) {
+std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t hash) {
   grew_ = false;
   const bool longWord = word.size() > kHeadUnits;
   THead head{};
   std::memcpy(&head, word.data(), std::min(word.size(), longWord ? kHeadUnits - 4 : kHeadUnits) * sizeof(char16_t));
-  const std::uint32_t hash = HashWord(word);
   const auto tag = static_cast<std::uint16_t>(hash >> 16);
   const auto lengthPlusOne = static_cast<std::uint16_t>(std::min(word.size(), kLongLength - 1) + 1);
   std::uint64_t index = hash & mask_;
@@ -109,7 +124,7 @@ void TWordDictionary::Grow() {
     const TSlot& slot = slots_[old];
     if (slot.lengthPlusOne == 0) continue;
     // The slot keeps only half of the hash: work it out again from the word.
-    std::uint64_t index = HashWord(SlotWord(slot, buffer)) & mask_;
+    std::uint64_t index = Hash(SlotWord(slot, buffer)) & mask_;
     while (grown[index].lengthPlusOne != 0) index = (index + 1) & mask_;
     grown[index] = slot;
     renumbering_[old] = static_cast<std::uint32_t>(index);

@@ -27,8 +27,22 @@ class TWordDictionary {
   TWordDictionary();
 
   // The number of the cell of `word`; a new word gets a cell with Count 0.
-  // Runs once per token.
-  std::uint32_t FindOrAdd(std::u16string_view word);
+  // Runs once per token. REQUIRES: hash == Hash(word).
+  std::uint32_t FindOrAdd(std::u16string_view word, std::uint32_t hash);
+  std::uint32_t FindOrAdd(std::u16string_view word) { return FindOrAdd(word, Hash(word)); }
+  static std::uint32_t Hash(std::u16string_view word);
+  // Asks the processor to fetch the slot where a word of this hash starts
+  // its search, so that a later FindOrAdd finds it near.
+  void Prefetch(std::uint32_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[hash & mask_]);
+#endif
+  }
+  void PrefetchCell(std::uint32_t index) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[index]);
+#endif
+  }
   TCardinal& Cell(std::uint32_t index) { return slots_[index].cell; }
   // The number of distinct words.
   std::size_t Size() const { return size_; }
