@@ -39,14 +39,18 @@ std::u16string RemoveTatweel(std::u16string_view text) {
 }
 
 void NormalizeArabicWord(std::u16string& word) {
-  if (std::none_of(word.begin(), word.end(),
-                   [](char16_t unit) { return IsTatweel(unit) || IsVowelMark(unit); })) {
-    return;
+  // One look at every unit tells which steps can have anything to do.
+  bool tatweel = false, vowelMark = false, shadda = false;
+  for (char16_t unit : word) {
+    tatweel |= IsTatweel(unit);
+    vowelMark |= IsVowelMark(unit);
+    shadda |= unit == kShadda;
   }
+  if (!tatweel && !vowelMark) return;
   std::u16string& s = word;  // 0-based below: s[n - 1] is the last unit
 
   // 1. Tatweel.
-  Compact(s);
+  if (tatweel) Compact(s);
 
   // 2. Leading marks (a leading shadda stays).
   std::size_t lead = 0;
@@ -58,7 +62,7 @@ void NormalizeArabicWord(std::u16string& word) {
   if (n >= 3 && s[n - 1] == kFathatan && IsFinalAlef(s[n - 2])) std::swap(s[n - 2], s[n - 1]);
 
   // 4. Shadda before the marks: a shadda moves at most one place per pass.
-  if (n >= 3) {
+  if (n >= 3 && shadda) {
     bool exchanged = true;
     while (exchanged) {
       exchanged = false;

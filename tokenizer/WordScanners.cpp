@@ -1,6 +1,6 @@
-// The scanners of the three word formats. They share one loop: a maximal run
-// of word units is a word, every other unit ends it. The positions always
-// describe the run in the text, never the delivered string.
+// The scanners of the three word formats. They share one loop (RunScanner.h):
+// a maximal run of word units is a word, every other unit ends it. The
+// positions always describe the run in the text, never the delivered string.
 //
 // The run of a word is contiguous in the text, so a word that needs neither
 // lowercasing nor normalisation is delivered as a view into the text; only
@@ -10,6 +10,7 @@
 #include "platform/Locale.h"
 #include "tokenizer/ArabicNormalizer.h"
 #include "tokenizer/CharClasses.h"
+#include "tokenizer/RunScanner.h"
 #include "tokenizer/Tokenizer.h"
 
 namespace lexaret {
@@ -41,107 +42,58 @@ inline void TTokenization::FinishWord(std::u16string_view Txt, std::size_t start
 }
 
 void TTokenization::TokenizeStandard(std::u16string_view Txt) {
-  const char16_t* units = Txt.data();
-  const std::size_t n = Txt.size();
-  std::size_t start = 0;
-  bool inWord = false;
-  std::uint8_t seen = 0;  // union of the classes of the run's units
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint8_t cls = CharClass(units[i]);
-    if (cls & charclass::kLetter) {
-      if (!inWord) {
-        inWord = true;
-        start = i;
-        seen = 0;
-      }
-      seen |= cls;
-    } else if (inWord) {
-      inWord = false;
-      FinishWord(Txt, start, i, seen & kNeedsNormalising, TToT::zStandard);
-    }
-  }
-  if (inWord) FinishWord(Txt, start, n, seen & kNeedsNormalising, TToT::zStandard);
+  ScanRuns<false>(
+      Txt.data(), Txt.size(), TRunClasses{charclass::kLetter, kNeedsNormalising, 0},
+      [&](std::size_t begin, std::size_t end, unsigned flags) {
+        FinishWord(Txt, begin, end, flags & 1, TToT::zStandard);
+      },
+      [](std::size_t) {});
 }
 
 void TTokenization::TokenizeCorpus(std::u16string_view Txt) {
-  const char16_t* units = Txt.data();
-  const std::size_t n = Txt.size();
-  std::size_t start = 0;
-  bool inWord = false;
-  std::uint8_t seen = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    char16_t c = units[i];
-    std::uint8_t cls = CharClass(c);
-    if (cls & (charclass::kLetter | charclass::kNumeral)) {
-      if (!inWord) {
-        inWord = true;
-        start = i;
-        seen = 0;
-      }
-      seen |= cls;
-      continue;
-    }
-    if (inWord) {
-      inWord = false;
-      FinishWord(Txt, start, i, seen & kNeedsNormalising,
-                          (seen & charclass::kNumeral) ? TToT::zNumeral : TToT::zStandard);
-    }
-    TPosition position = static_cast<TPosition>(i) + 1;
-    if (cls & charclass::kInterpunction) {
-      Zarad(Txt.substr(i, 1), position, position, CisloSouboru, TToT::zInterpunction);
-    } else if (c == u'\r' || (c == u'\n' && (i == 0 || units[i - 1] != u'\r'))) {
-      // One pilcrow per line break: CR LF gives one, at the CR.
-      Zarad(std::u16string_view(kPilcrowText, 1), position, position, CisloSouboru, TToT::zInterpunction);
-    }
-  }
-  if (inWord) {
-    FinishWord(Txt, start, n, seen & kNeedsNormalising,
-                        (seen & charclass::kNumeral) ? TToT::zNumeral : TToT::zStandard);
-  }
+  ScanRuns<true>(
+      Txt.data(), Txt.size(),
+      TRunClasses{charclass::kLetter | charclass::kNumeral, kNeedsNormalising, charclass::kNumeral},
+      [&](std::size_t begin, std::size_t end, unsigned flags) {
+        FinishWord(Txt, begin, end, flags & 1, (flags & 2) ? TToT::zNumeral : TToT::zStandard);
+      },
+      [&](std::size_t at) {
+        // Interpunction stands for itself; a line break (CR LF, a lone CR or
+        // a lone LF) gives one pilcrow.
+        const TPosition position = static_cast<TPosition>(at) + 1;
+        const bool interpunction = IsInterpunction(Txt[at]);
+        Zarad(interpunction ? Txt.substr(at, 1) : std::u16string_view(kPilcrowText, 1), position, position,
+              CisloSouboru, TToT::zInterpunction);
+      });
 }
 
 void TTokenization::TokenizeArabic(std::u16string_view Txt) {
   // Tatweel and vowel marks are left out and alef variants folded; this
-  // format never lowercases and never normalises.
+  // format never lowercases and never normalises. A run with none of them is
+  // delivered as it stands.
   constexpr std::uint8_t kChanged = charclass::kTatweel | charclass::kVowelMark | charclass::kAlefVariant;
   constexpr std::uint8_t kLeftOut = charclass::kTatweel | charclass::kVowelMark;
-  const char16_t* units = Txt.data();
-  const std::size_t n = Txt.size();
-  std::size_t start = 0;
-  bool inWord = false;
-  std::uint8_t seen = 0;
-  auto finish = [&](std::size_t end) {
-    if (!(seen & kChanged)) {
-      Zarad(Txt.substr(start, end - start), static_cast<TPosition>(start) + 1, static_cast<TPosition>(end),
-            CisloSouboru, TToT::zStandard);
-      return;
-    }
-    word_.clear();
-    std::size_t first = end;  // the first unit actually appended
-    for (std::size_t k = start; k < end; ++k) {
-      char16_t unit = units[k];
-      if (CharClass(unit) & kLeftOut) continue;
-      if (first == end) first = k;
-      word_.push_back(FoldAlef(unit));
-    }
-    if (word_.empty()) return;  // a run of tatweel and marks only
-    Zarad(word_, static_cast<TPosition>(first) + 1, static_cast<TPosition>(end), CisloSouboru, TToT::zStandard);
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint8_t cls = CharClass(units[i]);
-    if (cls & charclass::kLetter) {
-      if (!inWord) {
-        inWord = true;
-        start = i;
-        seen = 0;
-      }
-      seen |= cls;
-    } else if (inWord) {
-      inWord = false;
-      finish(i);
-    }
-  }
-  if (inWord) finish(n);
+  ScanRuns<false>(
+      Txt.data(), Txt.size(), TRunClasses{charclass::kLetter, kChanged, 0},
+      [&](std::size_t begin, std::size_t end, unsigned flags) {
+        if (!(flags & 1)) {
+          Zarad(Txt.substr(begin, end - begin), static_cast<TPosition>(begin) + 1, static_cast<TPosition>(end),
+                CisloSouboru, TToT::zStandard);
+          return;
+        }
+        word_.clear();
+        std::size_t first = end;  // the first unit actually appended
+        for (std::size_t k = begin; k < end; ++k) {
+          const char16_t unit = Txt[k];
+          if (CharClass(unit) & kLeftOut) continue;
+          if (first == end) first = k;
+          word_.push_back(FoldAlef(unit));
+        }
+        if (word_.empty()) return;  // a run of tatweel and marks only
+        Zarad(word_, static_cast<TPosition>(first) + 1, static_cast<TPosition>(end), CisloSouboru,
+              TToT::zStandard);
+      },
+      [](std::size_t) {});
 }
 
 }  // namespace lexaret
