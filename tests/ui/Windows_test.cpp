@@ -1,0 +1,277 @@
+// The windows under the offscreen platform: what they add to the run.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/Hlavni.h"
+#include "ui/Info.h"
+#include "ui/SpinEdit.h"
+
+using namespace lexaret;
+
+class WindowsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // What the replaced dialogs saw.
+  QStringList nextChoice_;
+  int doneShown_ = 0;
+  QString errorTitle_, errorMessage_;
+  int errorShown_ = 0;
+
+  TMainWindowDialogs Dialogs() {
+    return TMainWindowDialogs{
+        [this](QWidget*) { return nextChoice_; },
+        [this](QWidget*, const QString&) { ++doneShown_; },
+        [this](QWidget*, const QString& title, const QString& message) {
+          ++errorShown_;
+          errorTitle_ = title;
+          errorMessage_ = message;
+        },
+    };
+  }
+
+ private slots:
+  void init() {
+    nextChoice_.clear();
+    doneShown_ = errorShown_ = 0;
+    errorTitle_.clear();
+    errorMessage_.clear();
+  }
+
+  void defaultsAtStart() {
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    QCOMPARE(form.windowTitle(), QString("Lexaret"));
+    QCOMPARE(form.size(), QSize(538, 617));
+    QCOMPARE(form.InputDruh->count(), 6);
+    QCOMPARE(form.InputDruh->itemText(0), QString("Standard text (UTF-8)"));
+    QCOMPARE(form.InputDruh->itemText(5),
+             QString("Standard text (UTF-8) + interpunction and numerals, vocalisation sensitive"));
+    QCOMPARE(form.InputDruh->currentIndex(), 0);
+    QCOMPARE(form.InputDruh->toolTip(), QString("Input files format"));
+    QVERIFY(!form.InputDruh->isEditable());
+    QVERIFY(form.ChCaseSensitive->isChecked());
+    QCOMPARE(form.VelikostLagu->text(), QString("100"));
+    QCOMPARE(form.OutputEveryEdit->text(), QString("1"));
+    QCOMPARE(form.OutFileNameEdit->text(), QString("Output"));
+    QVERIFY(form.JmenoZpracovavany->toPlainText().isEmpty());
+    QCOMPARE(form.JmenoZpracovavany->lineWrapMode(), QPlainTextEdit::NoWrap);
+    for (const char* name : {"JmenoZpracovavany", "InputDruh", "ChCaseSensitive", "Process", "Info", "VelikostLaguLab",
+                             "VelikostLagu", "OutFileNameEdit", "Label1", "OutputEveryEdit", "Label2"}) {
+      QVERIFY2(form.findChild<QWidget*>(name) != nullptr, name);
+    }
+    QVERIFY(form.findChild<QPushButton*>(QString::fromUtf8("Otevři2")) != nullptr);
+    QCOMPARE(form.VelikostLaguLab->text(), QString("Lag size: "));
+    QCOMPARE(form.Label1->text(), QString("Output every: "));
+    QCOMPARE(form.Label2->text(), QString("tokens"));
+
+    TRunSettings settings = form.ReadRunSettings();
+    QCOMPARE(settings.LagLength, 100u);
+    QCOMPARE(settings.OutputEvery, 1u);
+    QVERIFY(settings.CaseSensitive);
+    QVERIFY(settings.Format == THow::JStandard);
+    QVERIFY(settings.OutputStem == u"Output");
+    QVERIFY(settings.FileList.empty());
+  }
+
+  void layoutFollowsTheEdges() {
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.show();
+    QCOMPARE(form.InputDruh->geometry(), QRect(8, 489, 312, 22));
+    QCOMPARE(form.Info->geometry(), QRect(455, 584, 75, 25));
+    form.resize(638, 717);
+    QCOMPARE(form.JmenoZpracovavany->geometry(), QRect(0, 0, 638, 470));   // keeps its height
+    QCOMPARE(form.InputDruh->geometry(), QRect(8, 589, 412, 22));          // stretches
+    QCOMPARE(form.OutFileNameEdit->geometry(), QRect(105, 645, 525, 21));  // stretches
+    QCOMPARE(form.Otevri2->geometry(), QRect(555, 587, 75, 25));           // bottom, right
+    QCOMPARE(form.Process->geometry(), QRect(8, 684, 75, 25));             // bottom, left
+    QCOMPARE(form.VelikostLagu->geometry(), QRect(59, 617, 80, 22));
+  }
+
+  void tabOrder() {
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    QList<QWidget*> expected = {form.JmenoZpracovavany, form.Otevri2,    form.InputDruh,
+                                form.ChCaseSensitive,   form.Process,    form.Info,
+                                form.VelikostLagu,      form.OutFileNameEdit, form.OutputEveryEdit};
+    for (int k = 0; k + 1 < expected.size(); ++k) {
+      QWidget* next = expected[k]->nextInFocusChain();
+      while (next != nullptr && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+      // A spin edit's inner line edit follows it in the chain.
+      while (next != nullptr && next->parentWidget() != &form) next = next->nextInFocusChain();
+      QCOMPARE(next, expected[k + 1]);
+    }
+  }
+
+  void spinEditParsing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("lag");
+    QTest::newRow("letters") << "abc" << 0u;
+    QTest::newRow("empty") << "" << 0u;
+    QTest::newRow("decimal separator") << "2.5" << 0u;
+    QTest::newRow("leading blanks") << "  7" << 7u;
+    QTest::newRow("trailing blank") << "7 " << 0u;
+    QTest::newRow("minus one") << "-1" << 4294967295u;
+    QTest::newRow("dollar") << "$10" << 16u;
+    QTest::newRow("0x") << "0x1F" << 31u;
+    QTest::newRow("out of range") << "2147483648" << 0u;
+  }
+  void spinEditParsing() {
+    QFETCH(QString, text);
+    QFETCH(uint, lag);
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.VelikostLagu->SetText(text);
+    QCOMPARE(form.ReadRunSettings().LagLength, lag);
+  }
+
+  void spinEditStepsAndKeys() {
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.show();
+    TSpinEdit* lag = form.VelikostLagu;
+    lag->SetValue(0);
+    lag->setFocus();
+    QTest::keyClick(lag, Qt::Key_Down);
+    QCOMPARE(lag->text(), QString("-1"));
+    lag->stepBy(2);
+    QCOMPARE(lag->text(), QString("1"));
+    lag->SetText("");
+    QTest::keyClicks(lag, "1a2");  // the letter is refused
+    QCOMPARE(lag->text(), QString("12"));
+    QTest::keyClick(lag, Qt::Key_Up);
+    QCOMPARE(lag->text(), QString("13"));
+    lag->SetText("x");  // pasted text is kept as it is
+    QCOMPARE(lag->text(), QString("x"));
+    QCOMPARE(lag->Value(), 0);
+  }
+
+  void openAppendsFullPathsAndMovesTheCurrentDirectory() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "a.txt", "x");
+    test::WriteBytes(dir / "b.txt", "y");
+    const QString a = QString::fromStdString((dir / "a.txt").string());
+    const QString b = QString::fromStdString((dir / "b.txt").string());
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    nextChoice_ = {a, b};
+    form.Otevri2Click();
+    form.Otevri2Click();
+    QCOMPARE(form.JmenoZpracovavany->toPlainText(), a + "\n" + b + "\n" + a + "\n" + b);
+    QCOMPARE(QDir::currentPath(), QString::fromStdString(dir.Path().string()));
+    nextChoice_.clear();  // cancelled: nothing changes
+    form.Otevri2Click();
+    QCOMPARE(form.JmenoZpracovavany->toPlainText().count('\n'), 3);
+    QDir::setCurrent("/");
+  }
+
+  void processWritesTheFilesWithTheWindowsSettings() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "in.txt", "A a b");
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    nextChoice_ = {QString::fromStdString((dir / "in.txt").string())};
+    form.Otevri2Click();  // the current directory is now the input's folder
+    form.InputDruh->setCurrentIndex(3);
+    form.ChCaseSensitive->setChecked(false);
+    form.VelikostLagu->SetValue(2);
+    form.OutputEveryEdit->SetValue(1);
+    form.OutFileNameEdit->setText("Res");
+    form.JmenoZpracovavany->appendPlainText("in");  // resolved with ".txt", relative
+    QTest::mouseClick(form.Process, Qt::LeftButton);
+    QCOMPARE(doneShown_, 1);
+    QCOMPARE(errorShown_, 0);
+    const std::string averages = test::ReadBytes(dir / "ResAverage.txt");
+    QVERIFY(averages.find((dir / "in.txt").string() + "\t3\t1.5\t1\t0.5\r\n") != std::string::npos);
+    QVERIFY(averages.find("\r\nin\t3\t1.5\t1\t0.5\r\n") != std::string::npos);
+    QVERIFY(std::filesystem::exists(dir / "Res-Series.txt"));
+    QVERIFY(std::filesystem::exists(dir / "ResDistribution.txt"));
+    QDir::setCurrent("/");
+  }
+
+  void failedRunShowsTheErrorOnlyAndANewRunWorks() {
+    test::TTempDir dir;
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.OutFileNameEdit->setText(QString::fromStdString((dir / "missing" / "Out").string()));
+    form.ProcessClick();
+    QCOMPARE(doneShown_, 0);
+    QCOMPARE(errorShown_, 1);
+    QCOMPARE(errorTitle_, ApplicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(errorMessage_, QString::fromStdString("Cannot create file \"" + (dir / "missing" / "Out-Series.txt").string() +
+                                                   "\". No such file or directory."));
+    form.OutFileNameEdit->setText(QString::fromStdString((dir / "Out").string()));
+    form.ProcessClick();
+    QCOMPARE(doneShown_, 1);
+    QCOMPARE(errorShown_, 1);
+  }
+
+  void applicationTitle() {
+    QCOMPARE(ApplicationTitle("/usr/bin/lexaret"), QString("lexaret"));
+    QCOMPARE(ApplicationTitle("C:/Program Files/LEXARET.EXE"), QString("Lexaret"));
+    QCOMPARE(ApplicationTitle("/x/LexAret.tool.exe"), QString("Lexaret"));
+  }
+
+  void infoWindowStates() {
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.show();
+    QVERIFY(!info.isVisible());
+    QCOMPARE(info.windowTitle(), QString("Info"));
+    QCOMPARE(info.size(), QSize(556, 461));
+    form.InfoClick();
+    QVERIFY(info.isVisible());
+    QVERIFY(info.terms->isVisible());
+    QVERIFY(!info.Doc->isVisible());
+    QCOMPARE(info.Button2->text(), QString("Documentation"));
+    QTest::mouseClick(info.Button2, Qt::LeftButton);
+    QVERIFY(info.Doc->isVisible());
+    QVERIFY(!info.terms->isVisible());
+    QCOMPARE(info.Button2->text(), QString("Terms Of Use"));
+    QTest::mouseClick(info.BtnClose, Qt::LeftButton);
+    QVERIFY(!info.isVisible());
+    form.InfoClick();  // shown again as it was left
+    QVERIFY(info.Doc->isVisible());
+    QCOMPARE(info.Button2->text(), QString("Terms Of Use"));
+    QTest::mouseClick(info.Button2, Qt::LeftButton);
+    QVERIFY(info.terms->isVisible());
+    QCOMPARE(info.Button2->text(), QString("Documentation"));
+    info.close();  // the title bar hides it too
+    QVERIFY(!info.isVisible());
+  }
+
+  void infoTexts() {
+    TfrmInfo info;
+    QCOMPARE(info.terms->toPlainText().split('\n').size(), 19);
+    QCOMPARE(info.Doc->toPlainText().split('\n').size(), 27);
+    QVERIFY(info.terms->isReadOnly());
+    QVERIFY(info.Doc->isReadOnly());
+    const QString doc = info.Doc->toPlainText();
+    QVERIFY(doc.contains("\n1) Choose the text(s) you want to explore. Use multiple selection if you want to add more than one text.\n"
+                         "3) Specify the type of the text(s) in the combobox and the the case sensitivity.\n"
+                         "4) Specify the length of the lag.\n"
+                         "5) If you do not want to output results for every token, change the value in the \"output every\" edit.\n"
+                         "5) Press the \"Process\" button.\n"));
+    QVERIFY(doc.contains("\nPlease be patient when exploring long texts (the progress is not visible).\n"));
+    // Typing changes nothing.
+    info.show();
+    info.terms->setFocus();
+    const QString before = info.terms->toPlainText();
+    QTest::keyClicks(info.terms, "typed");
+    QCOMPARE(info.terms->toPlainText(), before);
+  }
+};
+
+QTEST_MAIN(WindowsTest)
+#include "Windows_test.moc"

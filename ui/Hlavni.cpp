@@ -1,0 +1,220 @@
+#include "ui/Hlavni.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/Error.h"
+#include "run/SpinValue.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/SpinEdit.h"
+
+namespace lexaret {
+namespace {
+
+constexpr QSize kClientSize(538, 617);
+
+const char* const kFormatLabels[kFormatCount] = {
+    "Standard text (UTF-8)",
+    "Arabic text (UTF-8), vocalisation insensitive",
+    "Words delimited by new lines (UTF-8)",
+    "Words delimited by white spaces (UTF-8)",
+    "Words delimited by tabs (UTF-8)",
+    "Standard text (UTF-8) + interpunction and numerals, vocalisation sensitive",
+};
+
+QStringList RunOpenDialog(QWidget* parent) {
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // for the encoding list below
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setNameFilter("txt (*.txt)");
+  dialog.setSizeGripEnabled(true);
+  // The list of encodings the dialog offers; the files are always read as
+  // UTF-8, whatever is chosen here.
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    auto* encoding = new QComboBox(&dialog);
+    encoding->setObjectName("Encoding");
+    encoding->addItems({"UTF-8", "UTF-7", "ANSI", "ASCII", "Unicode", "Big Endian Unicode", ""});
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel("Encoding:", &dialog), row, 0);
+    grid->addWidget(encoding, row, 1);
+  }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+QString Title() { return ApplicationTitle(QCoreApplication::applicationFilePath()); }
+
+}  // namespace
+
+TMainWindowDialogs StandardDialogs() {
+  return TMainWindowDialogs{
+      RunOpenDialog,
+      [](QWidget* parent, const QString& title) { QMessageBox::information(parent, title, "Done!"); },
+      [](QWidget* parent, const QString& title, const QString& message) {
+        QMessageBox::critical(parent, title, message);
+      },
+  };
+}
+
+THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
+    : info_(info), dialogs_(std::move(dialogs)), anchors_(kClientSize) {
+  setObjectName("HlavniForm");
+  setWindowTitle("Lexaret");
+  resize(kClientSize);
+
+  using E = TAnchors::TEdge;
+  JmenoZpracovavany = new QPlainTextEdit(this);
+  JmenoZpracovavany->setObjectName("JmenoZpracovavany");
+  JmenoZpracovavany->setLineWrapMode(QPlainTextEdit::NoWrap);
+  JmenoZpracovavany->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  JmenoZpracovavany->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  anchors_.Place(JmenoZpracovavany, QRect(0, 0, kClientSize.width(), 470), E::kLeft | E::kTop | E::kRight);
+
+  InputDruh = new QComboBox(this);
+  InputDruh->setObjectName("InputDruh");
+  InputDruh->setToolTip("Input files format");
+  InputDruh->setEditable(false);
+  anchors_.Place(InputDruh, QRect(8, 489, 312, 22), E::kBottom | E::kLeft | E::kRight);
+
+  ChCaseSensitive = new QCheckBox("Case sensitive", this);
+  ChCaseSensitive->setObjectName("ChCaseSensitive");
+  ChCaseSensitive->setChecked(true);
+  anchors_.Place(ChCaseSensitive, QRect(339, 491, 97, 17), E::kBottom | E::kRight);
+
+  Otevri2 = new QPushButton("Open", this);
+  Otevri2->setObjectName(QString::fromUtf8("Otevři2"));
+  anchors_.Place(Otevri2, QRect(455, 487, 75, 25), E::kBottom | E::kRight);
+
+  VelikostLaguLab = new QLabel("Lag size: ", this);
+  VelikostLaguLab->setObjectName("VelikostLaguLab");
+  anchors_.Place(VelikostLaguLab, QRect(8, 520, 45, 13), E::kBottom | E::kLeft);
+
+  VelikostLagu = new TSpinEdit(this);
+  VelikostLagu->setObjectName("VelikostLagu");
+  VelikostLagu->SetValue(100);
+  anchors_.Place(VelikostLagu, QRect(59, 517, 80, 22), E::kBottom | E::kLeft);
+
+  Label1 = new QLabel("Output every: ", this);
+  Label1->setObjectName("Label1");
+  anchors_.Place(Label1, QRect(161, 520, 72, 13), E::kBottom | E::kLeft);
+
+  OutputEveryEdit = new TSpinEdit(this);
+  OutputEveryEdit->setObjectName("OutputEveryEdit");
+  OutputEveryEdit->SetValue(1);
+  anchors_.Place(OutputEveryEdit, QRect(239, 517, 80, 22), E::kBottom | E::kLeft);
+
+  Label2 = new QLabel("tokens", this);
+  Label2->setObjectName("Label2");
+  anchors_.Place(Label2, QRect(325, 520, 32, 13), E::kBottom | E::kLeft);
+
+  // The output name's label sits 10 pixels to the left of its field.
+  OutFileNameLabel = new QLabel("Output file name:", this);
+  OutFileNameLabel->setObjectName("OutFileNameLabel");
+  OutFileNameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  anchors_.Place(OutFileNameLabel, QRect(0, 545, 95, 21), E::kBottom | E::kLeft);
+  OutFileNameEdit = new QLineEdit("Output", this);
+  OutFileNameEdit->setObjectName("OutFileNameEdit");
+  anchors_.Place(OutFileNameEdit, QRect(105, 545, 425, 21), E::kBottom | E::kLeft | E::kRight);
+
+  Process = new QPushButton("Process", this);
+  Process->setObjectName("Process");
+  anchors_.Place(Process, QRect(8, 584, 75, 25), E::kBottom | E::kLeft);
+
+  Info = new QPushButton("Info", this);
+  Info->setObjectName("Info");
+  anchors_.Place(Info, QRect(455, 584, 75, 25), E::kBottom | E::kRight);
+
+  // The labels are small at 96 dpi; let them show their whole text.
+  for (QLabel* label : {VelikostLaguLab, Label1, Label2}) label->setMinimumWidth(label->sizeHint().width());
+
+  setTabOrder(JmenoZpracovavany, Otevri2);
+  setTabOrder(Otevri2, InputDruh);
+  setTabOrder(InputDruh, ChCaseSensitive);
+  setTabOrder(ChCaseSensitive, Process);
+  setTabOrder(Process, Info);
+  setTabOrder(Info, VelikostLagu);
+  setTabOrder(VelikostLagu, OutFileNameEdit);
+  setTabOrder(OutFileNameEdit, OutputEveryEdit);
+
+  // FormCreate: the format list, first item chosen.
+  for (const char* label : kFormatLabels) InputDruh->addItem(label);
+  InputDruh->setCurrentIndex(0);
+
+  connect(Otevri2, &QPushButton::clicked, this, &THlavniForm::Otevri2Click);
+  connect(Info, &QPushButton::clicked, this, &THlavniForm::InfoClick);
+  connect(Process, &QPushButton::clicked, this, &THlavniForm::ProcessClick);
+}
+
+TRunSettings THlavniForm::ReadRunSettings() const {
+  TRunSettings settings;
+  settings.OutputStem = OutFileNameEdit->text().toStdU16String();
+  settings.CaseSensitive = ChCaseSensitive->isChecked();
+  settings.Format = static_cast<THow>(InputDruh->currentIndex());
+  settings.LagLength = SpinValueAsUnsigned(VelikostLagu->Value());
+  settings.OutputEvery = SpinValueAsUnsigned(OutputEveryEdit->Value());
+  settings.FileList = SplitFileList(JmenoZpracovavany->toPlainText().toStdU16String());
+  return settings;
+}
+
+void THlavniForm::Otevri2Click() {
+  const QStringList chosen = dialogs_.openFiles(this);
+  if (chosen.isEmpty()) return;
+  // Relative names, the default output stem among them, now resolve beside
+  // the chosen files.
+  QDir::setCurrent(QFileInfo(chosen.front()).absolutePath());
+  for (const QString& path : chosen) JmenoZpracovavany->appendPlainText(QFileInfo(path).absoluteFilePath());
+}
+
+void THlavniForm::InfoClick() {
+  info_->show();
+  info_->raise();
+  info_->activateWindow();
+}
+
+void THlavniForm::ProcessClick() {
+  const TRunSettings settings = ReadRunSettings();
+  // The run holds this thread to its end; the window takes no input meanwhile.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString failure;
+  bool failed = false;
+  try {
+    RunProcessing(settings);
+  } catch (const TError& error) {
+    failed = true;
+    failure = QString::fromStdString(MessageForDisplay(error.Message()));
+  } catch (const std::bad_alloc&) {
+    failed = true;
+    failure = "Out of memory.";
+  } catch (const std::exception& error) {
+    failed = true;
+    failure = QString::fromStdString(MessageForDisplay(error.what()));
+  }
+  QApplication::restoreOverrideCursor();
+  if (failed) {
+    dialogs_.error(this, Title(), failure);
+  } else {
+    dialogs_.done(this, Title());
+  }
+}
+
+void THlavniForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  anchors_.Apply(size());
+}
+
+void THlavniForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  QCoreApplication::quit();  // the Info window goes with the main window
+}
+
+}  // namespace lexaret

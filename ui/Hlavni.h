@@ -1,0 +1,72 @@
+// THlavniForm, the main window: the file list, the input format, case
+// sensitivity, lag, output every and output stem, with Open, Process and
+// Info. Process reads the controls into the run's settings and calls the
+// processing run on this thread; the window computes nothing itself.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "run/ProcessingRun.h"
+#include "ui/Anchors.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lexaret {
+
+class TSpinEdit;
+
+// The dialogs the window opens, replaceable so that tests need no person.
+struct TMainWindowDialogs {
+  // The chosen files' full paths in the dialog's order; empty when cancelled.
+  std::function<QStringList(QWidget* parent)> openFiles;
+  std::function<void(QWidget* parent, const QString& title)> done;
+  std::function<void(QWidget* parent, const QString& title, const QString& message)> error;
+};
+TMainWindowDialogs StandardDialogs();
+
+class THlavniForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `info` is the Info window that the Info button shows; not owned.
+  THlavniForm(QWidget* info, TMainWindowDialogs dialogs = StandardDialogs());
+
+  // The run's settings as the controls hold them now.
+  TRunSettings ReadRunSettings() const;
+
+  QPlainTextEdit* JmenoZpracovavany;
+  QPushButton* Otevri2;
+  QComboBox* InputDruh;
+  QCheckBox* ChCaseSensitive;
+  QPushButton* Process;
+  QPushButton* Info;
+  QLabel* VelikostLaguLab;
+  TSpinEdit* VelikostLagu;
+  QLabel* OutFileNameLabel;
+  QLineEdit* OutFileNameEdit;
+  QLabel* Label1;
+  TSpinEdit* OutputEveryEdit;
+  QLabel* Label2;
+
+ public slots:
+  void Otevri2Click();
+  void InfoClick();
+  void ProcessClick();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* info_;
+  TMainWindowDialogs dialogs_;
+  TAnchors anchors_;
+};
+
+}  // namespace lexaret

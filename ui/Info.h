@@ -1,0 +1,42 @@
+// TfrmInfo, the Info window: the terms of use with the credits, and a short
+// documentation, one shown at a time; Documentation/Terms Of Use switches
+// them, Close hides the window and keeps its state for the next showing.
+#pragma once
+
+#include <QWidget>
+
+#include "ui/Anchors.h"
+
+class QFrame;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lexaret {
+
+extern const char kTermsText[];
+extern const char kDocumentationText[];
+
+class TfrmInfo : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfrmInfo(QWidget* parent = nullptr);
+
+  QPlainTextEdit* terms;
+  QPushButton* BtnClose;
+  QPushButton* Button2;
+  QPlainTextEdit* Doc;
+  QFrame* Panel1;
+
+ public slots:
+  void Button2Click();
+  void BtnCloseClick();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  TAnchors anchors_;
+};
+
+}  // namespace lexaret

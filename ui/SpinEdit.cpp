@@ -1,0 +1,56 @@
+#include "ui/SpinEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "platform/Locale.h"
+#include "run/SpinValue.h"
+
+namespace lexaret {
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+  setButtonSymbols(UpDownArrows);
+  setCorrectionMode(CorrectToPreviousValue);
+  setKeyboardTracking(true);
+}
+
+std::int32_t TSpinEdit::Value() const { return ParseSpinValue(lineEdit()->text().toStdU16String()); }
+
+void TSpinEdit::SetValue(std::int64_t value) { SetText(QString::number(value)); }
+
+void TSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
+
+void TSpinEdit::stepBy(int steps) { SetValue(static_cast<std::int64_t>(Value()) + steps); }
+
+QValidator::State TSpinEdit::validate(QString&, int&) const { return QValidator::Acceptable; }
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      QAbstractSpinBox::keyPressEvent(event);
+      return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return;  // only the arrows step
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      QApplication::beep();
+      return;
+    default:
+      break;
+  }
+  const QString text = event->text();
+  if (text.size() == 1 && text[0].isPrint()) {
+    const QChar c = text[0];
+    const bool allowed = c.isDigit() && c.unicode() < 0x80;
+    if (!allowed && c != u'+' && c != u'-' && c.unicode() != CurrentLocale().decimalSeparator) {
+      QApplication::beep();
+      return;
+    }
+  }
+  QAbstractSpinBox::keyPressEvent(event);
+}
+
+}  // namespace lexaret
