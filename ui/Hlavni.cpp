@@ -52,6 +52,21 @@ QStringList RunOpenDialog(QWidget* parent) {
   return dialog.selectedFiles();
 }
 
+// A label or check box drawn for the font of the design may need a few
+// pixels more in the font it gets here: widen it, keeping its left edge (or
+// its right edge, for a label that stands right of nothing but its field).
+QRect Fit(QWidget* control, QRect bounds, bool keepRight = false) {
+  const int wanted = control->sizeHint().width();
+  if (wanted <= bounds.width()) return bounds;
+  if (keepRight) {
+    bounds.setLeft(bounds.right() + 1 - wanted);
+    if (bounds.left() < 0) bounds.moveLeft(0);  // eat into the gap rather than the text
+  } else {
+    bounds.setWidth(wanted);
+  }
+  return bounds;
+}
+
 QString Title() { return ApplicationTitle(QCoreApplication::applicationFilePath()); }
 
 }  // namespace
@@ -71,6 +86,10 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   setObjectName("HlavniForm");
   setWindowTitle("Lexaret");
   resize(kClientSize);
+  // The layout was drawn for an 8-point font at 96 dpi (11 pixels).
+  QFont small = font();
+  small.setPixelSize(11);
+  setFont(small);
 
   using E = TAnchors::TEdge;
   JmenoZpracovavany = new QPlainTextEdit(this);
@@ -89,7 +108,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   ChCaseSensitive = new QCheckBox("Case sensitive", this);
   ChCaseSensitive->setObjectName("ChCaseSensitive");
   ChCaseSensitive->setChecked(true);
-  anchors_.Place(ChCaseSensitive, QRect(339, 491, 97, 17), E::kBottom | E::kRight);
+  anchors_.Place(ChCaseSensitive, Fit(ChCaseSensitive, QRect(339, 491, 97, 17)), E::kBottom | E::kRight);
 
   Otevri2 = new QPushButton("Open", this);
   Otevri2->setObjectName(QString::fromUtf8("Otevři2"));
@@ -97,7 +116,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
 
   VelikostLaguLab = new QLabel("Lag size: ", this);
   VelikostLaguLab->setObjectName("VelikostLaguLab");
-  anchors_.Place(VelikostLaguLab, QRect(8, 520, 45, 13), E::kBottom | E::kLeft);
+  anchors_.Place(VelikostLaguLab, Fit(VelikostLaguLab, QRect(8, 520, 45, 13)), E::kBottom | E::kLeft);
 
   VelikostLagu = new TSpinEdit(this);
   VelikostLagu->setObjectName("VelikostLagu");
@@ -106,7 +125,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
 
   Label1 = new QLabel("Output every: ", this);
   Label1->setObjectName("Label1");
-  anchors_.Place(Label1, QRect(161, 520, 72, 13), E::kBottom | E::kLeft);
+  anchors_.Place(Label1, Fit(Label1, QRect(161, 520, 72, 13)), E::kBottom | E::kLeft);
 
   OutputEveryEdit = new TSpinEdit(this);
   OutputEveryEdit->setObjectName("OutputEveryEdit");
@@ -115,13 +134,14 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
 
   Label2 = new QLabel("tokens", this);
   Label2->setObjectName("Label2");
-  anchors_.Place(Label2, QRect(325, 520, 32, 13), E::kBottom | E::kLeft);
+  anchors_.Place(Label2, Fit(Label2, QRect(325, 520, 32, 13)), E::kBottom | E::kLeft);
 
   // The output name's label sits 10 pixels to the left of its field.
   OutFileNameLabel = new QLabel("Output file name:", this);
   OutFileNameLabel->setObjectName("OutFileNameLabel");
   OutFileNameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  anchors_.Place(OutFileNameLabel, QRect(0, 545, 95, 21), E::kBottom | E::kLeft);
+  OutFileNameLabel->setContentsMargins(0, 0, 0, 0);
+  anchors_.Place(OutFileNameLabel, Fit(OutFileNameLabel, QRect(0, 545, 95, 21), true), E::kBottom | E::kLeft);
   OutFileNameEdit = new QLineEdit("Output", this);
   OutFileNameEdit->setObjectName("OutFileNameEdit");
   anchors_.Place(OutFileNameEdit, QRect(105, 545, 425, 21), E::kBottom | E::kLeft | E::kRight);
@@ -134,8 +154,6 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   Info->setObjectName("Info");
   anchors_.Place(Info, QRect(455, 584, 75, 25), E::kBottom | E::kRight);
 
-  // The labels are small at 96 dpi; let them show their whole text.
-  for (QLabel* label : {VelikostLaguLab, Label1, Label2}) label->setMinimumWidth(label->sizeHint().width());
 
   setTabOrder(JmenoZpracovavany, Otevri2);
   setTabOrder(Otevri2, InputDruh);

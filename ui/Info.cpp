@@ -79,6 +79,9 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window), anchors_(kCli
   setObjectName("frmInfo");
   setWindowTitle("Info");
   resize(kClientSize);
+  QFont small = font();
+  small.setPixelSize(11);
+  setFont(small);
   using E = TAnchors::TEdge;
 
   terms = ReadOnlyText(this, "terms", kTermsText);

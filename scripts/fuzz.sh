@@ -1,0 +1,28 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang and runs each for SECONDS (default
+# 60) from its committed seed corpus. Findings land in build-fuzz/findings/;
+# the script fails when any fuzzer reports one.
+set -eu
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+if [ ! -f build-fuzz/build.ninja ]; then
+  CXX=clang++-14 CC=clang-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLEXARET_BUILD_FUZZ=ON -DLEXARET_BUILD_UI=OFF -DLEXARET_BUILD_BENCH=OFF -DLEXARET_BUILD_TESTS=OFF
+fi
+cmake --build build-fuzz
+mkdir -p build-fuzz/findings
+status=0
+for fuzzer in Utf8_fuzz Scanners_fuzz ArabicNormalizer_fuzz NumberText_fuzz; do
+  work="build-fuzz/corpus/$fuzzer"
+  mkdir -p "$work"
+  cp fuzz/corpus/"$fuzzer"/* "$work"/
+  echo "fuzzing $fuzzer for ${seconds}s"
+  if ! ./build-fuzz/fuzz/"$fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix=build-fuzz/findings/"$fuzzer"- "$work" > build-fuzz/"$fuzzer".log 2>&1; then
+    echo "FINDING in $fuzzer:"
+    tail -n 40 build-fuzz/"$fuzzer".log
+    status=1
+  fi
+  grep -E "stat::number_of_executed_units|stat::average_exec_per_sec" build-fuzz/"$fuzzer".log || true
+done
+exit $status
