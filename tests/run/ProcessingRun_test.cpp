@@ -1,6 +1,7 @@
 #include "run/ProcessingRun.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -193,6 +194,78 @@ TEST(FileList, SplitsLinesExactlyAsWritten) {
   EXPECT_EQ(SplitFileList(u" a \n\nb"), (std::vector<std::u16string>{u" a ", u"", u"b"}));
   EXPECT_EQ(SplitFileList(u"a\r\nb\r\n"), (std::vector<std::u16string>{u"a", u"b"}));
   EXPECT_EQ(SplitFileList(u"\n"), std::vector<std::u16string>{u""});
+}
+
+}  // namespace
+}  // namespace lexaret
+
+namespace lexaret {
+namespace {
+
+// Files that change between the passes: the run's observer is told when
+// pass 2 starts and whenever a piece of a file has been read, which is where
+// these tests change the files under the run's feet.
+class ChangingInputTest : public ProcessingRunTest {
+ protected:
+  std::function<void(const TRunProgress&)> onProgress_;
+  std::string RunWithObserver() {
+    TRunObserver observer{this, [](void* self, const TRunProgress& progress) {
+                            auto* test = static_cast<ChangingInputTest*>(self);
+                            if (test->onProgress_) test->onProgress_(progress);
+                          }};
+    try {
+      RunProcessing(settings_, observer);
+    } catch (const TError& error) {
+      return error.Message();
+    }
+    return "no error";
+  }
+};
+
+TEST_F(ChangingInputTest, FileRemovedBeforeTheSecondPassSkipsIt) {
+  Write("one", "a b c");
+  settings_.FileList = {dir_.Name("one")};
+  onProgress_ = [&](const TRunProgress& progress) {
+    if (progress.pass == 2) std::filesystem::remove(dir_ / "one");
+  };
+  EXPECT_EQ(RunWithObserver(), "no error");
+  // Only the first pass's two windows are in the series and distributions.
+  EXPECT_EQ(Result("-Series.txt"), std::string(kSeriesHeader) + "2\t2\t2\t1\r\n3\t2\t2\t1\r\n");
+  EXPECT_NE(Result("Distribution.txt").find("\r\n0\t0\t2\t\r\n"), std::string::npos);
+}
+
+TEST_F(ChangingInputTest, FileRemovedDuringTheSecondPassIsSkipped) {
+  Write("one", "a b");
+  Write("two", "c d");
+  settings_.FileList = {dir_.Name("one"), dir_.Name("two")};
+  onProgress_ = [&](const TRunProgress& progress) {
+    if (progress.pass == 2 && progress.bytesRead > 6) std::filesystem::remove(dir_ / "two");  // while reading one
+  };
+  EXPECT_EQ(RunWithObserver(), "no error");
+  // Pass 1: a b c d; pass 2: a b only.
+  EXPECT_EQ(Result("-Series.txt").substr(Result("-Series.txt").size() - 11), "\r\n6\t2\t2\t1\r\n");
+}
+
+TEST_F(ChangingInputTest, FileSpoiledBeforeTheSecondPassIsAnError) {
+  Write("one", "a b c");
+  settings_.FileList = {dir_.Name("one")};
+  onProgress_ = [&](const TRunProgress& progress) {
+    if (progress.pass == 2) Write("one", "a \xC0\xAF b");
+  };
+  EXPECT_EQ(RunWithObserver(), "No mapping for the Unicode character exists in the target multi-byte code page");
+  EXPECT_FALSE(Exists("Distribution.txt"));
+  EXPECT_FALSE(Exists("Average.txt"));
+}
+
+TEST_F(ChangingInputTest, FileThatGrowsIsReadAsItIsThen) {
+  Write("one", "a b");
+  settings_.FileList = {dir_.Name("one")};
+  onProgress_ = [&](const TRunProgress& progress) {
+    if (progress.pass == 2) Write("one", "a b c d e f g h i j k l m n o p q r s t u v w x y z");
+  };
+  EXPECT_EQ(RunWithObserver(), "no error");
+  EXPECT_EQ(Result("Average.txt"), std::string(kAverageHeader) + EncodeUtf8(dir_.Name("one")) + "\t2\t2\t2\t1\r\n");
+  EXPECT_EQ(Result("-Series.txt").substr(Result("-Series.txt").size() - 12), "\r\n28\t2\t2\t1\r\n");
 }
 
 }  // namespace
