@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "platform/Process.h"
+#include "platform/TextFile.h"
+#include "stats/WordDictionary.h"
 #include "platform/Utf8.h"
 #include "run/ProcessingRun.h"
 
@@ -44,5 +46,51 @@ struct TPassClock {
             std::chrono::duration<double>(end - secondPass).count()};
   }
 };
+
+// Runs `settings` for every iteration of `state` and reports the tokens per
+// second of each pass, `tokens` being the tokens of one pass.
+inline void RunAndReportPasses(benchmark::State& state, const TRunSettings& settings, std::uint64_t tokens) {
+  TPassClock clock;
+  double first = 0, second = 0;
+  for (auto _ : state) {
+    auto [a, b] = clock.Run(settings);
+    first += a;
+    second += b;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["pass1_tokens_per_s"] = static_cast<double>(tokens) * runs / first;
+  state.counters["pass2_tokens_per_s"] = static_cast<double>(tokens) * runs / second;
+  state.counters["pass1_s"] = first / runs;
+  state.counters["pass2_s"] = second / runs;
+  state.counters["tokens"] = static_cast<double>(tokens);
+  ReportPeakMemory(state);
+}
+
+// The floor: read `file`, decode it, split it at spaces and count each
+// token once in the word dictionary, the least work any tool must do.
+inline void MeasureFloor(benchmark::State& state, const std::filesystem::path& file) {
+  const std::u16string name = DecodeUtf8(file.string());
+  TTextBuffer text;
+  std::uint64_t tokens = 0;
+  for (auto _ : state) {
+    ReadUtf8File(name, text);
+    TWordDictionary counts;
+    const std::u16string_view all = text.View();
+    tokens = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= all.size(); ++i) {
+      if (i < all.size() && all[i] != u' ') continue;
+      if (i > start) {
+        ++counts.Cell(counts.FindOrAdd(all.substr(start, i - start))).Count;
+        ++tokens;
+      }
+      start = i + 1;
+    }
+    benchmark::DoNotOptimize(counts.Size());
+  }
+  state.counters["tokens_per_s"] =
+      benchmark::Counter(static_cast<double>(tokens) * state.iterations(), benchmark::Counter::kIsRate);
+  ReportPeakMemory(state);
+}
 
 }  // namespace lexaret::bench

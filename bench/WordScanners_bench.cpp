@@ -52,42 +52,12 @@ void BM_RunFormat(benchmark::State& state) {
     TTokenization counter(TMainFN::Of(count), false, settings.Format);
     counter.TokenizeString(MixedText().View());
   }
-  double first = 0, second = 0;
-  bench::TPassClock clock;
-  for (auto _ : state) {
-    auto [a, b] = clock.Run(settings);
-    first += a;
-    second += b;
-  }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["pass1_tokens_per_s"] = static_cast<double>(tokens) * runs / first;
-  state.counters["pass2_tokens_per_s"] = static_cast<double>(tokens) * runs / second;
-  state.counters["tokens"] = static_cast<double>(tokens);
+  bench::RunAndReportPasses(state, settings, tokens);
 }
 BENCHMARK(BM_RunFormat)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_FloorMixed(benchmark::State& state) {
-  const std::u16string name = DecodeUtf8(bench::MixedTextCorpus(bench::BenchMegabytes()).path.string());
-  TTextBuffer text;
-  std::uint64_t tokens = 0;
-  for (auto _ : state) {
-    ReadUtf8File(name, text);
-    TWordDictionary counts;
-    std::u16string_view all = text.View();
-    std::size_t start = 0;
-    tokens = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (all[i] != u' ') continue;
-      if (i > start) {
-        ++counts.Cell(counts.FindOrAdd(all.substr(start, i - start))).Count;
-        ++tokens;
-      }
-      start = i + 1;
-    }
-    benchmark::DoNotOptimize(counts.Size());
-  }
-  state.counters["tokens_per_s"] =
-      benchmark::Counter(static_cast<double>(tokens) * state.iterations(), benchmark::Counter::kIsRate);
+  bench::MeasureFloor(state, bench::MixedTextCorpus(bench::BenchMegabytes()).path);
 }
 BENCHMARK(BM_FloorMixed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -2,6 +2,12 @@
 
 namespace lexaret {
 
+void UseDesignFont(QWidget* window) {
+  QFont font = window->font();
+  font.setPixelSize(11);
+  window->setFont(font);
+}
+
 void TAnchors::Place(QWidget* control, QRect bounds, int edges) {
   anchored_.push_back({control, bounds, edges});
   control->setGeometry(bounds);

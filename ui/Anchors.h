@@ -9,6 +9,10 @@
 
 namespace lexaret {
 
+// The windows were drawn for an 8-point font at 96 dpi (11 pixels); their
+// controls keep that font so that they fit the drawn bounds.
+void UseDesignFont(QWidget* window);
+
 class TAnchors {
  public:
   enum TEdge { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };

@@ -86,10 +86,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   setObjectName("HlavniForm");
   setWindowTitle("Lexaret");
   resize(kClientSize);
-  // The layout was drawn for an 8-point font at 96 dpi (11 pixels).
-  QFont small = font();
-  small.setPixelSize(11);
-  setFont(small);
+  UseDesignFont(this);
 
   using E = TAnchors::TEdge;
   JmenoZpracovavany = new QPlainTextEdit(this);

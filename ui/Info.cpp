@@ -79,9 +79,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window), anchors_(kCli
   setObjectName("frmInfo");
   setWindowTitle("Info");
   resize(kClientSize);
-  QFont small = font();
-  small.setPixelSize(11);
-  setFont(small);
+  UseDesignFont(this);
   using E = TAnchors::TEdge;
 
   terms = ReadOnlyText(this, "terms", kTermsText);
