@@ -38,6 +38,7 @@ TEST(NumberText, Reals) {
       {5e-324, "4.94065645841247E-324"},
       {2.5, "2.5"},
       {1234567.25, "1234567.25"},
+      {1.7976931348623157e308, "1.79769313486232E308"},  // the largest double: 15 digits round past it
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RealText(c.value), c.text) << c.value;
