@@ -40,6 +40,7 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
       OutputEvery(aOutputEvery),
       ProcessText(TMainFN::Bind<&TSarvent::ProcessToken>(this), !CaseSensitive, Formating) {
   entropyTerms_.push_back(0);  // c = 0 is never asked for
+  ProcessText.SetTextEnd(TTextEndFN{this, [](void* self) { static_cast<TSarvent*>(self)->CountPending(); }});
   CreateSeries();
 }
 
@@ -64,7 +65,27 @@ double TSarvent::GrowEntropyTerms(std::uint32_t c) {
 }
 
 void TSarvent::ProcessToken(std::u16string_view Token, TPosition, TPosition, std::int32_t, TToT) {
-  CountToken(Token, TWordDictionary::Hash(Token));
+  const std::uint32_t hash = TWordDictionary::Hash(Token);
+  Dictionary.Prefetch(hash);
+  if (pendingCount_ == kPendingDepth) {
+    TPendingToken& oldest = pending_[pendingHead_];
+    pendingHead_ = (pendingHead_ + 1) % kPendingDepth;
+    --pendingCount_;
+    CountToken(oldest.units, oldest.hash);
+  }
+  TPendingToken& kept = pending_[(pendingHead_ + pendingCount_) % kPendingDepth];
+  kept.units.assign(Token);
+  kept.hash = hash;
+  ++pendingCount_;
+}
+
+void TSarvent::CountPending() {
+  while (pendingCount_ > 0) {
+    TPendingToken& oldest = pending_[pendingHead_];
+    pendingHead_ = (pendingHead_ + 1) % kPendingDepth;
+    --pendingCount_;
+    CountToken(oldest.units, oldest.hash);
+  }
 }
 
 void TSarvent::CountToken(std::u16string_view word, std::uint32_t hash) {
@@ -160,6 +181,7 @@ void TSarvent::WriteSeriesLine() {
 }
 
 std::string TSarvent::ExportAveragesAndResetThem() {
+  CountPending();
   std::string text;
   AppendWhole(text, Total.NumberOfTokens);
   text += '\t';
@@ -179,6 +201,7 @@ std::string TSarvent::ExportAveragesAndResetThem() {
 }
 
 void TSarvent::ExportToFile() {
+  CountPending();
   std::vector<std::string> lines;
   lines.push_back("Number of Types Distribution");
   NumberOfTypes.GetOutput(lines);
@@ -205,6 +228,7 @@ void TSarvent::ExportToFile() {
 }
 
 void TSarvent::Clear() {
+  pendingCount_ = 0;  // tokens before Clear are forgotten like the rest
   ExaminedText.clear();
   head_ = 0;
   Dictionary.Clear();

@@ -56,9 +56,16 @@ class TSarvent {
  private:
   friend struct TSarventAccess;  // benchmarks feed tokens directly
 
-  // The token handler: runs once per token.
+  // The token handler: runs once per token. It keeps a copy of the token in
+  // a short queue and asks the processor for the token's dictionary slot,
+  // then counts the token that has waited longest, whose slot has arrived
+  // by then: a lookup's wait for memory overlaps the work on the tokens
+  // before it. Tokens are counted strictly in order, and the queue is
+  // emptied at the end of every text and before anything reads the figures,
+  // so no result and no line of the series changes.
   void ProcessToken(std::u16string_view Token, TPosition TokenBegins, TPosition TokenEnds,
                     std::int32_t FileIndex, TToT ToT);
+  void CountPending();
   // One token through the window: the updates of the figures, the
   // distributions, the series line and the file's sums. Allocation-free once
   // the word is known.
@@ -70,6 +77,17 @@ class TSarvent {
   double GrowEntropyTerms(std::uint32_t c);
   void CreateSeries();
   void WriteSeriesLine();
+
+  // Tokens handed in and not yet counted, oldest at pendingHead_; each copy's
+  // memory is reused from token to token.
+  static constexpr std::size_t kPendingDepth = 8;
+  struct TPendingToken {
+    std::u16string units;
+    std::uint32_t hash = 0;
+  };
+  TPendingToken pending_[kPendingDepth];
+  std::size_t pendingHead_ = 0;
+  std::size_t pendingCount_ = 0;
 
   // The window: cell indices of the last LagLength tokens, oldest at head_.
   // It grows with the tokens seen, so a huge lag costs nothing up front.

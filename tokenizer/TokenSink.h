@@ -68,4 +68,15 @@ class TMainFN {
   TFunction function_ = [](void*, std::u16string_view, TPosition, TPosition, std::int32_t, TToT) {};
 };
 
+// Told when the tokens of one text (a file or a string) have all been
+// delivered, before the tokenizing call returns: a receiver that holds
+// tokens back to batch its work finishes them here.
+struct TTextEndFN {
+  void* receiver = nullptr;
+  void (*function)(void* receiver) = nullptr;
+  void operator()() const {
+    if (function != nullptr) function(receiver);
+  }
+};
+
 }  // namespace lexaret

@@ -79,12 +79,14 @@ void TTokenization::TokenizeString(std::u16string_view Txt) {
       TokenizeCorpus(Txt);
       break;
   }
+  textEnd_();
 }
 
 void TTokenization::TokenizeStringList(const std::vector<std::u16string>& StringList) {
   if (Jak == THow::JLines) {
     std::vector<std::u16string_view> lines(StringList.begin(), StringList.end());
     TokenizeLines(lines);
+    textEnd_();
     return;
   }
   std::u16string joined;

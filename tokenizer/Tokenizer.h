@@ -26,6 +26,7 @@ class TTokenization {
   void SetMainFN(TMainFN MainFN) { Zarad = MainFN; }
   void SetCaseInsensitive(bool CaseInsensitive) { aCaseInsensitive = CaseInsensitive; }
   void SetFormating(THow Formating) { Jak = Formating; }
+  void SetTextEnd(TTextEndFN textEnd) { textEnd_ = textEnd; }
   // Told the size of every piece of a file as it is read (progress display).
   void SetReadProgress(TReadProgress progress) { readProgress_ = progress; }
 
@@ -68,6 +69,7 @@ class TTokenization {
   std::u16string word_;
   std::vector<std::u16string_view> lines_;
   TReadProgress readProgress_;
+  TTextEndFN textEnd_;
 };
 
 }  // namespace lexaret
