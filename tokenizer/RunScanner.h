@@ -8,6 +8,7 @@
 // per word, which costs more than everything else the scanner does.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,7 +20,7 @@ namespace detail {
 
 inline std::uint64_t LowBits(std::size_t count) { return count >= 64 ? ~0ull : (1ull << count) - 1; }
 
-inline int LowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
+inline int LowestBit(std::uint64_t bits) { return std::countr_zero(bits); }
 
 }  // namespace detail
 
