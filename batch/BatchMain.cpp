@@ -29,17 +29,18 @@ struct TProgressLine {
     if (now - line->last < std::chrono::milliseconds(200)) return;
     line->last = now;
     line->shown = true;
+    const double megabytes = static_cast<double>(progress.bytesRead) / 1e6;
+    const double millions = static_cast<double>(progress.tokens) / 1e6;
     if (progress.pass == 1) {
-      std::fprintf(stderr, "\rpass 1: %zu of %zu files, %.1f MB read   ", progress.entriesDone, progress.entries,
-                   static_cast<double>(progress.bytesRead) / 1e6);
+      std::fprintf(stderr, "\rpass 1: %zu of %zu files, %.1f MB read, %.1f M tokens   ", progress.entriesDone,
+                   progress.entries, megabytes, millions);
     } else {
-      std::fprintf(stderr, "\rpass 2: %.1f MB read                     ",
-                   static_cast<double>(progress.bytesRead) / 1e6);
+      std::fprintf(stderr, "\rpass 2: %.1f MB read, %.1f M tokens                ", megabytes, millions);
     }
     std::fflush(stderr);
   }
   void Clear() const {
-    if (shown) std::fprintf(stderr, "\r%60s\r", "");
+    if (shown) std::fprintf(stderr, "\r%70s\r", "");
   }
 };
 

@@ -24,6 +24,11 @@ struct TProgressTracker {
     tracker->progress.bytesRead += bytes;
     tracker->Report();
   }
+  static void OnTokens(void* self, std::uint64_t tokens) {
+    auto* tracker = static_cast<TProgressTracker*>(self);
+    tracker->progress.tokens = tokens;
+    tracker->Report();
+  }
 };
 
 void WriteAveragesFile(const std::u16string& name, const std::vector<std::string>& lines) {
@@ -44,7 +49,10 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer) {
                    settings.OutputEvery);
   TProgressTracker tracker{observer, {}};
   tracker.progress.entries = settings.FileList.size();
-  sarvent.ProcessText.SetReadProgress(TReadProgress{&tracker, &TProgressTracker::OnRead});
+  if (observer.function != nullptr) {
+    sarvent.ProcessText.SetReadProgress(TReadProgress{&tracker, &TProgressTracker::OnRead});
+    sarvent.SetTokenProgress(TSarvent::TTokenProgress{&tracker, &TProgressTracker::OnTokens});
+  }
 
   std::vector<std::string> averages;
   averages.push_back(kAverageHeader);

@@ -34,9 +34,11 @@ struct TRunProgress {
   std::size_t entriesDone = 0;   // entries of the list finished in this pass
   std::size_t entries = 0;       // entries in the list
   std::uint64_t bytesRead = 0;   // bytes read in the whole run so far
+  std::uint64_t tokens = 0;      // tokens counted in the whole run so far
 };
 
-// Called whenever a piece of a file has been read and after each entry.
+// Called whenever a piece of a file has been read, after every 2^20 tokens
+// and after each entry.
 struct TRunObserver {
   void* receiver = nullptr;
   void (*function)(void* receiver, const TRunProgress& progress) = nullptr;

@@ -96,8 +96,11 @@ void TSarvent::CountToken(std::u16string_view word, std::uint32_t hash) {
   std::uint64_t hapax = Actual.NumberofHapax;
   double entropy = Actual.Entropy;
   const std::uint32_t lag = LagLength;
-  ++Actual.NumberOfTokens;
+  const std::uint64_t runTokens = ++Actual.NumberOfTokens;
   const std::uint64_t fileTokens = ++Total.NumberOfTokens;
+  if ((runTokens & 0xFFFFF) == 0 && tokenProgress_.function != nullptr) {
+    tokenProgress_.function(tokenProgress_.receiver, runTokens);
+  }
 
   const std::uint32_t cell = Dictionary.FindOrAdd(word, hash);
   if (Dictionary.Grew()) {

@@ -53,6 +53,14 @@ class TSarvent {
   // Back to the state right after construction, with a new series file.
   void Clear();
 
+  // Told the number of tokens counted so far after every 2^20 tokens, so
+  // that a long run can show that it moves.
+  struct TTokenProgress {
+    void* receiver = nullptr;
+    void (*function)(void* receiver, std::uint64_t tokens) = nullptr;
+  };
+  void SetTokenProgress(TTokenProgress progress) { tokenProgress_ = progress; }
+
  private:
   friend struct TSarventAccess;  // benchmarks feed tokens directly
 
@@ -105,6 +113,7 @@ class TSarvent {
   std::uint32_t LagLength;
   // EntropyTerm(c) for c below the size; it depends on c and the lag only.
   std::vector<double> entropyTerms_;
+  TTokenProgress tokenProgress_;
 
  public:
   std::u16string FileName;
