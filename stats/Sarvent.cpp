@@ -15,7 +15,6 @@
 
 #include "platform/Error.h"
 #include "platform/Locale.h"
-#include "platform/Utf8.h"
 #include "stats/NumberText.h"
 
 namespace lexaret {

@@ -33,11 +33,7 @@ class TWordDictionary {
   static std::uint32_t Hash(std::u16string_view word);
   // Asks the processor to fetch the slot where a word of this hash starts
   // its search, so that a later FindOrAdd finds it near.
-  void Prefetch(std::uint32_t hash) const {
-#if defined(__GNUC__)
-    __builtin_prefetch(&slots_[hash & mask_]);
-#endif
-  }
+  void Prefetch(std::uint32_t hash) const { PrefetchCell(static_cast<std::uint32_t>(hash & mask_)); }
   void PrefetchCell(std::uint32_t index) const {
 #if defined(__GNUC__)
     __builtin_prefetch(&slots_[index]);

@@ -6,7 +6,6 @@
 // position 1 once step 2 has left a non-mark there.
 #include "tokenizer/ArabicNormalizer.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "tokenizer/CharClasses.h"
