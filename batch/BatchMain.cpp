@@ -10,7 +10,6 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
-#include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "run/ProcessingRun.h"
 
@@ -62,19 +61,13 @@ int main(int argc, char** argv) {
 
   TProgressLine progress;
   try {
-    if (options.hasListFile) {
-      lexaret::TTextBuffer text;
-      lexaret::ReadUtf8File(options.listFile, text);
-      for (std::u16string& entry : lexaret::SplitFileList(text.View())) {
-        options.settings.FileList.push_back(std::move(entry));
-      }
-    }
+    options.settings.FileList = lexaret::ExpandInputs(options.inputs);
     lexaret::TRunObserver observer;
     if (lexaret::IsTerminal(2)) observer = {&progress, &TProgressLine::Show};
     lexaret::RunProcessing(options.settings, observer);
   } catch (const lexaret::TError& error) {
     progress.Clear();
-    std::fprintf(stderr, "%s\n", lexaret::MessageForDisplay(error.Message()).c_str());
+    std::fprintf(stderr, "%s\n", lexaret::ErrorForDisplay(error).c_str());
     return 1;
   } catch (const std::bad_alloc&) {
     progress.Clear();

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "platform/Error.h"
+#include "platform/TextFile.h"
 #include "platform/Utf8.h"
-#include "run/SpinValue.h"
 
 namespace lexaret {
 
@@ -21,11 +21,12 @@ const char kBatchUsage[] =
     "  --every N           write a series line for every N-th full window, 0 for none; default 1\n"
     "  --out STEM          prefix of the result file names; default Output\n"
     "  --case-insensitive  lowercase every token before counting (default: case sensitive)\n"
-    "  --list LISTFILE     also read file names from LISTFILE, one per line, exactly as written\n"
+    "  --list LISTFILE     read file names from LISTFILE, one per line, exactly as written;\n"
+    "                      FILEs and lists add their entries in command-line order\n"
     "  --help              show this help\n"
     "\n"
-    "N is read like the window's number fields: decimal, or hexadecimal after $, x or 0x;\n"
-    "anything else reads 0, and -1 means 4294967295. A name that does not exist is tried\n"
+    "N is a whole decimal number from 0 to 4294967295, optionally after +; -1 means\n"
+    "4294967295. A name that does not exist is tried\n"
     "with \".txt\" appended. Prints \"Done!\" and exits 0 on success; prints the error and\n"
     "exits 1 when the run fails; exits 2 on a usage error.\n";
 
@@ -62,7 +63,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
       std::u16string name;
       if (!ToUtf16(argument, name, error)) return false;
-      settings.FileList.push_back(std::move(name));
+      options.inputs.push_back({std::move(name), false});
       continue;
     }
     if (argument == "--") {
@@ -103,18 +104,50 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         error = "unknown format " + value;
         return false;
       }
-    } else if (name == "--lag") {
-      settings.LagLength = SpinValueAsUnsigned(ParseSpinValue(text));
-    } else if (name == "--every") {
-      settings.OutputEvery = SpinValueAsUnsigned(ParseSpinValue(text));
+    } else if (name == "--lag" || name == "--every") {
+      if (!ParseBatchNumber(value, name == "--lag" ? settings.LagLength : settings.OutputEvery)) {
+        error = "option " + name + " needs a whole number from -1 to 4294967295, not \"" + value + "\"";
+        return false;
+      }
     } else if (name == "--out") {
       settings.OutputStem = text;
     } else {
-      options.listFile = text;
-      options.hasListFile = true;
+      options.inputs.push_back({text, true});
     }
   }
   return true;
+}
+
+bool ParseBatchNumber(std::string_view text, std::uint32_t& value) {
+  if (text == "-1") {
+    value = 4294967295u;
+    return true;
+  }
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  std::uint64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    if (number > 4294967295u) return false;
+  }
+  value = static_cast<std::uint32_t>(number);
+  return true;
+}
+
+std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs) {
+  std::vector<std::u16string> entries;
+  for (const TBatchInput& input : inputs) {
+    if (!input.isList) {
+      entries.push_back(input.name);
+      continue;
+    }
+    // A list is read once, so it may also come from a pipe.
+    TTextBuffer text;
+    ReadUtf8File(input.name, text, {}, TInputKind::AnyFile);
+    for (std::u16string& entry : SplitFileList(text.View())) entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 }  // namespace lexaret

@@ -1,22 +1,39 @@
 // The command line of lexaret-batch, read into the run's settings.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/ProcessingRun.h"
 
 namespace lexaret {
 
+// A FILE argument, or a --list LISTFILE whose lines are entries.
+struct TBatchInput {
+  std::u16string name;
+  bool isList = false;
+  bool operator==(const TBatchInput&) const = default;
+};
+
 struct TBatchOptions {
-  TRunSettings settings;
-  std::u16string listFile;  // --list; its lines follow the FILE arguments
-  bool hasListFile = false;
+  TRunSettings settings;  // FileList stays empty until ExpandInputs
+  std::vector<TBatchInput> inputs;  // in command-line order
   bool help = false;
 };
 
 // Reads argv[1..]. Returns false with `error` set on a usage error.
 bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions& options, std::string& error);
+
+// A number option's value: a whole decimal number from -1 to 4294967295,
+// optionally after "+", where -1 stands for 4294967295. False for anything
+// else: a script's typo must not become a lag of 0.
+bool ParseBatchNumber(std::string_view text, std::uint32_t& value);
+
+// The run's file list: FILE arguments and the lines of each LISTFILE, in
+// command-line order. Throws TError when a list cannot be read.
+std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs);
 
 extern const char kBatchUsage[];
 

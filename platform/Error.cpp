@@ -16,6 +16,10 @@ TError FileError(const char* verb, std::u16string_view name, std::string_view re
   return TError(std::move(message));
 }
 
+std::string ContextLine(const char* verb, std::u16string_view name) {
+  return std::string("while ") + verb + " \"" + EncodeUtf8(FullPath(name)) + "\"";
+}
+
 }  // namespace
 
 TError TError::CannotOpen(std::u16string_view name, std::string_view reason) {
@@ -28,6 +32,18 @@ TError TError::CannotCreate(std::u16string_view name, std::string_view reason) {
 
 TError TError::CannotWrite(std::u16string_view name, std::string_view reason) {
   return FileError("write", name, reason);
+}
+
+TError TError::WhileReading(std::u16string_view name) const {
+  TError result = *this;
+  if (result.context_.empty()) result.context_ = ContextLine("reading", name);
+  return result;
+}
+
+TError TError::WhileWriting(std::u16string_view name) const {
+  TError result = *this;
+  if (result.context_.empty()) result.context_ = ContextLine("writing", name);
+  return result;
 }
 
 TError TError::StreamWrite() { return TError("Stream write error"); }
@@ -47,6 +63,15 @@ std::string MessageForDisplay(const std::string& message) {
     return message + ".";
   }
   return message;
+}
+
+std::string ErrorForDisplay(const TError& error) {
+  std::string text = MessageForDisplay(error.Message());
+  if (!error.Context().empty()) {
+    text += '\n';
+    text += error.Context();
+  }
+  return text;
 }
 
 std::string TrimReason(std::string reason) {

@@ -10,6 +10,11 @@
 
 namespace lexaret {
 
+// Reasons of our own, for file errors the system has no words for.
+inline constexpr char kReasonNotRegularFile[] = "Not a regular file";
+inline constexpr char kReasonInUse[] = "Another run of Lexaret is using the file";
+inline constexpr char kReasonAlsoInput[] = "It is also an input file of this run";
+
 class TError : public std::exception {
  public:
   explicit TError(std::string message) : message_(std::move(message)) {}
@@ -17,6 +22,13 @@ class TError : public std::exception {
   // The message in UTF-8.
   const std::string& Message() const { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
+  // For the messages that name no file: which file the error concerns, as
+  // "while reading "<full path>"" or "while writing "<full path>"" (UTF-8),
+  // or empty. Shown on a line under the message.
+  const std::string& Context() const { return context_; }
+  // This error with the context set, unless it has one already.
+  TError WhileReading(std::u16string_view name) const;
+  TError WhileWriting(std::u16string_view name) const;
 
   // "Cannot open file "<full path>". <reason>"
   static TError CannotOpen(std::u16string_view name, std::string_view reason);
@@ -36,11 +48,15 @@ class TError : public std::exception {
 
  private:
   std::string message_;
+  std::string context_;
 };
 
 // The message as the user sees it: a full stop is appended when the last
 // character sorts above the full stop, so that every shown message ends in one.
 std::string MessageForDisplay(const std::string& message);
+// MessageForDisplay of the message, then the context on a line of its own
+// when there is one.
+std::string ErrorForDisplay(const TError& error);
 
 // The system's reason text with its trailing full stops and blanks removed,
 // so that the full stop of MessageForDisplay ends the sentence once.

@@ -6,14 +6,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lexaret {
 
 // True when `name` names an existing file that is not a directory. A
-// symbolic link counts by its target.
+// symbolic link counts by its target. Only a name that is really not there
+// (no such entry, or a part of its path that is no folder) and a directory
+// count as missing: when the name cannot be examined for any other reason
+// (a folder on the way that may not be searched, a loop of links, a name
+// too long), this throws TError::CannotOpen, so that a hidden problem never
+// reads as "missing".
 bool FileExists(std::u16string_view name);
+
+// Which file a name leads to, links followed: two names with equal
+// identities are one file.
+struct TFileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
+// The identity of the file `name`, or nothing when it cannot be examined.
+std::optional<TFileIdentity> IdentifyFile(std::u16string_view name);
 
 // The absolute form of `name`, for messages.
 std::u16string FullPath(std::u16string_view name);
@@ -21,11 +37,17 @@ std::u16string FullPath(std::u16string_view name);
 // True when the given standard stream (1 output, 2 error) is a terminal.
 bool IsTerminal(int standardStream);
 
-// A file opened for reading. Throws TError::CannotOpen when it cannot be
-// opened or read; the destructor closes it.
+// What an input may be. The texts of a run are read twice, so they must be
+// regular files; a list of names is read once and may come from a pipe.
+enum class TInputKind { RegularFile, AnyFile };
+
+// A file opened for reading. Opening never blocks (a FIFO without a writer
+// is refused, not waited for). Throws TError::CannotOpen when it cannot be
+// opened or read, or, for TInputKind::RegularFile, when it is not a regular
+// file; the destructor closes it.
 class TInputFile {
  public:
-  explicit TInputFile(std::u16string_view name);
+  explicit TInputFile(std::u16string_view name, TInputKind kind = TInputKind::RegularFile);
   ~TInputFile();
   TInputFile(const TInputFile&) = delete;
   TInputFile& operator=(const TInputFile&) = delete;
@@ -41,9 +63,15 @@ class TInputFile {
   std::uint64_t sizeHint_ = 0;
 };
 
-// A file created anew for writing (an existing one is replaced). Throws
-// TError::CannotCreate when it cannot be created, TError::CannotWrite when a
-// write fails. Every Write hands its bytes to the operating system at once.
+// A result file, created anew for writing (an existing one is replaced) and
+// held exclusively until it is closed: a second Lexaret run that wants the
+// same file fails at once instead of writing into it, and the file is
+// emptied only once it is held. A name that exists as anything but a
+// regular file is refused without blocking. Throws TError::CannotCreate when
+// the file cannot be created or held, TError::CannotWrite when a write
+// fails. Every Write hands its bytes to the operating system at once; when
+// one fails, the file is cut back to the end of its last complete line, so
+// that no partial line is left to be read as a number.
 class TOutputFile {
  public:
   explicit TOutputFile(std::u16string_view name);
@@ -60,6 +88,8 @@ class TOutputFile {
  private:
   std::u16string name_;
   std::intptr_t handle_;
+  std::uint64_t lineEnd_ = 0;  // bytes up to and with the last LF written
+  std::uint64_t written_ = 0;  // bytes written in all
 };
 
 }  // namespace lexaret

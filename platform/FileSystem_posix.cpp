@@ -1,8 +1,11 @@
 // POSIX side of FileSystem.h. Names travel to the system as UTF-8.
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +20,36 @@ std::string NativeName(std::u16string_view name) { return EncodeUtf8(name); }
 
 std::string Reason(int errorNumber) { return std::strerror(errorNumber); }
 
+int OpenRetrying(const std::string& name, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A write past the file size limit must be a write error, not the signal
+// that ends the process by default.
+void IgnoreFileSizeSignal() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
+
 }  // namespace
 
 bool FileExists(std::u16string_view name) {
   struct stat info;
-  if (::stat(NativeName(name).c_str(), &info) != 0) return false;
+  if (::stat(NativeName(name).c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throw TError::CannotOpen(name, Reason(errno));
+  }
   return !S_ISDIR(info.st_mode);
+}
+
+std::optional<TFileIdentity> IdentifyFile(std::u16string_view name) {
+  struct stat info;
+  if (::stat(NativeName(name).c_str(), &info) != 0) return std::nullopt;
+  return TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 std::u16string FullPath(std::u16string_view name) {
@@ -34,15 +61,24 @@ std::u16string FullPath(std::u16string_view name) {
 
 bool IsTerminal(int standardStream) { return ::isatty(standardStream) == 1; }
 
-TInputFile::TInputFile(std::u16string_view name) : name_(name) {
-  int fd;
-  do {
-    fd = ::open(NativeName(name).c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw TError::CannotOpen(name_, Reason(errno));
-  handle_ = fd;
+TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) {
+  // O_NONBLOCK: opening a FIFO that nobody writes would wait for ever.
+  int fd = OpenRetrying(NativeName(name), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // ENXIO: a socket, or a device without a driver, which no read can use.
+  if (fd < 0) throw TError::CannotOpen(name_, errno == ENXIO ? std::string(kReasonNotRegularFile) : Reason(errno));
   struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) sizeHint_ = static_cast<std::uint64_t>(info.st_size);
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw TError::CannotOpen(name_, Reason(error));
+  }
+  if (kind == TInputKind::RegularFile && !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw TError::CannotOpen(name_, kReasonNotRegularFile);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  handle_ = fd;
+  if (S_ISREG(info.st_mode)) sizeHint_ = static_cast<std::uint64_t>(info.st_size);
 }
 
 TInputFile::~TInputFile() { ::close(static_cast<int>(handle_)); }
@@ -56,11 +92,35 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
 }
 
 TOutputFile::TOutputFile(std::u16string_view name) : name_(name) {
-  int fd;
-  do {
-    fd = ::open(NativeName(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw TError::CannotCreate(name_, Reason(errno));
+  IgnoreFileSizeSignal();
+  const std::string native = NativeName(name);
+  // Looked at before opening, so that a FIFO or a device is never opened.
+  struct stat info;
+  if (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    throw TError::CannotCreate(name_, kReasonNotRegularFile);
+  }
+  // No O_TRUNC: the file is emptied only once this run holds it.
+  int fd = OpenRetrying(native, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // ENXIO: a FIFO without a reader, put there since the look above.
+    throw TError::CannotCreate(name_, errno == ENXIO ? std::string(kReasonNotRegularFile) : Reason(errno));
+  }
+  auto fail = [&](const std::string& reason) {
+    ::close(fd);
+    throw TError::CannotCreate(name_, reason);
+  };
+  if (::fstat(fd, &info) != 0) fail(Reason(errno));
+  if (!S_ISREG(info.st_mode)) fail(kReasonNotRegularFile);
+  // flock locks belong to the open file, so they hold between two runs in
+  // one process as well as between processes, and end with the descriptor.
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    fail(errno == EWOULDBLOCK ? std::string(kReasonInUse) : Reason(errno));
+  }
+  while (::ftruncate(fd, 0) != 0) {
+    if (errno != EINTR) fail(Reason(errno));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
 }
 
@@ -69,13 +129,27 @@ TOutputFile::~TOutputFile() {
 }
 
 void TOutputFile::Write(const char* data, std::size_t size) {
+  const int fd = static_cast<int>(handle_);
   while (size > 0) {
-    ssize_t done = ::write(static_cast<int>(handle_), data, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      throw TError::CannotWrite(name_, Reason(errno));
+    ssize_t done = ::write(fd, data, size);
+    if (done <= 0) {
+      if (done < 0 && errno == EINTR) continue;
+      const int error = done < 0 ? errno : ENOSPC;
+      // Cut back to the last complete line; if even that fails, the write
+      // error is still what the user needs to hear.
+      if (written_ > lineEnd_) {
+        while (::ftruncate(fd, static_cast<off_t>(lineEnd_)) != 0 && errno == EINTR) {
+        }
+        ::lseek(fd, static_cast<off_t>(lineEnd_), SEEK_SET);
+        written_ = lineEnd_;
+      }
+      throw TError::CannotWrite(name_, Reason(error));
     }
-    if (done == 0) throw TError::CannotWrite(name_, Reason(ENOSPC));
+    const void* lastLineFeed = ::memrchr(data, '\n', static_cast<std::size_t>(done));
+    if (lastLineFeed != nullptr) {
+      lineEnd_ = written_ + static_cast<std::uint64_t>(static_cast<const char*>(lastLineFeed) - data) + 1;
+    }
+    written_ += static_cast<std::uint64_t>(done);
     data += done;
     size -= static_cast<std::size_t>(done);
   }

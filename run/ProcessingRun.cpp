@@ -1,5 +1,8 @@
 #include "run/ProcessingRun.h"
 
+#include <optional>
+
+#include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "stats/Sarvent.h"
@@ -42,9 +45,34 @@ void WriteAveragesFile(const std::u16string& name, const std::vector<std::string
   file.Close();
 }
 
+// A result file that is also one of the run's inputs would be emptied
+// before it is read: refuse the run before any file is touched.
+void CheckNoInputIsAResult(const TRunSettings& settings) {
+  std::vector<std::pair<TFileIdentity, std::u16string>> results;
+  for (const char16_t* suffix : {kSeriesSuffix, kDistributionSuffix, kAverageSuffix}) {
+    std::u16string name = settings.OutputStem + suffix;
+    if (std::optional<TFileIdentity> identity = IdentifyFile(name)) results.emplace_back(*identity, std::move(name));
+  }
+  if (results.empty()) return;
+  std::u16string resolved;
+  for (const std::u16string& entry : settings.FileList) {
+    try {
+      if (!ResolveInputName(entry, resolved)) continue;
+    } catch (const TError&) {
+      continue;  // reading it will report this, after the check
+    }
+    const std::optional<TFileIdentity> input = IdentifyFile(resolved);
+    if (!input) continue;
+    for (const auto& [identity, name] : results) {
+      if (identity == *input) throw TError::CannotCreate(name, kReasonAlsoInput);
+    }
+  }
+}
+
 }  // namespace
 
 void RunProcessing(const TRunSettings& settings, TRunObserver observer) {
+  CheckNoInputIsAResult(settings);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
                    settings.OutputEvery);
   TProgressTracker tracker{observer, {}};

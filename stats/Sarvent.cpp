@@ -225,7 +225,7 @@ void TSarvent::ExportToFile() {
     file.Write(bytes);
     file.Close();
   } catch (const TError&) {
-    throw TError::StreamWrite();
+    throw TError::StreamWrite().WhileWriting(file.Name());
   }
 }
 

@@ -1,8 +1,15 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/Utf8.h"
@@ -63,6 +70,34 @@ TWithoutRootRights::TWithoutRootRights() {
 
 TWithoutRootRights::~TWithoutRootRights() {
   if (dropped_) (void)::seteuid(0);
+}
+
+void WithinSeconds(int seconds, const std::function<void()>& operation) {
+  std::packaged_task<void()> task(operation);
+  std::future<void> done = task.get_future();
+  std::thread worker(std::move(task));
+  if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+    std::fprintf(stderr, "FAILED: an operation still blocks after %d s\n", seconds);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  worker.join();
+  done.get();  // passes on what the operation threw
+}
+
+TFileSizeLimit::TFileSizeLimit(std::uint64_t bytes) {
+  struct rlimit limit;
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  previous_ = limit.rlim_cur;
+  limit.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+  struct rlimit limit;
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = previous_;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace lexaret::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,21 @@ class TWithoutRootRights {
   ~TWithoutRootRights();
  private:
   bool dropped_ = false;
+};
+
+// Runs `operation` and ends the whole test program with a failure if it has
+// not returned within `seconds`: for operations that a fault would make
+// block for ever, so that a regression fails instead of hanging the suite.
+void WithinSeconds(int seconds, const std::function<void()>& operation);
+
+// Limits the size of every file this process writes while it lives, so that
+// a write fails part-way as on a full disk.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(std::uint64_t bytes);
+  ~TFileSizeLimit();
+ private:
+  std::uint64_t previous_;
 };
 
 }  // namespace lexaret::test

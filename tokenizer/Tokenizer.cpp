@@ -6,11 +6,8 @@
 #include "tokenizer/LineSplitting.h"
 
 namespace lexaret {
-namespace {
 
-// The name a file is read under: the name itself, else the name with ".txt"
-// appended, else none (false).
-bool Resolve(const std::u16string& name, std::u16string& resolved) {
+bool ResolveInputName(const std::u16string& name, std::u16string& resolved) {
   if (FileExists(name)) {
     resolved = name;
     return true;
@@ -19,20 +16,18 @@ bool Resolve(const std::u16string& name, std::u16string& resolved) {
   return FileExists(resolved);
 }
 
-}  // namespace
-
 TTokenization::TTokenization(TMainFN MainFN, bool CaseInsensitive, THow Formating)
     : Zarad(MainFN), aCaseInsensitive(CaseInsensitive), Jak(Formating) {}
 
 std::int32_t TTokenization::TokenizeListOfFiles(const std::vector<std::u16string>& List) {
   std::u16string resolved;
   for (std::size_t j = 0; j < List.size(); ++j) {
-    if (!Resolve(List[j], resolved)) return static_cast<std::int32_t>(j);
+    if (!ResolveInputName(List[j], resolved)) return static_cast<std::int32_t>(j);
   }
   std::int32_t vanished = -1;
   for (std::size_t j = 0; j < List.size(); ++j) {
     CisloSouboru = static_cast<std::int32_t>(j);
-    if (Resolve(List[j], resolved)) {
+    if (ResolveInputName(List[j], resolved)) {
       TokenizeFile(resolved);
     } else {
       vanished = static_cast<std::int32_t>(j);
@@ -43,7 +38,7 @@ std::int32_t TTokenization::TokenizeListOfFiles(const std::vector<std::u16string
 
 std::int32_t TTokenization::TokenizeListOfFilesInFile(std::u16string_view Name) {
   TTextBuffer listText;
-  ReadUtf8File(Name, listText);
+  ReadUtf8File(Name, listText, {}, TInputKind::AnyFile);
   std::vector<std::u16string_view> lines;
   SplitLines(listText.View(), lines);
   return TokenizeListOfFiles(std::vector<std::u16string>(lines.begin(), lines.end()));
@@ -51,7 +46,7 @@ std::int32_t TTokenization::TokenizeListOfFilesInFile(std::u16string_view Name) 
 
 bool TTokenization::TokenizeFile(std::u16string_view Name) {
   std::u16string resolved;
-  if (!Resolve(std::u16string(Name), resolved)) return false;
+  if (!ResolveInputName(std::u16string(Name), resolved)) return false;
   ReadUtf8File(resolved, text_, readProgress_);
   TokenizeString(text_.View());
   return true;

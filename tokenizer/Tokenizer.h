@@ -15,6 +15,11 @@
 
 namespace lexaret {
 
+// The name a file is read under: the name itself, else the name with ".txt"
+// appended, else none (false). Throws TError::CannotOpen when a name cannot
+// be examined (see FileExists).
+bool ResolveInputName(const std::u16string& name, std::u16string& resolved);
+
 class TTokenization {
  public:
   // The callback, lowercasing before delivery (never in the Arabic format)

@@ -206,7 +206,7 @@ void THlavniForm::ProcessClick() {
     RunProcessing(settings);
   } catch (const TError& error) {
     failed = true;
-    failure = QString::fromStdString(MessageForDisplay(error.Message()));
+    failure = QString::fromStdString(ErrorForDisplay(error));
   } catch (const std::bad_alloc&) {
     failed = true;
     failure = "Out of memory.";

@@ -20,8 +20,8 @@ TEST(BatchOptions, DefaultsMatchTheWindow) {
 TEST(BatchOptions, EveryOption) {
   TBatchOptions options;
   std::string error;
-  ASSERT_TRUE(ParseBatchOptions({"a.txt", "--format", "tabs", "--lag", "-1", "--every=$10", "--out", "res/x",
-                                 "--case-insensitive", "--list", "names", "--", "--b"},
+  ASSERT_TRUE(ParseBatchOptions({"a.txt", "--format", "tabs", "--lag", "-1", "--every=+16", "--out", "res/x",
+                                 "--case-insensitive", "--list", "names", "b.txt", "--list=more", "--", "--b"},
                                 options, error))
       << error;
   EXPECT_EQ(options.settings.Format, THow::JTabDelimited);
@@ -29,8 +29,9 @@ TEST(BatchOptions, EveryOption) {
   EXPECT_EQ(options.settings.OutputEvery, 16u);
   EXPECT_EQ(options.settings.OutputStem, u"res/x");
   EXPECT_FALSE(options.settings.CaseSensitive);
-  EXPECT_EQ(options.listFile, u"names");
-  EXPECT_EQ(options.settings.FileList, (std::vector<std::u16string>{u"a.txt", u"--b"}));
+  // Files and lists stay in the order written; a second list adds to the first.
+  EXPECT_EQ(options.inputs, (std::vector<TBatchInput>{
+                                {u"a.txt", false}, {u"names", true}, {u"b.txt", false}, {u"more", true}, {u"--b", false}}));
 }
 
 TEST(BatchOptions, FormatsByNameOrIndex) {
@@ -57,9 +58,42 @@ TEST(BatchOptions, UsageErrors) {
   }
   TBatchOptions options;
   std::string error;
-  ASSERT_TRUE(ParseBatchOptions({"--lag", "abc", "-"}, options, error));  // read as the window reads: 0
-  EXPECT_EQ(options.settings.LagLength, 0u);
-  EXPECT_EQ(options.settings.FileList, std::vector<std::u16string>{u"-"});
+  ASSERT_TRUE(ParseBatchOptions({"-"}, options, error));
+  EXPECT_EQ(options.inputs, (std::vector<TBatchInput>{{u"-", false}}));
+}
+
+// A number that is not exactly a whole number in range is a usage error that
+// names the option and the text, never a silent 0.
+TEST(BatchOptions, NumbersAreStrict) {
+  const struct {
+    const char* text;
+    bool valid;
+    std::uint32_t value;
+  } cases[] = {
+      {"0", true, 0},           {"100", true, 100},         {"+7", true, 7},
+      {"007", true, 7},         {"-1", true, 4294967295u},  {"4294967295", true, 4294967295u},
+      {"4294967296", false, 0}, {"99999999999999999999", false, 0},
+      {"1e3", false, 0},        {"3.5", false, 0},          {"5 ", false, 0},
+      {" 5", false, 0},         {"", false, 0},             {"+", false, 0},
+      {"-2", false, 0},         {"-0", false, 0},           {"$10", false, 0},
+      {"0x10", false, 0},       {"abc", false, 0},          {"++1", false, 0},
+  };
+  for (const auto& c : cases) {
+    for (const char* option : {"--lag", "--every"}) {
+      TBatchOptions options;
+      std::string error;
+      const bool parsed = ParseBatchOptions({option, c.text}, options, error);
+      EXPECT_EQ(parsed, c.valid) << option << " [" << c.text << "]";
+      if (!c.valid) {
+        EXPECT_EQ(error, std::string("option ") + option + " needs a whole number from -1 to 4294967295, not \"" +
+                             c.text + "\"");
+        continue;
+      }
+      const std::uint32_t got =
+          std::string(option) == "--lag" ? options.settings.LagLength : options.settings.OutputEvery;
+      EXPECT_EQ(got, c.value) << option << " [" << c.text << "]";
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "platform/Error.h"
@@ -171,21 +172,100 @@ TEST_F(ProcessingRunTest, HugeLagAndCaseInsensitivity) {
   EXPECT_EQ(Result("Average.txt"), std::string(kAverageHeader) + EncodeUtf8(dir_.Name("in")) + "\t4\t2\t0\t1\r\n");
 }
 
-// A write that fails part-way (the disk is full) ends the run with an error.
-TEST_F(ProcessingRunTest, FullDiskIsAnError) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  Write("in", "a b c");
-  settings_.FileList = {dir_.Name("in")};
-  std::filesystem::create_symlink("/dev/full", dir_ / "Output-Series.txt");
-  EXPECT_EQ(RunError(), "Cannot write file \"" + (dir_ / "Output-Series.txt").string() +
-                            "\". No space left on device");
-  std::filesystem::remove(dir_ / "Output-Series.txt");
-  std::filesystem::create_symlink("/dev/full", dir_ / "OutputDistribution.txt");
-  EXPECT_EQ(RunError(), "Stream write error");
-  std::filesystem::remove(dir_ / "OutputDistribution.txt");
-  std::filesystem::create_symlink("/dev/full", dir_ / "OutputAverage.txt");
-  EXPECT_EQ(RunError(), "Cannot write file \"" + (dir_ / "OutputAverage.txt").string() +
-                            "\". No space left on device");
+// A write that fails part-way (the disk is full, a file size limit) ends the
+// run with an error and leaves the file at its last complete line, never
+// with a partial number.
+TEST_F(ProcessingRunTest, FailedWritesCutBackToTheLastCompleteLine) {
+  const std::string entry(200, 'n');  // long averages lines: that file is the largest
+  Write(entry, "a b c a b c");
+  settings_.FileList.assign(10, dir_.Name(entry));
+  settings_.LagLength = 3;
+  RunProcessing(settings_);
+  const std::string series = Result("-Series.txt");
+  const std::string distribution = Result("Distribution.txt");
+  const std::string averages = Result("Average.txt");
+  const std::size_t header = sizeof kSeriesHeader - 1;
+  const std::string cannotWrite = "Cannot write file \"" + dir_.Path().string() + "/Output";
+  {
+    // The series: two whole lines, then the limit falls inside the third.
+    const std::size_t secondLineEnd = series.find("\r\n", series.find("\r\n", header) + 2) + 2;
+    test::TFileSizeLimit limit(secondLineEnd + 3);
+    EXPECT_EQ(RunError(), cannotWrite + "-Series.txt\". File too large");
+  }
+  EXPECT_EQ(Result("-Series.txt"), series.substr(0, series.find("\r\n", series.find("\r\n", header) + 2) + 2));
+
+  settings_.OutputEvery = 0;  // a series of its header only, below every limit here
+  ASSERT_LT(header, distribution.size());
+  ASSERT_LT(distribution.size(), averages.size());
+  {
+    test::TFileSizeLimit limit(distribution.size() - 5);
+    TError error("none");
+    try {
+      RunProcessing(settings_);
+    } catch (const TError& caught) {
+      error = caught;
+    }
+    EXPECT_EQ(ErrorForDisplay(error), "Stream write error.\nwhile writing \"" + (dir_ / "OutputDistribution.txt").string() + "\"");
+  }
+  EXPECT_EQ(Result("Distribution.txt"), distribution.substr(0, distribution.rfind("\r\n", distribution.size() - 6) + 2));
+  {
+    const std::size_t cut = averages.size() - entry.size();  // inside the last line
+    test::TFileSizeLimit limit(cut);
+    EXPECT_EQ(RunError(), cannotWrite + "Average.txt\". File too large");
+  }
+  EXPECT_EQ(Result("Average.txt"), averages.substr(0, averages.rfind("\r\n", averages.size() - 3) + 2));
+}
+
+// An input that is also a result file would be emptied before it is read:
+// the run fails before it touches any file, whichever way the entry names it.
+TEST_F(ProcessingRunTest, AnInputThatIsAlsoAResultTouchesNothing) {
+  const struct {
+    const char* entry;
+    const char* result;
+  } cases[] = {
+      {"Output-Series.txt", "Output-Series.txt"},
+      {"Output-Series", "Output-Series.txt"},  // by the ".txt" rule
+      {"link", "OutputAverage.txt"},           // a link leads to it
+      {"sub/../OutputDistribution.txt", "OutputDistribution.txt"},
+  };
+  std::filesystem::create_directory(dir_ / "sub");
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir_ / "link");
+    std::filesystem::create_symlink(dir_ / "OutputAverage.txt", dir_ / "link");
+    for (const char* name : {"Output-Series.txt", "OutputDistribution.txt", "OutputAverage.txt"}) {
+      Write(name, std::string("the user's own ") + name);
+    }
+    settings_.FileList = {dir_.Name("in-none"), dir_.Name(c.entry)};
+    EXPECT_EQ(RunError(), "Cannot create file \"" + (dir_ / c.result).string() +
+                              "\". It is also an input file of this run") << c.entry;
+    for (const char* name : {"Output-Series.txt", "OutputDistribution.txt", "OutputAverage.txt"}) {
+      EXPECT_EQ(ReadBytes(dir_ / name), std::string("the user's own ") + name) << c.entry;
+    }
+  }
+}
+
+// An input that is no regular file or that cannot be examined fails the run
+// with a clear error; it is never waited for, nor taken for a missing entry
+// (which would skip the second pass and still end in "Done!").
+TEST_F(ProcessingRunTest, InputsThatCannotBeReadTwiceOrExaminedFailTheRun) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0666), 0);
+  std::filesystem::create_directory(dir_ / "closed");
+  Write("closed/a.txt", "a b c");
+  std::filesystem::permissions(dir_ / "closed", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const struct {
+    std::string entry, message;
+  } cases[] = {
+      {(dir_ / "fifo").string(), "Cannot open file \"" + (dir_ / "fifo").string() + "\". Not a regular file"},
+      {"/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file"},
+      {(dir_ / "closed/a").string(),
+       "Cannot open file \"" + (dir_ / "closed/a").string() + "\". Permission denied"},
+  };
+  test::TWithoutRootRights asNobody;
+  for (const auto& c : cases) {
+    settings_.FileList = {DecodeUtf8(c.entry)};
+    test::WithinSeconds(10, [&] { EXPECT_EQ(RunError(), c.message); });
+    EXPECT_FALSE(Exists("Average.txt")) << c.entry;
+  }
 }
 
 TEST(FileList, SplitsLinesExactlyAsWritten) {
@@ -266,6 +346,35 @@ TEST_F(ChangingInputTest, FileThatGrowsIsReadAsItIsThen) {
   EXPECT_EQ(RunWithObserver(), "no error");
   EXPECT_EQ(Result("Average.txt"), std::string(kAverageHeader) + EncodeUtf8(dir_.Name("one")) + "\t2\t2\t2\t1\r\n");
   EXPECT_EQ(Result("-Series.txt").substr(Result("-Series.txt").size() - 12), "\r\n28\t2\t2\t1\r\n");
+}
+
+// Two runs on one stem: the second fails at once and writes nothing; the
+// first finishes with exactly the files it would have written alone.
+TEST_F(ChangingInputTest, ASecondRunOnTheSameStemFailsAndSpoilsNothing) {
+  Write("in", "a b c a b c d");
+  settings_.FileList = {dir_.Name("in")};
+  settings_.OutputStem = dir_.Name("Alone");
+  RunProcessing(settings_);
+  settings_.OutputStem = dir_.Name("Output");
+
+  std::string secondRun = "not started";
+  onProgress_ = [&](const TRunProgress& progress) {
+    if (progress.pass != 2 || secondRun != "not started") return;
+    TRunSettings second = settings_;
+    second.LagLength = 3;
+    try {
+      RunProcessing(second);
+      secondRun = "no error";
+    } catch (const TError& error) {
+      secondRun = error.Message();
+    }
+  };
+  EXPECT_EQ(RunWithObserver(), "no error");
+  EXPECT_EQ(secondRun, "Cannot create file \"" + (dir_ / "Output-Series.txt").string() +
+                           "\". Another run of Lexaret is using the file");
+  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt"}) {
+    EXPECT_EQ(Result(suffix), ReadBytes(dir_ / ("Alone" + std::string(suffix)))) << suffix;
+  }
 }
 
 }  // namespace
