@@ -1,11 +1,13 @@
-// NormalizeArabicWord on arbitrary words: never longer than its input, and
-// every normalised word has the properties the canonical form promises.
+// NormalizeArabicWord on arbitrary words: the same result as the
+// step-by-step reference, never longer than its input, and every normalised
+// word has the properties the canonical form promises.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "tokenizer/ArabicNormalizer.h"
 #include "tokenizer/CharClasses.h"
+#include "tokenizer/ReferenceArabicNormalizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Most bytes map into the Arabic block, so that marks, tanwin, shadda,
@@ -16,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     word += b < 0xC0 ? static_cast<char16_t>(0x0620 + (b % 0x58)) : static_cast<char16_t>(b);
   }
   const std::size_t before = word.size();
+  std::u16string expected = word;
+  lexaret::test::ReferenceNormalizeArabicWord(expected);
   lexaret::NormalizeArabicWord(word);
+  if (word != expected) std::abort();
   const std::size_t n = word.size();
   if (n > before) std::abort();
   if (n > 0 && lexaret::IsArabicMark(word[0])) std::abort();

@@ -64,7 +64,7 @@ double TSarvent::GrowEntropyTerms(std::uint32_t c) {
 }
 
 void TSarvent::ProcessToken(std::u16string_view Token, TPosition, TPosition, std::int32_t, TToT) {
-  const std::uint32_t hash = TWordDictionary::Hash(Token);
+  const std::uint32_t hash = Dictionary.Hash(Token);
   Dictionary.Prefetch(hash);
   if (pendingCount_ == kPendingDepth) {
     TPendingToken& oldest = pending_[pendingHead_];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace lexaret {
 namespace {
@@ -20,13 +21,19 @@ inline std::uint64_t Mix(std::uint64_t h) {
 
 }  // namespace
 
+std::uint64_t TWordDictionary::RandomSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
 // Words are short: up to sixteen bytes are read as at most two
-// (overlapping) 64-bit loads, without a loop. The hash only has to spread
-// words over the table, not resist an adversary.
-std::uint32_t TWordDictionary::Hash(std::u16string_view word) {
+// (overlapping) 64-bit loads, without a loop. The seed enters the state
+// before the first word bits, so that which words share a slot cannot be
+// known without it.
+std::uint32_t TWordDictionary::Hash(std::u16string_view word, std::uint64_t seed) {
   const char* p = reinterpret_cast<const char*>(word.data());
   std::size_t bytes = word.size() * sizeof(char16_t);
-  std::uint64_t h = bytes * 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = seed ^ (bytes * 0x9E3779B97F4A7C15ull);
   while (bytes > 16) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
@@ -54,7 +61,7 @@ std::uint32_t TWordDictionary::Hash(std::u16string_view word) {
   return static_cast<std::uint32_t>(Mix(h ^ w));
 }
 
-TWordDictionary::TWordDictionary() { Clear(); }
+TWordDictionary::TWordDictionary(std::uint64_t seed) : seed_(seed) { Clear(); }
 
 void TWordDictionary::Clear() {
   slots_ = TLargeArray<TSlot>(kInitialSlots);

@@ -24,13 +24,19 @@ struct TCardinal {
 
 class TWordDictionary {
  public:
-  TWordDictionary();
+  // The word hash is keyed by `seed`, by default a new random one for every
+  // dictionary: a text crafted so that its words share a slot under a known
+  // key would make every lookup walk one growing cluster. The results do not
+  // depend on the seed; only the layout of the table does.
+  explicit TWordDictionary(std::uint64_t seed = RandomSeed());
+  static std::uint64_t RandomSeed();
 
   // The number of the cell of `word`; a new word gets a cell with Count 0.
   // Runs once per token. REQUIRES: hash == Hash(word).
   std::uint32_t FindOrAdd(std::u16string_view word, std::uint32_t hash);
   std::uint32_t FindOrAdd(std::u16string_view word) { return FindOrAdd(word, Hash(word)); }
-  static std::uint32_t Hash(std::u16string_view word);
+  std::uint32_t Hash(std::u16string_view word) const { return Hash(word, seed_); }
+  static std::uint32_t Hash(std::u16string_view word, std::uint64_t seed);
   // Asks the processor to fetch the slot where a word of this hash starts
   // its search, so that a later FindOrAdd finds it near.
   void Prefetch(std::uint32_t hash) const { PrefetchCell(static_cast<std::uint32_t>(hash & mask_)); }
@@ -76,6 +82,7 @@ class TWordDictionary {
   std::u16string_view SlotWord(const TSlot& slot, char16_t (&buffer)[kHeadUnits]) const;
   void Grow();
 
+  std::uint64_t seed_;
   TLargeArray<TSlot> slots_;  // linear probing, at most 80% full
   std::uint64_t mask_ = 0;
   std::size_t size_ = 0;

@@ -26,6 +26,79 @@ inline bool IsTanwin(char16_t unit) { return unit == kFathatan || unit == kDamma
 
 inline void Compact(std::u16string& word) { std::erase(word, kMarker); }
 
+// Step 4 for the whole word: a stable partition of every maximal run of
+// vowel marks, shaddas first. Filled from the right, so that no mark is
+// overwritten before it is read.
+void PutShaddasFirst(std::u16string& s) {
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (!IsVowelMark(s[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    std::size_t shaddas = 0;
+    bool markBeforeShadda = false;
+    for (; i < n && IsVowelMark(s[i]); ++i) {
+      if (s[i] == kShadda) {
+        ++shaddas;
+        markBeforeShadda |= shaddas < i - begin + 1;
+      }
+    }
+    if (!markBeforeShadda) continue;
+    std::size_t write = i;
+    for (std::size_t read = i; read-- > begin;) {
+      if (s[read] != kShadda) s[--write] = s[read];
+    }
+    for (std::size_t k = begin; k < begin + shaddas; ++k) s[k] = kShadda;
+  }
+}
+
+// Step 5 for the whole word. A pass of the rule turns a run of k equal vowel
+// marks into ceil(k / 2) of them, and runs never merge (neighbouring runs
+// differ), so only the number of passes matters. It is decided by the
+// word's groups: each run of equal vowel marks is one group, every other
+// unit is one. With 3 or more groups the word never falls below 3 units, and
+// the passes go on until every run is a single unit. With fewer, the passes
+// are counted on the (at most two) group lengths alone.
+void DropDoubledVowelMarks(std::u16string& s) {
+  const std::size_t n = s.size();
+  std::size_t groups = 0;
+  bool doubled = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && s[i] == s[i - 1] && IsVowelMark(s[i])) {
+      doubled = true;
+    } else {
+      ++groups;
+    }
+  }
+  if (!doubled) return;
+  if (groups >= 3) {
+    std::size_t write = 1;
+    for (std::size_t read = 1; read < n; ++read) {
+      if (s[read] == s[read - 1] && IsVowelMark(s[read])) continue;
+      s[write++] = s[read];
+    }
+    s.resize(write);
+    return;
+  }
+  // One or two groups: their values and lengths.
+  const char16_t first = s[0];
+  std::size_t firstLength = 1;
+  while (firstLength < n && s[firstLength] == first) ++firstLength;
+  const char16_t second = firstLength < n ? s[firstLength] : 0;
+  std::size_t secondLength = n - firstLength;
+  for (;;) {
+    if (firstLength <= 1 && secondLength <= 1) break;  // this pass would drop nothing
+    firstLength = (firstLength + 1) / 2;
+    secondLength = (secondLength + 1) / 2;
+    if (firstLength + secondLength < 3) break;
+  }
+  s.assign(firstLength, first);
+  s.append(secondLength, second);
+}
+
 }  // namespace
 
 std::u16string RemoveTatweel(std::u16string_view text) {
@@ -60,36 +133,16 @@ void NormalizeArabicWord(std::u16string& word) {
   std::size_t n = s.size();
   if (n >= 3 && s[n - 1] == kFathatan && IsFinalAlef(s[n - 2])) std::swap(s[n - 2], s[n - 1]);
 
-  // 4. Shadda before the marks: a shadda moves at most one place per pass.
-  if (n >= 3 && shadda) {
-    bool exchanged = true;
-    while (exchanged) {
-      exchanged = false;
-      for (std::size_t i = 1; i < n; ++i) {
-        if (s[i] == kShadda && IsArabicMark(s[i - 1])) {
-          std::swap(s[i - 1], s[i]);
-          exchanged = true;
-        }
-      }
-    }
-  }
+  // 4. Shadda before the marks. Moving a shadda one place per pass until
+  // none stands after a mark comes to this: in every run of adjacent vowel
+  // marks the shaddas stand first, the other marks after them in their
+  // order. Built so in one pass, since a pass per place is quadratic.
+  if (n >= 3 && shadda) PutShaddasFirst(s);
 
-  // 5. Doubled vowel marks: each pass drops every second unit of a run of
-  // equal vowel marks, until a pass drops nothing or the word is too short.
-  if (s.size() >= 3) {
-    for (;;) {
-      bool wrote = false;
-      for (std::size_t i = 1; i < s.size(); ++i) {
-        if (IsVowelMark(s[i]) && s[i] == s[i - 1]) {
-          s[i] = kMarker;
-          wrote = true;
-        }
-      }
-      if (!wrote) break;
-      Compact(s);
-      if (s.size() < 3) break;
-    }
-  }
+  // 5. Doubled vowel marks: each pass of the rule keeps every other unit of
+  // a run of equal vowel marks, until a pass drops nothing or the word is
+  // shorter than 3 units. Worked out here in one pass (see DropDoubled).
+  if (s.size() >= 3) DropDoubledVowelMarks(s);
 
   // 6. A mark between fathatan and the final alef.
   n = s.size();

@@ -1,8 +1,10 @@
 #include "tokenizer/ArabicNormalizer.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 #include "tokenizer/CharClasses.h"
+#include "tokenizer/ReferenceArabicNormalizer.h"
 
 namespace lexaret {
 namespace {
@@ -78,6 +80,48 @@ TEST(ArabicNormalizer, WordsWithoutLetters) {
   std::u16string one = u"\u0640\u0651\u0640";
   NormalizeArabicWord(one);
   EXPECT_EQ(one, u"\u0651");
+}
+
+// The normaliser works each step out in one pass; it must agree with the
+// steps done literally, pass by pass, on words where the rules meet most:
+// short words from marks, shadda, tanwin, tatweel, alefs and a few letters.
+TEST(ArabicNormalizer, AgreesWithTheStepByStepReferenceOnRandomWords) {
+  const char16_t alphabet[] = {0x064B, 0x064C, 0x064D, 0x064E, 0x064F, 0x0650, 0x0651, 0x0652,
+                               0x0670, 0x0640, 0x0627, 0x0649, 0x0628, 0x062A, 0x0041};
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 200000; ++round) {
+    const std::size_t length = random() % (round < 100000 ? 8 : 40);
+    std::u16string word;
+    // Half of the words come from a few units only, so that runs of equal
+    // marks and shaddas among marks are common.
+    const std::size_t choices = round % 2 == 0 ? std::size(alphabet) : 3;
+    const std::size_t offset = random() % (std::size(alphabet) - choices + 1);
+    for (std::size_t k = 0; k < length; ++k) word += alphabet[offset + random() % choices];
+    std::u16string expected = word;
+    test::ReferenceNormalizeArabicWord(expected);
+    std::u16string got = word;
+    NormalizeArabicWord(got);
+    ASSERT_EQ(Hex(got), Hex(expected)) << "input " << Hex(word);
+  }
+}
+
+// Long hostile words, whose step-by-step passes are quadratic: the same
+// result as the reference.
+TEST(ArabicNormalizer, AgreesWithTheReferenceOnAdversarialWords) {
+  std::vector<std::u16string> words;
+  std::u16string shaddasAfterMarks = u"\u0628";
+  for (int k = 0; k < 2000; ++k) shaddasAfterMarks += u"\u064E\u0650";
+  shaddasAfterMarks.append(4000, u'\u0651');
+  words.push_back(shaddasAfterMarks);
+  words.push_back(u"\u0628" + std::u16string(5001, u'\u064E'));           // two groups
+  words.push_back(std::u16string(4097, u'\u0651'));                        // one group
+  words.push_back(u"\u0628" + std::u16string(999, u'\u064E') + u"\u062A");  // three groups
+  for (std::u16string word : words) {
+    std::u16string expected = word;
+    test::ReferenceNormalizeArabicWord(expected);
+    NormalizeArabicWord(word);
+    EXPECT_EQ(Hex(word), Hex(expected));
+  }
 }
 
 }  // namespace
