@@ -217,6 +217,20 @@ class WindowsTest : public QObject {
     QCOMPARE(errorShown_, 1);
   }
 
+  void errorThatNamesNoFileSaysWhichUnderIt() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "bad.txt", "a \x80");
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.OutFileNameEdit->setText(QString::fromStdString((dir / "Out").string()));
+    form.JmenoZpracovavany->setPlainText(QString::fromStdString((dir / "bad").string()));
+    form.ProcessClick();
+    QCOMPARE(errorShown_, 1);
+    QCOMPARE(errorMessage_,
+             QString::fromStdString("No mapping for the Unicode character exists in the target multi-byte code page.\n"
+                                    "while reading \"" + (dir / "bad.txt").string() + "\""));
+  }
+
   void applicationTitle() {
     QCOMPARE(ApplicationTitle("/usr/bin/lexaret"), QString("lexaret"));
     QCOMPARE(ApplicationTitle("C:/Program Files/LEXARET.EXE"), QString("Lexaret"));
