@@ -83,6 +83,10 @@ class TOutputFile {
   void Write(std::string_view text) { Write(text.data(), text.size()); }
   // Closes the file, reporting a failure the system only tells at closing.
   void Close();
+  // Replaces the file by a new, empty one of the same name. When the new
+  // one cannot be created this throws TError::CannotCreate and the old file
+  // stays open and held, as it was.
+  void Recreate();
   const std::u16string& Name() const { return name_; }
 
  private:

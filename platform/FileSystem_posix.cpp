@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +154,21 @@ void TOutputFile::Write(const char* data, std::size_t size) {
     data += done;
     size -= static_cast<std::size_t>(done);
   }
+}
+
+void TOutputFile::Recreate() {
+  const int fd = static_cast<int>(handle_);
+  // This file's own hold would refuse the new one: let it go meanwhile.
+  ::flock(fd, LOCK_UN);
+  try {
+    TOutputFile fresh(name_);
+    std::swap(handle_, fresh.handle_);  // fresh now closes the old file
+  } catch (...) {
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    throw;
+  }
+  lineEnd_ = 0;
+  written_ = 0;
 }
 
 void TOutputFile::Close() {

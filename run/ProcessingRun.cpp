@@ -113,4 +113,23 @@ std::vector<std::u16string> SplitFileList(std::u16string_view text) {
   return std::vector<std::u16string>(lines.begin(), lines.end());
 }
 
+std::vector<std::u16string> SplitEditorFileList(std::u16string_view text) {
+  std::vector<std::u16string> entries;
+  std::u16string entry;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit == u'\0') break;  // as in a list file: the text ends here
+    if (unit == u'\r' || unit == u'\n' || unit == u'\u2029') {
+      entries.push_back(std::move(entry));
+      entry.clear();
+      if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      continue;
+    }
+    entry += unit;
+  }
+  // A break at the very end starts no empty last entry.
+  if (!entry.empty()) entries.push_back(std::move(entry));
+  return entries;
+}
+
 }  // namespace lexaret

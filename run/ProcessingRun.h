@@ -56,4 +56,10 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer = {});
 // no empty last entry (the tokenizer's line splitting).
 std::vector<std::u16string> SplitFileList(std::u16string_view text);
 
+// The same for the raw text of the window's file list, where U+2029
+// PARAGRAPH SEPARATOR is the editor's own line break (Return) and counts as
+// one more kind of break. Every other unit stays as typed: U+00A0 and
+// U+2028 are parts of names.
+std::vector<std::u16string> SplitEditorFileList(std::u16string_view text);
+
 }  // namespace lexaret

@@ -46,7 +46,6 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
 TSarvent::~TSarvent() = default;
 
 void TSarvent::CreateSeries() {
-  Series.reset();
   auto series = std::make_unique<TOutputFile>(FileName + kSeriesSuffix);
   series->Write(kSeriesHeader, sizeof kSeriesHeader - 1);
   Series = std::move(series);
@@ -230,11 +229,14 @@ void TSarvent::ExportToFile() {
 }
 
 void TSarvent::Clear() {
+  // The new series file first: when it cannot be created, nothing else has
+  // changed and the object goes on as before.
+  Series->Recreate();
+  Series->Write(kSeriesHeader, sizeof kSeriesHeader - 1);
   pendingCount_ = 0;  // tokens before Clear are forgotten like the rest
   ExaminedText.clear();
   head_ = 0;
   Dictionary.Clear();
-  CreateSeries();
   Actual = TPositionResults{};
   Total = TPositionResults{};
   NumberOfWindowsInText = 0;

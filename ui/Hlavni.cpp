@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -177,7 +179,9 @@ TRunSettings THlavniForm::ReadRunSettings() const {
   settings.Format = static_cast<THow>(InputDruh->currentIndex());
   settings.LagLength = SpinValueAsUnsigned(VelikostLagu->Value());
   settings.OutputEvery = SpinValueAsUnsigned(OutputEveryEdit->Value());
-  settings.FileList = SplitFileList(JmenoZpracovavany->toPlainText().toStdU16String());
+  // The raw text: toPlainText() would turn a no-break space into a space and
+  // U+2028 into a line break, changing the names.
+  settings.FileList = SplitEditorFileList(JmenoZpracovavany->document()->toRawText().toStdU16String());
   return settings;
 }
 
@@ -187,7 +191,19 @@ void THlavniForm::Otevri2Click() {
   // Relative names, the default output stem among them, now resolve beside
   // the chosen files.
   QDir::setCurrent(QFileInfo(chosen.front()).absolutePath());
-  for (const QString& path : chosen) JmenoZpracovavany->appendPlainText(QFileInfo(path).absoluteFilePath());
+  AppendFileNames(chosen);
+}
+
+void THlavniForm::AppendFileNames(const QStringList& paths) {
+  QStringList names;
+  for (const QString& path : paths) names << QFileInfo(path).absoluteFilePath();
+  // A list that ends in a line break already has the empty line where the
+  // next name goes: appending a paragraph after it would add an empty entry.
+  const QString raw = JmenoZpracovavany->document()->toRawText();
+  const bool atLineStart = raw.isEmpty() || raw.endsWith(QChar(0x2029)) || raw.endsWith(u'\n') || raw.endsWith(u'\r');
+  QTextCursor cursor(JmenoZpracovavany->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText((atLineStart ? QString() : QString("\n")) + names.join("\n"));
 }
 
 void THlavniForm::InfoClick() {

@@ -39,6 +39,9 @@ class THlavniForm : public QWidget {
 
   // The run's settings as the controls hold them now.
   TRunSettings ReadRunSettings() const;
+  // Adds the full paths of `paths` to the file list, one per line, right
+  // after what is there (Open's way of adding files).
+  void AppendFileNames(const QStringList& paths);
 
   QPlainTextEdit* JmenoZpracovavany;
   QPushButton* Otevri2;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -274,6 +275,23 @@ TEST(FileList, SplitsLinesExactlyAsWritten) {
   EXPECT_EQ(SplitFileList(u" a \n\nb"), (std::vector<std::u16string>{u" a ", u"", u"b"}));
   EXPECT_EQ(SplitFileList(u"a\r\nb\r\n"), (std::vector<std::u16string>{u"a", u"b"}));
   EXPECT_EQ(SplitFileList(u"\n"), std::vector<std::u16string>{u""});
+}
+
+// The window's list: U+2029 (the editor's Return) is one more break, and
+// everything else splits exactly as a list file does.
+TEST(FileList, EditorTextSplitsLikeAListFileWithItsParagraphBreak) {
+  EXPECT_EQ(SplitEditorFileList(u"a\u2029b\u2029"), (std::vector<std::u16string>{u"a", u"b"}));
+  EXPECT_EQ(SplitEditorFileList(u"a\u2029\u2029b"), (std::vector<std::u16string>{u"a", u"", u"b"}));
+  EXPECT_EQ(SplitEditorFileList(u"\u2029"), std::vector<std::u16string>{u""});
+  EXPECT_EQ(SplitEditorFileList(u"\r\u2029"), (std::vector<std::u16string>{u"", u""}));
+  EXPECT_EQ(SplitEditorFileList(u"C\u00A0" u"1\u2028x"), std::vector<std::u16string>{u"C\u00A0" u"1\u2028x"});
+  std::mt19937 random(7);
+  const char16_t units[] = {u'a', u' ', u'\r', u'\n', u'\0', u'\u00A0', u'\u2028'};
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string text;
+    for (std::size_t k = random() % 12; k > 0; --k) text += units[random() % std::size(units)];
+    ASSERT_EQ(SplitEditorFileList(text), SplitFileList(text)) << round;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -229,6 +230,45 @@ class WindowsTest : public QObject {
     QCOMPARE(errorMessage_,
              QString::fromStdString("No mapping for the Unicode character exists in the target multi-byte code page.\n"
                                     "while reading \"" + (dir / "bad.txt").string() + "\""));
+  }
+
+  // Open right after typed text: the names follow the last line, whether or
+  // not the user pressed Return after it; never an empty entry between.
+  void openAfterTypedTextAddsNoEmptyEntry() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "s.txt", "x");
+    const QString s = QString::fromStdString((dir / "s.txt").string());
+    for (bool pressReturn : {false, true}) {
+      TfrmInfo info;
+      THlavniForm form(&info, Dialogs());
+      form.show();
+      form.JmenoZpracovavany->setFocus();
+      QTest::keyClicks(form.JmenoZpracovavany, "a.txt");
+      if (pressReturn) QTest::keyClick(form.JmenoZpracovavany, Qt::Key_Return);
+      nextChoice_ = {s};
+      form.Otevri2Click();
+      QCOMPARE(form.ReadRunSettings().FileList, (std::vector<std::u16string>{u"a.txt", s.toStdU16String()}));
+    }
+    QDir::setCurrent("/");
+  }
+
+  // A name is read back exactly as it was added: no-break spaces and line
+  // separators inside names stay what they are.
+  void fileListKeepsEveryUnitOfANameAsAdded() {
+    test::TTempDir dir;
+    const std::string nbspName = "Chapitre\xC2\xA0" "1.txt";
+    test::WriteBytes(dir / nbspName, "a b a");
+    const QString chosen = QString::fromStdString((dir / nbspName).string());
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    nextChoice_ = {chosen};
+    form.Otevri2Click();
+    QTextCursor cursor(form.JmenoZpracovavany->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString("\n") + QChar(0x2028) + "x");
+    QCOMPARE(form.ReadRunSettings().FileList,
+             (std::vector<std::u16string>{chosen.toStdU16String(), std::u16string(u"\u2028x")}));
+    QDir::setCurrent("/");
   }
 
   void applicationTitle() {
