@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default
 # 60) from its committed seed corpus. Findings land in build-fuzz/findings/;
-# the script fails when any fuzzer reports one.
+# the script fails when any fuzzer reports one. Undefined behaviour is a
+# finding too: the targets are built not to recover from it, it halts the
+# run, and any "runtime error" in a log fails the script even so.
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -11,8 +13,10 @@ if [ ! -f build-fuzz/build.ninja ]; then
 fi
 cmake --build build-fuzz
 mkdir -p build-fuzz/findings
+export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 status=0
-for fuzzer in Utf8_fuzz Scanners_fuzz ArabicNormalizer_fuzz NumberText_fuzz; do
+fuzzers="${LEXARET_FUZZERS:-Utf8_fuzz Scanners_fuzz ArabicNormalizer_fuzz NumberText_fuzz}"
+for fuzzer in $fuzzers; do
   work="build-fuzz/corpus/$fuzzer"
   mkdir -p "$work"
   cp fuzz/corpus/"$fuzzer"/* "$work"/
@@ -21,6 +25,10 @@ for fuzzer in Utf8_fuzz Scanners_fuzz ArabicNormalizer_fuzz NumberText_fuzz; do
       -artifact_prefix=build-fuzz/findings/"$fuzzer"- "$work" > build-fuzz/"$fuzzer".log 2>&1; then
     echo "FINDING in $fuzzer:"
     tail -n 40 build-fuzz/"$fuzzer".log
+    status=1
+  elif grep -q "runtime error" build-fuzz/"$fuzzer".log; then
+    echo "FINDING in $fuzzer (undefined behaviour):"
+    grep -A 10 "runtime error" build-fuzz/"$fuzzer".log | head -n 40
     status=1
   fi
   grep -E "stat::number_of_executed_units|stat::average_exec_per_sec" build-fuzz/"$fuzzer".log || true
