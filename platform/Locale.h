@@ -10,7 +10,8 @@
 namespace lexaret {
 
 struct TLocaleSettings {
-  // Turkish and Azerbaijani lower I to dotless ı (U+0131).
+  // The locale lowers I to dotless ı (U+0131), as Turkish, Azerbaijani and
+  // a few more do; İ lowers to i in every locale.
   bool turkicCasing = false;
   // The first character of the locale's decimal symbol.
   char16_t decimalSeparator = u'.';

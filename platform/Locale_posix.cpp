@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <wctype.h>
 
 #include "platform/Locale.h"
 #include "platform/Utf8.h"
@@ -20,10 +21,6 @@ std::string LocaleName(const char* categoryVariable) {
   return "C";
 }
 
-std::string Language(const std::string& name) {
-  return name.substr(0, name.find_first_of("_.@"));
-}
-
 // The character set written in the name itself ("de_DE.ISO-8859-1"), for a
 // locale that is not installed here.
 std::string CodeSetOfName(const std::string& name) {
@@ -37,12 +34,12 @@ std::string CodeSetOfName(const std::string& name) {
 TLocaleSettings ReadLocaleFromEnvironment() {
   TLocaleSettings settings;
   std::string ctype = LocaleName("LC_CTYPE");
-  std::string language = Language(ctype);
-  settings.turkicCasing = language == "tr" || language == "az";
-
   locale_t ctypeLocale = newlocale(LC_CTYPE_MASK, ctype.c_str(), static_cast<locale_t>(0));
   if (ctypeLocale != static_cast<locale_t>(0)) {
     settings.codePage = nl_langinfo_l(CODESET, ctypeLocale);
+    // The locale itself says whether it lowers I to dotless ı (Turkish,
+    // Azerbaijani, Kurmanji, Crimean Tatar, Tatar in Latin script...).
+    settings.turkicCasing = towlower_l(L'I', ctypeLocale) == 0x0131;
     freelocale(ctypeLocale);
   } else if (std::string named = CodeSetOfName(ctype); !named.empty()) {
     settings.codePage = named;

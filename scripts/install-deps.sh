@@ -2,7 +2,7 @@
 # Installs the Debian packages Lexaret needs to build, test and run, and only
 # those that are missing, so a second run costs nothing.
 set -eu
-packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang-14 libclang-rt-14-dev"
+packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang-14 libclang-rt-14-dev locales"
 if [ "${1:-}" = "--with-display" ]; then
   packages="$packages xvfb xauth"
 fi
