@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
+#include <algorithm>
+#include <limits>
 
 #include "platform/Locale.h"
 #include "run/SpinValue.h"
@@ -21,7 +24,23 @@ void TSpinEdit::SetValue(std::int64_t value) { SetText(QString::number(value)); 
 
 void TSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
 
-void TSpinEdit::stepBy(int steps) { SetValue(static_cast<std::int64_t>(Value()) + steps); }
+// Stepping stops at the ends of the 32-bit range: one step further would
+// read back as 0.
+void TSpinEdit::stepBy(int steps) {
+  const std::int64_t stepped = static_cast<std::int64_t>(Value()) + steps;
+  SetValue(std::clamp<std::int64_t>(stepped, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()));
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
+  const std::int32_t value = Value();
+  StepEnabled enabled = StepNone;
+  if (value < std::numeric_limits<std::int32_t>::max()) enabled |= StepUpEnabled;
+  if (value > std::numeric_limits<std::int32_t>::min()) enabled |= StepDownEnabled;
+  return enabled;
+}
+
+void TSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 QValidator::State TSpinEdit::validate(QString&, int&) const { return QValidator::Acceptable; }
 

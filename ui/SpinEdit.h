@@ -1,7 +1,8 @@
 // TSpinEdit: a numeric field with arrow buttons and no bounds. Its value is
 // its text read as a 32-bit signed number (ParseSpinValue: decimal or
 // hexadecimal, anything else 0); the arrows and the Up and Down keys step the
-// value by one either way, past zero into negatives. Typing admits digits,
+// value by one either way, past zero into negatives, and stop at the ends of
+// the 32-bit range. The mouse wheel does not step (it scrolls the window). Typing admits digits,
 // the signs, the user's decimal separator and control keys other than Enter;
 // anything else is refused with a beep. Pasted text is not filtered.
 #pragma once
@@ -27,8 +28,9 @@ class TSpinEdit : public QAbstractSpinBox {
   void fixup(QString&) const override {}  // leaving the field changes nothing
 
  protected:
-  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+  StepEnabled stepEnabled() const override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 };
 
 }  // namespace lexaret

@@ -1,4 +1,5 @@
 // The windows under the offscreen platform: what they add to the run.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QTextCursor>
 #include <filesystem>
 
@@ -156,6 +158,34 @@ class WindowsTest : public QObject {
     lag->SetText("x");  // pasted text is kept as it is
     QCOMPARE(lag->text(), QString("x"));
     QCOMPARE(lag->Value(), 0);
+  }
+
+  // Stepping stops at the ends of the 32-bit range instead of passing into
+  // a text that reads 0; the mouse wheel does not step.
+  void spinEditStopsAtItsEndsAndIgnoresTheWheel() {
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.show();
+    TSpinEdit* lag = form.VelikostLagu;
+    lag->setFocus();
+    lag->SetValue(2147483646);
+    QTest::keyClick(lag, Qt::Key_Up);
+    QTest::keyClick(lag, Qt::Key_Up);
+    QCOMPARE(lag->text(), QString("2147483647"));
+    lag->stepBy(5);
+    QCOMPARE(lag->Value(), 2147483647);
+    lag->SetValue(-2147483647);
+    QTest::keyClick(lag, Qt::Key_Down);
+    QTest::keyClick(lag, Qt::Key_Down);
+    QCOMPARE(lag->text(), QString("-2147483648"));
+    QCOMPARE(form.ReadRunSettings().LagLength, 2147483648u);
+
+    lag->SetValue(10);
+    const QPoint centre = lag->rect().center();
+    QWheelEvent wheel(centre, lag->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(lag, &wheel);
+    QCOMPARE(lag->text(), QString("10"));
   }
 
   void openAppendsFullPathsAndMovesTheCurrentDirectory() {
