@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
     progress.Clear();
     std::fprintf(stderr, "Out of memory.\n");
     return 1;
+  } catch (const std::exception& error) {
+    // As the window does: any failure is reported, never a crash.
+    progress.Clear();
+    std::fprintf(stderr, "%s\n", lexaret::MessageForDisplay(error.what()).c_str());
+    return 1;
   }
   progress.Clear();
   std::puts("Done!");

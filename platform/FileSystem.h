@@ -31,7 +31,8 @@ struct TFileIdentity {
 // The identity of the file `name`, or nothing when it cannot be examined.
 std::optional<TFileIdentity> IdentifyFile(std::u16string_view name);
 
-// The absolute form of `name`, for messages.
+// The absolute form of `name`, for messages, with "." and ".." worked out
+// lexically (no link resolved).
 std::u16string FullPath(std::u16string_view name);
 
 // True when the given standard stream (1 output, 2 error) is a terminal.

@@ -57,7 +57,9 @@ std::u16string FullPath(std::u16string_view name) {
   std::error_code error;
   std::filesystem::path path = std::filesystem::absolute(NativeName(name), error);
   if (error) return std::u16string(name);
-  return DecodeUtf8Lenient(path.string());
+  // "." and ".." go, lexically: no link is followed, so the path shown is
+  // the one the user's name leads along.
+  return DecodeUtf8Lenient(path.lexically_normal().string());
 }
 
 bool IsTerminal(int standardStream) { return ::isatty(standardStream) == 1; }

@@ -47,6 +47,15 @@ TEST(FileSystem, OpenAndCreateErrorsNameTheFullPathAndReason) {
     EXPECT_EQ(error.Message(),
               "Cannot create file \"" + (dir / "no-folder/out.txt").string() + "\". No such file or directory");
   }
+  // The path in a message is normalised: no "." or ".." steps.
+  std::filesystem::create_directory(dir / "sub");
+  try {
+    TOutputFile file(u"./sub/.././no-folder/../nodir/r-Series.txt");
+    FAIL();
+  } catch (const TError& error) {
+    EXPECT_EQ(error.Message(),
+              "Cannot create file \"" + (dir / "nodir/r-Series.txt").string() + "\". No such file or directory");
+  }
   std::filesystem::current_path("/");
 }
 
