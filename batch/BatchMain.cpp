@@ -22,12 +22,11 @@ struct TProgressLine {
   std::chrono::steady_clock::time_point last{};
   bool shown = false;
 
-  static void Show(void* self, const TRunProgress& progress) {
-    auto* line = static_cast<TProgressLine*>(self);
+  void Show(const TRunProgress& progress) {
     auto now = std::chrono::steady_clock::now();
-    if (now - line->last < std::chrono::milliseconds(200)) return;
-    line->last = now;
-    line->shown = true;
+    if (now - last < std::chrono::milliseconds(200)) return;
+    last = now;
+    shown = true;
     const double megabytes = static_cast<double>(progress.bytesRead) / 1e6;
     const double millions = static_cast<double>(progress.tokens) / 1e6;
     if (progress.pass == 1) {
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
   try {
     options.settings.FileList = lexaret::ExpandInputs(options.inputs);
     lexaret::TRunObserver observer;
-    if (lexaret::IsTerminal(2)) observer = {&progress, &TProgressLine::Show};
+    if (lexaret::IsTerminal(2)) observer = lexaret::TRunObserver::Bind<&TProgressLine::Show>(&progress);
     lexaret::RunProcessing(options.settings, observer);
   } catch (const lexaret::TError& error) {
     progress.Clear();

@@ -28,11 +28,10 @@ struct TPassClock {
   using TClock = std::chrono::steady_clock;
   TClock::time_point start, secondPass;
   bool inSecond = false;
-  static void Observe(void* self, const TRunProgress& progress) {
-    auto* clock = static_cast<TPassClock*>(self);
-    if (progress.pass == 2 && !clock->inSecond) {
-      clock->inSecond = true;
-      clock->secondPass = TClock::now();
+  void Observe(const TRunProgress& progress) {
+    if (progress.pass == 2 && !inSecond) {
+      inSecond = true;
+      secondPass = TClock::now();
     }
   }
   // Runs `settings` and returns the seconds of pass 1 and of pass 2 (with the
@@ -40,7 +39,7 @@ struct TPassClock {
   std::pair<double, double> Run(const TRunSettings& settings) {
     inSecond = false;
     start = TClock::now();
-    RunProcessing(settings, TRunObserver{this, &TPassClock::Observe});
+    RunProcessing(settings, TRunObserver::Bind<&TPassClock::Observe>(this));
     auto end = TClock::now();
     return {std::chrono::duration<double>(secondPass - start).count(),
             std::chrono::duration<double>(end - secondPass).count()};

@@ -5,18 +5,13 @@
 #include <string_view>
 
 #include "platform/FileSystem.h"
+#include "platform/FunctionRef.h"
 #include "platform/TextBuffer.h"
 
 namespace lexaret {
 
 // Called after each piece of a file is read, with the number of its bytes.
-struct TReadProgress {
-  void* receiver = nullptr;
-  void (*function)(void* receiver, std::uint64_t bytes) = nullptr;
-  void operator()(std::uint64_t bytes) const {
-    if (function != nullptr) function(receiver, bytes);
-  }
-};
+using TReadProgress = TFunctionRef<void(std::uint64_t bytes)>;
 
 // Replaces the contents of `text` by the decoded text of the file `name`
 // (byte-order mark dropped). Throws TError::CannotOpen when the file cannot be

@@ -19,18 +19,14 @@ struct TProgressTracker {
   TRunObserver observer;
   TRunProgress progress;
 
-  void Report() const {
-    if (observer.function != nullptr) observer.function(observer.receiver, progress);
+  void Report() const { observer(progress); }
+  void OnRead(std::uint64_t bytes) {
+    progress.bytesRead += bytes;
+    Report();
   }
-  static void OnRead(void* self, std::uint64_t bytes) {
-    auto* tracker = static_cast<TProgressTracker*>(self);
-    tracker->progress.bytesRead += bytes;
-    tracker->Report();
-  }
-  static void OnTokens(void* self, std::uint64_t tokens) {
-    auto* tracker = static_cast<TProgressTracker*>(self);
-    tracker->progress.tokens = tokens;
-    tracker->Report();
+  void OnTokens(std::uint64_t tokens) {
+    progress.tokens = tokens;
+    Report();
   }
 };
 
@@ -77,9 +73,9 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer) {
                    settings.OutputEvery);
   TProgressTracker tracker{observer, {}};
   tracker.progress.entries = settings.FileList.size();
-  if (observer.function != nullptr) {
-    sarvent.ProcessText.SetReadProgress(TReadProgress{&tracker, &TProgressTracker::OnRead});
-    sarvent.SetTokenProgress(TSarvent::TTokenProgress{&tracker, &TProgressTracker::OnTokens});
+  if (observer) {
+    sarvent.ProcessText.SetReadProgress(TReadProgress::Bind<&TProgressTracker::OnRead>(&tracker));
+    sarvent.SetTokenProgress(TSarvent::TTokenProgress::Bind<&TProgressTracker::OnTokens>(&tracker));
   }
 
   std::vector<std::string> averages;

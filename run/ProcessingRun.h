@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FunctionRef.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret {
@@ -39,10 +40,7 @@ struct TRunProgress {
 
 // Called whenever a piece of a file has been read, after every 2^20 tokens
 // and after each entry.
-struct TRunObserver {
-  void* receiver = nullptr;
-  void (*function)(void* receiver, const TRunProgress& progress) = nullptr;
-};
+using TRunObserver = TFunctionRef<void(const TRunProgress& progress)>;
 
 // Performs the run. Returns when every result file is complete; throws
 // TError on any failure, after the series file has been closed with the

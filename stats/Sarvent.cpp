@@ -39,7 +39,7 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
       OutputEvery(aOutputEvery),
       ProcessText(TMainFN::Bind<&TSarvent::ProcessToken>(this), !CaseSensitive, Formating) {
   entropyTerms_.push_back(0);  // c = 0 is never asked for
-  ProcessText.SetTextEnd(TTextEndFN{this, [](void* self) { static_cast<TSarvent*>(self)->CountPending(); }});
+  ProcessText.SetTextEnd(TTextEndFN::Bind<&TSarvent::CountPending>(this));
   CreateSeries();
 }
 
@@ -96,9 +96,7 @@ void TSarvent::CountToken(std::u16string_view word, std::uint32_t hash) {
   const std::uint32_t lag = LagLength;
   const std::uint64_t runTokens = ++Actual.NumberOfTokens;
   const std::uint64_t fileTokens = ++Total.NumberOfTokens;
-  if ((runTokens & 0xFFFFF) == 0 && tokenProgress_.function != nullptr) {
-    tokenProgress_.function(tokenProgress_.receiver, runTokens);
-  }
+  if ((runTokens & 0xFFFFF) == 0) tokenProgress_(runTokens);
 
   const std::uint32_t cell = Dictionary.FindOrAdd(word, hash);
   if (Dictionary.Grew()) {

@@ -55,10 +55,7 @@ class TSarvent {
 
   // Told the number of tokens counted so far after every 2^20 tokens, so
   // that a long run can show that it moves.
-  struct TTokenProgress {
-    void* receiver = nullptr;
-    void (*function)(void* receiver, std::uint64_t tokens) = nullptr;
-  };
+  using TTokenProgress = TFunctionRef<void(std::uint64_t tokens)>;
   void SetTokenProgress(TTokenProgress progress) { tokenProgress_ = progress; }
 
  private:

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/FunctionRef.h"
+
 namespace lexaret {
 
 enum class TToT : std::uint8_t { zStandard, zNumeral, zInterpunction };
@@ -30,53 +32,15 @@ inline constexpr int kFormatCount = 6;
 // wrap them.
 using TPosition = std::int64_t;
 
-// A non-owning reference to a receiver and the function that takes its
-// tokens: no allocation, one indirect call per token.
-class TMainFN {
- public:
-  using TFunction = void (*)(void* receiver, std::u16string_view Token, TPosition TokenBegins,
-                             TPosition TokenEnds, std::int32_t FileIndex, TToT ToT);
-
-  TMainFN() = default;
-  TMainFN(void* receiver, TFunction function) : receiver_(receiver), function_(function) {}
-
-  // Binds a member function: TMainFN::Bind<&TSarvent::ProcessToken>(this).
-  template <auto Method, class TReceiver>
-  static TMainFN Bind(TReceiver* receiver) {
-    return TMainFN(receiver, [](void* r, std::u16string_view token, TPosition begins, TPosition ends,
-                                std::int32_t fileIndex, TToT kind) {
-      (static_cast<TReceiver*>(r)->*Method)(token, begins, ends, fileIndex, kind);
-    });
-  }
-
-  // Binds any callable, which must outlive the TMainFN.
-  template <class TCallable>
-  static TMainFN Of(TCallable& callable) {
-    return TMainFN(&callable, [](void* r, std::u16string_view token, TPosition begins, TPosition ends,
-                                 std::int32_t fileIndex, TToT kind) {
-      (*static_cast<TCallable*>(r))(token, begins, ends, fileIndex, kind);
-    });
-  }
-
-  void operator()(std::u16string_view Token, TPosition TokenBegins, TPosition TokenEnds,
-                  std::int32_t FileIndex, TToT ToT) const {
-    function_(receiver_, Token, TokenBegins, TokenEnds, FileIndex, ToT);
-  }
-
- private:
-  void* receiver_ = nullptr;
-  TFunction function_ = [](void*, std::u16string_view, TPosition, TPosition, std::int32_t, TToT) {};
-};
+// The token callback: a receiver and the function that takes its tokens.
+// TMainFN::Bind<&TSarvent::ProcessToken>(this) binds a member function,
+// TMainFN::Of(callable) any callable object.
+using TMainFN = TFunctionRef<void(std::u16string_view Token, TPosition TokenBegins, TPosition TokenEnds,
+                                  std::int32_t FileIndex, TToT ToT)>;
 
 // Told when the tokens of one text (a file or a string) have all been
 // delivered, before the tokenizing call returns: a receiver that holds
 // tokens back to batch its work finishes them here.
-struct TTextEndFN {
-  void* receiver = nullptr;
-  void (*function)(void* receiver) = nullptr;
-  void operator()() const {
-    if (function != nullptr) function(receiver);
-  }
-};
+using TTextEndFN = TFunctionRef<void()>;
 
 }  // namespace lexaret

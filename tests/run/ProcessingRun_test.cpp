@@ -307,10 +307,10 @@ class ChangingInputTest : public ProcessingRunTest {
  protected:
   std::function<void(const TRunProgress&)> onProgress_;
   std::string RunWithObserver() {
-    TRunObserver observer{this, [](void* self, const TRunProgress& progress) {
-                            auto* test = static_cast<ChangingInputTest*>(self);
-                            if (test->onProgress_) test->onProgress_(progress);
-                          }};
+    auto forward = [this](const TRunProgress& progress) {
+      if (onProgress_) onProgress_(progress);
+    };
+    const TRunObserver observer = TRunObserver::Of(forward);
     try {
       RunProcessing(settings_, observer);
     } catch (const TError& error) {
