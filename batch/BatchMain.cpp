@@ -45,7 +45,7 @@ struct TProgressLine {
 }  // namespace
 
 int main(int argc, char** argv) {
-  lexaret::ApplyLocale(lexaret::ReadLocaleFromEnvironment());
+  lexaret::SetProcessLocale(lexaret::ReadLocaleFromEnvironment());
 
   lexaret::TBatchOptions options;
   std::string usageError;

@@ -36,7 +36,7 @@ struct TRecorder {
       std::u16string_view between = std::u16string_view(text).substr(begins - 1, ends - begins + 1);
       if (between.size() != token.size()) std::abort();
       for (std::size_t k = 0; k < token.size(); ++k) {
-        if ((lower ? lexaret::LowerCase(between[k]) : between[k]) != token[k]) std::abort();
+        if ((lower ? lexaret::ProcessLocale()->LowerCase(between[k]) : between[k]) != token[k]) std::abort();
       }
     }
     rendering += token;

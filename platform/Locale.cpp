@@ -1,14 +1,11 @@
 #include "platform/Locale.h"
 
 #include <cstdint>
+#include <mutex>
 
 #include "platform/Utf8.h"
 
 namespace lexaret {
-namespace detail {
-char16_t gLowerCaseMap[65536];
-}  // namespace detail
-
 namespace {
 
 struct TLowerCaseRun {
@@ -22,39 +19,38 @@ constexpr TLowerCaseRun kLowerCaseRuns[] = {
 #include "platform/LowerCaseRuns.inc"
 };
 
-TLocaleSettings gLocale;
-std::string gDecimalSeparatorUtf8 = ".";
-
-void BuildLowerCaseMap(bool turkic) {
-  for (std::uint32_t unit = 0; unit < 65536; ++unit) {
-    detail::gLowerCaseMap[unit] = static_cast<char16_t>(unit);
-  }
-  for (const TLowerCaseRun& run : kLowerCaseRuns) {
-    for (std::uint32_t k = 0; k < run.count; ++k) {
-      std::uint32_t unit = run.first + k * run.stride;
-      detail::gLowerCaseMap[unit] = static_cast<char16_t>(static_cast<std::int32_t>(unit) + run.delta);
-    }
-  }
-  if (turkic) detail::gLowerCaseMap[u'I'] = u'\u0131';
+std::mutex gProcessLocaleMutex;
+TLocaleRef& ProcessLocaleSlot() {
+  static TLocaleRef locale = std::make_shared<const TLocale>();
+  return locale;
 }
-
-// The process starts with the untailored map and a full stop, so that the
-// core works before (and without) reading the user's locale.
-struct TDefaultLocale {
-  TDefaultLocale() { ApplyLocale(TLocaleSettings{}); }
-} gDefaultLocale;
 
 }  // namespace
 
-void ApplyLocale(const TLocaleSettings& settings) {
-  gLocale = settings;
-  BuildLowerCaseMap(settings.turkicCasing);
-  gDecimalSeparatorUtf8 = EncodeUtf8(std::u16string_view(&gLocale.decimalSeparator, 1));
+TLocale::TLocale(const TLocaleSettings& settings) : settings_(settings) {
+  for (std::uint32_t unit = 0; unit < 65536; ++unit) lowerCase_[unit] = static_cast<char16_t>(unit);
+  for (const TLowerCaseRun& run : kLowerCaseRuns) {
+    for (std::uint32_t k = 0; k < run.count; ++k) {
+      std::uint32_t unit = run.first + k * run.stride;
+      lowerCase_[unit] = static_cast<char16_t>(static_cast<std::int32_t>(unit) + run.delta);
+    }
+  }
+  if (settings.turkicCasing) lowerCase_[u'I'] = u'\u0131';
+  decimalSeparatorUtf8_ = EncodeUtf8(std::u16string_view(&settings_.decimalSeparator, 1));
 }
 
-const TLocaleSettings& CurrentLocale() { return gLocale; }
+bool TLocale::CodePageIsUtf8() const { return lexaret::CodePageIsUtf8(settings_.codePage); }
 
-const std::string& DecimalSeparatorUtf8() { return gDecimalSeparatorUtf8; }
+TLocaleRef ProcessLocale() {
+  std::lock_guard<std::mutex> lock(gProcessLocaleMutex);
+  return ProcessLocaleSlot();
+}
+
+void SetProcessLocale(const TLocaleSettings& settings) {
+  auto locale = std::make_shared<const TLocale>(settings);
+  std::lock_guard<std::mutex> lock(gProcessLocaleMutex);
+  ProcessLocaleSlot() = std::move(locale);
+}
 
 bool CodePageIsUtf8(std::string_view codePage) {
   std::string folded;

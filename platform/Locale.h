@@ -1,9 +1,15 @@
 // The user's locale as Lexaret needs it: the one-unit-for-one-unit lower-case
 // map, the decimal separator of number text and the code page in which the
-// distribution file is written. The locale is read once at start
-// (ReadLocaleFromEnvironment) and applied process-wide; tests apply their own.
+// distribution file is written.
+//
+// A TLocale is fixed once made. The process keeps one current locale (read
+// at start, replaced when the system announces new regional settings); a
+// run takes the current one into its settings at its start and uses only
+// that, so a change while it works cannot change its results halfway.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,26 +31,36 @@ struct TLocaleSettings {
 // Windows. Anything the system cannot tell keeps the default above.
 TLocaleSettings ReadLocaleFromEnvironment();
 
-// Makes `settings` the locale of the process. Not thread-safe: call it before
-// any work starts.
-void ApplyLocale(const TLocaleSettings& settings);
-const TLocaleSettings& CurrentLocale();
+class TLocale {
+ public:
+  explicit TLocale(const TLocaleSettings& settings = {});
 
-namespace detail {
-extern char16_t gLowerCaseMap[65536];
-}
+  const TLocaleSettings& Settings() const { return settings_; }
+  // The lower-case form of one code unit; a unit without one is returned as is.
+  char16_t LowerCase(char16_t unit) const { return lowerCase_[unit]; }
+  // The whole map, for loops that lower many units.
+  const char16_t* LowerCaseMap() const { return lowerCase_.data(); }
+  // The decimal separator as UTF-8, ready to append to number text.
+  const std::string& DecimalSeparatorUtf8() const { return decimalSeparatorUtf8_; }
+  // True when the distribution file's code page is UTF-8 (its text then
+  // starts with the byte-order mark).
+  bool CodePageIsUtf8() const;
+  // `utf8` converted to the code page; characters it lacks become "?".
+  std::string EncodeInCodePage(std::string_view utf8) const;
 
-// The lower-case form of one code unit; a unit without one is returned as is.
-inline char16_t LowerCase(char16_t unit) { return detail::gLowerCaseMap[unit]; }
+ private:
+  TLocaleSettings settings_;
+  std::array<char16_t, 65536> lowerCase_;
+  std::string decimalSeparatorUtf8_;
+};
 
-// The decimal separator as UTF-8, ready to append to number text.
-const std::string& DecimalSeparatorUtf8();
+using TLocaleRef = std::shared_ptr<const TLocale>;
 
-// True when the distribution file's code page is UTF-8 (its text then starts
-// with the byte-order mark).
+// The current locale of the process; the untailored default with a full
+// stop until SetProcessLocale is called. Both are safe from any thread.
+TLocaleRef ProcessLocale();
+void SetProcessLocale(const TLocaleSettings& settings);
+
 bool CodePageIsUtf8(std::string_view codePage);
-
-// `utf8` converted to the current code page; characters it lacks become "?".
-std::string EncodeInCodePage(std::string_view utf8);
 
 }  // namespace lexaret

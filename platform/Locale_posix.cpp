@@ -57,11 +57,11 @@ TLocaleSettings ReadLocaleFromEnvironment() {
   return settings;
 }
 
-std::string EncodeInCodePage(std::string_view utf8) {
-  const std::string& codePage = CurrentLocale().codePage;
+std::string TLocale::EncodeInCodePage(std::string_view utf8) const {
+  const std::string& codePage = settings_.codePage;
   bool ascii = true;
   for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii || CodePageIsUtf8(codePage)) return std::string(utf8);
+  if (ascii || lexaret::CodePageIsUtf8(codePage)) return std::string(utf8);
 
   std::string out;
   iconv_t converter = iconv_open(codePage.c_str(), "UTF-8");

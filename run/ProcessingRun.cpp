@@ -70,7 +70,7 @@ void CheckNoInputIsAResult(const TRunSettings& settings) {
 void RunProcessing(const TRunSettings& settings, TRunObserver observer) {
   CheckNoInputIsAResult(settings);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
-                   settings.OutputEvery);
+                   settings.OutputEvery, settings.Locale);
   TProgressTracker tracker{observer, {}};
   tracker.progress.entries = settings.FileList.size();
   if (observer) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FunctionRef.h"
+#include "platform/Locale.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret {
@@ -27,6 +28,10 @@ struct TRunSettings {
   std::uint32_t OutputEvery = 1;
   // The files in order, each entry used exactly as given.
   std::vector<std::u16string> FileList;
+  // The locale the run lowercases, writes numbers and encodes the
+  // distribution file by: the process's current one when the settings were
+  // made, and no other for the whole run.
+  TLocaleRef Locale = ProcessLocale();
 };
 
 // How far a run has come, for a progress display.

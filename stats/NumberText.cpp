@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Locale.h"
 
 namespace lexaret {
 
@@ -18,7 +17,7 @@ char* WriteWhole(char* out, std::uint64_t value) {
   return std::to_chars(out, out + kMaxNumberText, value).ptr;
 }
 
-char* WriteReal(char* out, double value) {
+char* WriteReal(char* out, double value, std::string_view separator) {
   if (value == 0 || !std::isfinite(value)) {
     *out++ = '0';
     return out;
@@ -49,7 +48,6 @@ char* WriteReal(char* out, double value) {
   }
   while (count > 1 && digits[count - 1] == '0') --count;
 
-  const std::string& separator = DecimalSeparatorUtf8();
   auto putSeparator = [&] {
     std::memcpy(out, separator.data(), separator.size());
     out += separator.size();
@@ -87,14 +85,14 @@ void AppendWhole(std::string& out, std::uint64_t value) {
   out.append(buffer, WriteWhole(buffer, value));
 }
 
-void AppendReal(std::string& out, double value) {
+void AppendReal(std::string& out, double value, std::string_view separator) {
   char buffer[kMaxNumberText];
-  out.append(buffer, WriteReal(buffer, value));
+  out.append(buffer, WriteReal(buffer, value, separator));
 }
 
-std::string RealText(double value) {
+std::string RealText(double value, std::string_view separator) {
   std::string text;
-  AppendReal(text, value);
+  AppendReal(text, value, separator);
   return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lexaret {
 
@@ -12,12 +13,13 @@ namespace lexaret {
 inline constexpr int kMaxNumberText = 40;
 
 // Writes the text at `out` and returns the end; never more than
-// kMaxNumberText bytes.
+// kMaxNumberText bytes. `separator` is the locale's decimal separator in
+// UTF-8 (TLocale::DecimalSeparatorUtf8), at most 4 bytes.
 char* WriteWhole(char* out, std::uint64_t value);
-char* WriteReal(char* out, double value);
+char* WriteReal(char* out, double value, std::string_view separator);
 
 void AppendWhole(std::string& out, std::uint64_t value);
-void AppendReal(std::string& out, double value);
-std::string RealText(double value);
+void AppendReal(std::string& out, double value, std::string_view separator);
+std::string RealText(double value, std::string_view separator = ".");
 
 }  // namespace lexaret

@@ -26,18 +26,18 @@ void TIntervals::Clear() {
   NovaDistribuceZaporna.clear();
 }
 
-void TIntervals::GetOutput(std::vector<std::string>& OutputList) const {
+void TIntervals::GetOutput(std::vector<std::string>& OutputList, std::string_view decimalSeparator) const {
   const double granularity = aGranularity;
   std::string values;
   std::string counts;
   for (std::size_t i = NovaDistribuceZaporna.size(); i-- > 0;) {
-    AppendReal(values, -static_cast<double>(i + 1) / granularity);
+    AppendReal(values, -static_cast<double>(i + 1) / granularity, decimalSeparator);
     values += '\t';
     AppendWhole(counts, NovaDistribuceZaporna[i]);
     counts += '\t';
   }
   for (std::size_t i = 0; i < NovaDistribuce.size(); ++i) {
-    AppendReal(values, static_cast<double>(i) / granularity);
+    AppendReal(values, static_cast<double>(i) / granularity, decimalSeparator);
     values += '\t';
     AppendWhole(counts, NovaDistribuce[i]);
     counts += '\t';

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexaret {
@@ -46,7 +47,7 @@ class TIntervals {
   void Clear();
   // Appends two lines: the bin values and the bin counts, from the most
   // negative bin up, each field followed by a TAB.
-  void GetOutput(std::vector<std::string>& OutputList) const;
+  void GetOutput(std::vector<std::string>& OutputList, std::string_view decimalSeparator) const;
 
  private:
   void AddToNewBin(double rounded, std::uint64_t Kolik);

@@ -33,11 +33,12 @@ double Divide(double dividend, double divisor) {
 }  // namespace
 
 TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
-                   std::uint32_t aOutputEvery)
+                   std::uint32_t aOutputEvery, TLocaleRef locale)
     : LagLength(aLagLength),
+      locale_(std::move(locale)),
       FileName(std::move(aFileName)),
       OutputEvery(aOutputEvery),
-      ProcessText(TMainFN::Bind<&TSarvent::ProcessToken>(this), !CaseSensitive, Formating) {
+      ProcessText(TMainFN::Bind<&TSarvent::ProcessToken>(this), !CaseSensitive, Formating, locale_) {
   entropyTerms_.push_back(0);  // c = 0 is never asked for
   ProcessText.SetTextEnd(TTextEndFN::Bind<&TSarvent::CountPending>(this));
   CreateSeries();
@@ -171,7 +172,7 @@ void TSarvent::WriteSeriesLine() {
   *out++ = '\t';
   out = WriteWhole(out, Actual.NumberofHapax);
   *out++ = '\t';
-  out = WriteReal(out, Actual.Entropy);
+  out = WriteReal(out, Actual.Entropy, locale_->DecimalSeparatorUtf8());
   *out++ = '\r';
   *out++ = '\n';
   // Straight to the system, so the file is complete up to its last line at
@@ -188,11 +189,12 @@ std::string TSarvent::ExportAveragesAndResetThem() {
     text += "N/A\tN/A\tN/A";
   } else {
     const double windows = static_cast<double>(NumberOfWindowsInText);
-    AppendReal(text, Divide(static_cast<double>(Total.NumberOfTypes), windows));
+    const std::string& separator = locale_->DecimalSeparatorUtf8();
+    AppendReal(text, Divide(static_cast<double>(Total.NumberOfTypes), windows), separator);
     text += '\t';
-    AppendReal(text, Divide(static_cast<double>(Total.NumberofHapax), windows));
+    AppendReal(text, Divide(static_cast<double>(Total.NumberofHapax), windows), separator);
     text += '\t';
-    AppendReal(text, Divide(Total.Entropy, windows));
+    AppendReal(text, Divide(Total.Entropy, windows), separator);
   }
   Total = TPositionResults{};
   NumberOfWindowsInText = 0;
@@ -203,19 +205,19 @@ void TSarvent::ExportToFile() {
   CountPending();
   std::vector<std::string> lines;
   lines.push_back("Number of Types Distribution");
-  NumberOfTypes.GetOutput(lines);
+  const std::string& separator = locale_->DecimalSeparatorUtf8();
+  NumberOfTypes.GetOutput(lines, separator);
   lines.push_back("Number of Hapax Legomena Distribution");
-  NumberofHapax.GetOutput(lines);
+  NumberofHapax.GetOutput(lines, separator);
   lines.push_back("Entropy Distribution");
-  Entropy.GetOutput(lines);
+  Entropy.GetOutput(lines, separator);
 
   std::string text;
   for (const std::string& line : lines) {
     text += line;
     text += "\r\n";
   }
-  const bool utf8 = CodePageIsUtf8(CurrentLocale().codePage);
-  std::string bytes = utf8 ? "\xEF\xBB\xBF" + text : EncodeInCodePage(text);
+  std::string bytes = locale_->CodePageIsUtf8() ? "\xEF\xBB\xBF" + text : locale_->EncodeInCodePage(text);
 
   TOutputFile file(FileName + kDistributionSuffix);
   try {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Locale.h"
 #include "stats/Resample.h"
 #include "stats/WordDictionary.h"
 #include "tokenizer/Tokenizer.h"
@@ -36,9 +37,10 @@ class TSarvent {
  public:
   // Creates the tokenizer (lowercasing when !CaseSensitive) and the series
   // file aFileName + "-Series.txt" with its header line. Throws
-  // TError::CannotCreate when the series file cannot be created.
+  // TError::CannotCreate when the series file cannot be created. Lowercasing,
+  // number text and the distribution file's code page follow `locale` only.
   TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
-           std::uint32_t aOutputEvery);
+           std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale());
   ~TSarvent();
   TSarvent(const TSarvent&) = delete;
   TSarvent& operator=(const TSarvent&) = delete;
@@ -108,6 +110,7 @@ class TSarvent {
   TIntervals NumberofHapax{1};
   TIntervals Entropy{100};
   std::uint32_t LagLength;
+  TLocaleRef locale_;
   // EntropyTerm(c) for c below the size; it depends on c and the lag only.
   std::vector<double> entropyTerms_;
   TTokenProgress tokenProgress_;

@@ -42,8 +42,8 @@ struct TKitchenSink {
 // Applies a locale for the test's duration and the default one after it.
 class TLocaleGuard {
  public:
-  explicit TLocaleGuard(const TLocaleSettings& settings) { ApplyLocale(settings); }
-  ~TLocaleGuard() { ApplyLocale(TLocaleSettings{}); }
+  explicit TLocaleGuard(const TLocaleSettings& settings) { SetProcessLocale(settings); }
+  ~TLocaleGuard() { SetProcessLocale(TLocaleSettings{}); }
 };
 
 // Runs a block with the effective user id of "nobody" when the test runs as

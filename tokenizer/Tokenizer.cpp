@@ -16,8 +16,12 @@ bool ResolveInputName(const std::u16string& name, std::u16string& resolved) {
   return FileExists(resolved);
 }
 
-TTokenization::TTokenization(TMainFN MainFN, bool CaseInsensitive, THow Formating)
-    : Zarad(MainFN), aCaseInsensitive(CaseInsensitive), Jak(Formating) {}
+TTokenization::TTokenization(TMainFN MainFN, bool CaseInsensitive, THow Formating, TLocaleRef locale)
+    : Zarad(MainFN),
+      aCaseInsensitive(CaseInsensitive),
+      Jak(Formating),
+      locale_(std::move(locale)),
+      lowerCase_(locale_->LowerCaseMap()) {}
 
 std::int32_t TTokenization::TokenizeListOfFiles(const std::vector<std::u16string>& List) {
   std::u16string resolved;
@@ -99,7 +103,7 @@ void TTokenization::DeliverMaybeLowered(std::u16string_view token, TPosition beg
     return;
   }
   word_.resize(token.size());
-  for (std::size_t k = 0; k < token.size(); ++k) word_[k] = LowerCase(token[k]);
+  for (std::size_t k = 0; k < token.size(); ++k) word_[k] = lowerCase_[token[k]];
   Zarad(word_, begins, ends, CisloSouboru, kind);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Locale.h"
 #include "platform/TextBuffer.h"
 #include "platform/TextFile.h"
 #include "tokenizer/TokenSink.h"
@@ -23,8 +24,9 @@ bool ResolveInputName(const std::u16string& name, std::u16string& resolved);
 class TTokenization {
  public:
   // The callback, lowercasing before delivery (never in the Arabic format)
-  // and the input format. The tokenizer does not own the receiver.
-  TTokenization(TMainFN MainFN, bool CaseInsensitive, THow Formating);
+  // and the input format. The tokenizer does not own the receiver. Tokens
+  // are lowercased by `locale`'s map.
+  TTokenization(TMainFN MainFN, bool CaseInsensitive, THow Formating, TLocaleRef locale = ProcessLocale());
   TTokenization(const TTokenization&) = delete;
   TTokenization& operator=(const TTokenization&) = delete;
 
@@ -67,6 +69,9 @@ class TTokenization {
   std::int32_t CisloSouboru = 0;
   bool aCaseInsensitive;
   THow Jak;
+
+  TLocaleRef locale_;
+  const char16_t* lowerCase_;  // locale_'s map, looked up once per unit
 
   // Reused from file to file and token to token, so that the hot path does
   // not allocate.

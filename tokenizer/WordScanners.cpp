@@ -35,7 +35,7 @@ inline void TTokenization::FinishWord(std::u16string_view Txt, std::size_t start
   }
   word_.assign(run);
   if (aCaseInsensitive) {
-    for (char16_t& unit : word_) unit = LowerCase(unit);
+    for (char16_t& unit : word_) unit = lowerCase_[unit];
   }
   NormalizeArabicWord(word_);
   Zarad(word_, begins, ends, CisloSouboru, kind);

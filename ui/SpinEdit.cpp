@@ -64,7 +64,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
   if (text.size() == 1 && text[0].isPrint()) {
     const QChar c = text[0];
     const bool allowed = c.isDigit() && c.unicode() < 0x80;
-    if (!allowed && c != u'+' && c != u'-' && c.unicode() != CurrentLocale().decimalSeparator) {
+    if (!allowed && c != u'+' && c != u'-' && c.unicode() != ProcessLocale()->Settings().decimalSeparator) {
       QApplication::beep();
       return;
     }

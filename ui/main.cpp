@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   try {
-    lexaret::ApplyLocale(lexaret::ReadLocaleFromEnvironment());
+    lexaret::SetProcessLocale(lexaret::ReadLocaleFromEnvironment());
     lexaret::TfrmInfo frmInfo;  // hidden until Info is pressed
     lexaret::THlavniForm HlavniForm(&frmInfo);
     HlavniForm.show();

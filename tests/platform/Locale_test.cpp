@@ -10,10 +10,9 @@
 namespace lexaret {
 namespace {
 
-using test::TLocaleGuard;
 
 TEST(Locale, LowersEveryBmpLetterWhateverTheStartingLocale) {
-  TLocaleGuard guard(TLocaleSettings{});
+  const TLocale locale;
   struct {
     char16_t from, to;
   } cases[] = {
@@ -33,17 +32,17 @@ TEST(Locale, LowersEveryBmpLetterWhateverTheStartingLocale) {
       {char16_t(0xD801), char16_t(0xD801)},  // surrogates stay
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LowerCase(c.from), c.to) << std::hex << int(c.from);
+    EXPECT_EQ(locale.LowerCase(c.from), c.to) << std::hex << int(c.from);
   }
 }
 
 TEST(Locale, TurkishAndAzerbaijaniLowerIToDotless) {
   TLocaleSettings turkish;
   turkish.turkicCasing = true;
-  TLocaleGuard guard(turkish);
-  EXPECT_EQ(LowerCase(u'I'), u'\u0131');
-  EXPECT_EQ(LowerCase(u'\u0130'), u'i');
-  EXPECT_EQ(LowerCase(u'A'), u'a');
+  const TLocale locale(turkish);
+  EXPECT_EQ(locale.LowerCase(u'I'), u'\u0131');
+  EXPECT_EQ(locale.LowerCase(u'\u0130'), u'i');
+  EXPECT_EQ(locale.LowerCase(u'A'), u'a');
 }
 
 class ScopedEnvironment {
@@ -132,9 +131,9 @@ TEST(Locale, DotlessICasingFollowsTheLocalesOwnMapping) {
     ScopedEnvironment env({{"LOCPATH", GeneratedLocales().c_str()}, {"LC_ALL", c.name}});
     const TLocaleSettings settings = ReadLocaleFromEnvironment();
     EXPECT_EQ(settings.turkicCasing, c.turkic) << c.name;
-    TLocaleGuard guard(settings);
-    EXPECT_EQ(LowerCase(u'I'), c.turkic ? u'\u0131' : u'i') << c.name;
-    EXPECT_EQ(LowerCase(u'\u0130'), u'i') << c.name;
+    const TLocale locale(settings);
+    EXPECT_EQ(locale.LowerCase(u'I'), c.turkic ? u'\u0131' : u'i') << c.name;
+    EXPECT_EQ(locale.LowerCase(u'\u0130'), u'i') << c.name;
   }
   {
     // German numbers: the decimal comma comes from the same locale files.
@@ -149,9 +148,10 @@ TEST(Locale, CodePages) {
   EXPECT_FALSE(CodePageIsUtf8("ISO-8859-1"));
   TLocaleSettings latin1;
   latin1.codePage = "ISO-8859-1";
-  TLocaleGuard guard(latin1);
-  EXPECT_EQ(EncodeInCodePage("1\xC2\xB7" "5\t"), "1\xB7" "5\t");
-  EXPECT_EQ(EncodeInCodePage("x\xE2\x82\xAC"), "x?");  // not in Latin-1
+  const TLocale locale(latin1);
+  EXPECT_FALSE(locale.CodePageIsUtf8());
+  EXPECT_EQ(locale.EncodeInCodePage("1\xC2\xB7" "5\t"), "1\xB7" "5\t");
+  EXPECT_EQ(locale.EncodeInCodePage("x\xE2\x82\xAC"), "x?");  // not in Latin-1
 }
 
 }  // namespace

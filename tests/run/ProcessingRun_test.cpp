@@ -395,5 +395,30 @@ TEST_F(ChangingInputTest, ASecondRunOnTheSameStemFailsAndSpoilsNothing) {
   }
 }
 
+// A run keeps the locale it started with, even when the process's locale
+// changes while it works (the system announces new regional settings).
+TEST_F(ChangingInputTest, ARunKeepsTheLocaleItStartedWith) {
+  Write("in", "I \xC4\xB1 a");  // I, dotless ı, a
+  settings_.FileList = {dir_.Name("in")};
+  settings_.LagLength = 3;
+  settings_.CaseSensitive = false;
+  TLocaleSettings turkish;
+  turkish.turkicCasing = true;
+  turkish.decimalSeparator = u',';
+  settings_.Locale = std::make_shared<const TLocale>(turkish);
+  onProgress_ = [&](const TRunProgress& progress) {
+    if (progress.pass == 2) SetProcessLocale(TLocaleSettings{});
+  };
+  EXPECT_EQ(RunWithObserver(), "no error");
+  SetProcessLocale(TLocaleSettings{});
+  // I lowers to ı in both passes: two types, one hapax, the comma throughout.
+  // (The last digit moves with the incremental sums.)
+  EXPECT_EQ(Result("-Series.txt"), std::string(kSeriesHeader) + "3\t2\t1\t0,91829583405449\r\n" +
+                                       "4\t2\t1\t0,91829583405449\r\n5\t2\t1\t0,91829583405449\r\n" +
+                                       "6\t2\t1\t0,918295834054489\r\n");
+  EXPECT_EQ(Result("Average.txt"), std::string(kAverageHeader) + EncodeUtf8(dir_.Name("in")) +
+                                       "\t3\t2\t1\t0,91829583405449\r\n");
+}
+
 }  // namespace
 }  // namespace lexaret

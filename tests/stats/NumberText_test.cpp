@@ -48,14 +48,14 @@ TEST(NumberText, Reals) {
 TEST(NumberText, DecimalSeparatorComesFromTheLocale) {
   TLocaleSettings comma;
   comma.decimalSeparator = u',';
-  test::TLocaleGuard guard(comma);
-  EXPECT_EQ(RealText(1.5), "1,5");
-  EXPECT_EQ(RealText(1.5e-7), "1,5E-7");
-  EXPECT_EQ(RealText(0.01), "0,01");
+  const std::string& separator = TLocale(comma).DecimalSeparatorUtf8();
+  EXPECT_EQ(RealText(1.5, separator), "1,5");
+  EXPECT_EQ(RealText(1.5e-7, separator), "1,5E-7");
+  EXPECT_EQ(RealText(0.01, separator), "0,01");
+  EXPECT_EQ(RealText(100, separator), "100");
   TLocaleSettings arabic;
   arabic.decimalSeparator = u'\u066B';
-  ApplyLocale(arabic);
-  EXPECT_EQ(RealText(1.5), "1\xD9\xAB" "5");
+  EXPECT_EQ(RealText(1.5, TLocale(arabic).DecimalSeparatorUtf8()), "1\xD9\xAB" "5");
 }
 
 TEST(NumberText, Wholes) {

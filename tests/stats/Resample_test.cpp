@@ -7,7 +7,7 @@ namespace {
 
 std::vector<std::string> Output(const TIntervals& intervals) {
   std::vector<std::string> lines;
-  intervals.GetOutput(lines);
+  intervals.GetOutput(lines, ".");
   return lines;
 }
 

@@ -233,7 +233,9 @@ TEST_F(SarventTest, DistributionFileCodePage) {
 
   TLocaleSettings ascii;
   ascii.codePage = "ANSI_X3.4-1968";
-  ApplyLocale(ascii);
+  sarvent.reset();
+  sarvent = std::make_unique<TSarvent>(dir_.Name("out"), true, THow::JWhiteSpaces, 2, 1,
+                                       std::make_shared<const TLocale>(ascii));
   sarvent->ExportToFile();
   EXPECT_EQ(test::ReadBytes(dir_ / "outDistribution.txt").substr(0, 28), "Number of Types Distribution");
 }

@@ -9,6 +9,7 @@
 namespace lexaret::test {
 
 void ReferenceScan(THow format, bool lowercase, std::u16string_view text, TMainFN receiver) {
+  const TLocaleRef locale = ProcessLocale();
   const bool corpus = format == THow::JCorpus;
   const bool arabic = format == THow::JArab;
   std::u16string word;
@@ -17,7 +18,7 @@ void ReferenceScan(THow format, bool lowercase, std::u16string_view text, TMainF
   auto deliver = [&](TPosition ends) {
     if (!arabic) {
       if (lowercase) {
-        for (char16_t& unit : word) unit = LowerCase(unit);
+        for (char16_t& unit : word) unit = locale->LowerCase(unit);
       }
       NormalizeArabicWord(word);
     }
