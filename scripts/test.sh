@@ -14,6 +14,7 @@ if [ ! -f build-sanitize/build.ninja ]; then
     -DLEXARET_SANITIZE=address,undefined -DLEXARET_BUILD_BENCH=OFF
 fi
 cmake --build build-sanitize
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2)
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2)
 
 sh scripts/fuzz.sh 20

@@ -48,7 +48,8 @@ TEST(NumberText, Reals) {
 TEST(NumberText, DecimalSeparatorComesFromTheLocale) {
   TLocaleSettings comma;
   comma.decimalSeparator = u',';
-  const std::string& separator = TLocale(comma).DecimalSeparatorUtf8();
+  const TLocale locale(comma);
+  const std::string& separator = locale.DecimalSeparatorUtf8();
   EXPECT_EQ(RealText(1.5, separator), "1,5");
   EXPECT_EQ(RealText(1.5e-7, separator), "1,5E-7");
   EXPECT_EQ(RealText(0.01, separator), "0,01");
