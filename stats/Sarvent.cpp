@@ -5,16 +5,17 @@
 // done as (H + a) - b in that order, the entering token before the leaving
 // one, so the published figures carry exactly the rounding of these
 // operations (a window whose entropy is 0 may read as a tiny residue such as
-// 4.44089209850063E-16). log2 is taken as ln(x) * 1.4426950408889634.
+// 4.44089209850063E-16). log2 is taken as ln(x) * 1.4426950408889634, with
+// the correctly rounded ln of NaturalLog.h, so that every system gives the
+// same bits.
 //
 // The same word can enter and leave with one token: its count goes up, then
 // down, and the counters end unchanged while the entropy gets both updates.
 #include "stats/Sarvent.h"
 
-#include <cmath>
-
 #include "platform/Error.h"
 #include "platform/Locale.h"
+#include "stats/NaturalLog.h"
 #include "stats/NumberText.h"
 
 namespace lexaret {
@@ -57,7 +58,7 @@ double TSarvent::GrowEntropyTerms(std::uint32_t c) {
   while (entropyTerms_.size() <= c) {
     const double count = static_cast<double>(entropyTerms_.size());
     const double q = Divide(count, lag);
-    const double lg = std::log(q) * kOneOverLn2;
+    const double lg = NaturalLog(q) * kOneOverLn2;
     entropyTerms_.push_back(Divide(-count, lag) * lg);
   }
   return entropyTerms_[c];

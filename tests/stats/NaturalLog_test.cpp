@@ -1,0 +1,104 @@
+#include "stats/NaturalLog.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+
+namespace lexaret {
+namespace {
+
+struct TReferencePair {
+  std::uint32_t c, lag;
+  std::uint64_t bits;
+};
+#include "stats/NaturalLogReference.inc"
+
+std::uint64_t Bits(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+double FromBits(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// Every entropy term of every lag up to 2000 takes ln(c/L): all of them,
+// bit for bit, as the 250-bit reference rounds them.
+TEST(NaturalLog, EveryTermOfLagsUpTo2000MatchesTheReference) {
+  std::uint64_t fnv = 0xCBF29CE484222325ull;
+  for (std::uint32_t lag = 1; lag <= 2000; ++lag) {
+    for (std::uint32_t c = 1; c <= lag; ++c) {
+      std::uint64_t bits = Bits(NaturalLog(static_cast<double>(c) / lag));
+      for (int k = 0; k < 8; ++k) {
+        fnv = (fnv ^ (bits & 0xFF)) * 0x100000001B3ull;
+        bits >>= 8;
+      }
+    }
+  }
+  EXPECT_EQ(fnv, kAllTermsFnv1a);
+}
+
+// The pairs a C library gets wrong, one by one, so a failure names them.
+TEST(NaturalLog, PairsThatCLibrariesMisroundAreRight) {
+  for (const TReferencePair& pair : kMisroundedPairs) {
+    const double q = static_cast<double>(pair.c) / pair.lag;
+    EXPECT_EQ(Bits(NaturalLog(q)), pair.bits) << "ln(" << pair.c << "/" << pair.lag << ")";
+  }
+}
+
+// Whenever the double-double evaluation is sure of its rounding, the exact
+// 256-bit one agrees: on doubles of every size, and around 1 where ln is
+// smallest.
+TEST(NaturalLog, FastAndExactEvaluationsAgree) {
+  std::mt19937_64 random(42);
+  int undecided = 0;
+  for (int round = 0; round < 300000; ++round) {
+    double x;
+    if (round % 3 == 0) {
+      x = FromBits(random() & 0x7FEFFFFFFFFFFFFFull);  // any positive finite double
+    } else if (round % 3 == 1) {
+      x = FromBits(Bits(1.0) + (random() % 2000000) - 1000000);  // near 1
+    } else {
+      x = static_cast<double>(random() % 100000 + 1) / static_cast<double>(random() % 100000 + 100000);
+    }
+    if (!(x > 0)) continue;
+    double fast;
+    if (!detail::NaturalLogFast(x, fast)) {
+      ++undecided;
+      continue;
+    }
+    ASSERT_EQ(Bits(fast), Bits(detail::NaturalLogExact(x))) << std::hexfloat << x;
+  }
+  EXPECT_LT(undecided, 10);
+}
+
+TEST(NaturalLog, EdgesOfTheDomain) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double x;
+    std::uint64_t bits;
+  } cases[] = {
+      {1.0, Bits(0.0)},
+      {2.0, 0x3FE62E42FEFA39EFull},                       // ln 2
+      {0.5, 0xBFE62E42FEFA39EFull},                       // -ln 2
+      {std::numeric_limits<double>::denorm_min(), 0xC0874385446D71C3ull},  // -744.44...
+      {std::numeric_limits<double>::max(), 0x40862E42FEFA39EFull},         // 709.78...
+      {0.0, Bits(-inf)},
+      {inf, Bits(inf)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Bits(NaturalLog(c.x)), c.bits) << std::hexfloat << c.x;
+  EXPECT_TRUE(std::isnan(NaturalLog(-1.0)));
+  EXPECT_TRUE(std::isnan(NaturalLog(std::numeric_limits<double>::quiet_NaN())));
+  // Just below and above 1: ln is then about -2^-53 and 2^-52.
+  EXPECT_EQ(NaturalLog(std::nextafter(1.0, 0.0)), -0x1p-53);
+  EXPECT_EQ(NaturalLog(std::nextafter(1.0, 2.0)), 0x1.fffffffffffffp-53);
+}
+
+}  // namespace
+}  // namespace lexaret
