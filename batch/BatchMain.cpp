@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/BatchOptions.h"
+#include "platform/Console.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
@@ -29,16 +30,17 @@ struct TProgressLine {
     shown = true;
     const double megabytes = static_cast<double>(progress.bytesRead) / 1e6;
     const double millions = static_cast<double>(progress.tokens) / 1e6;
+    char line[160];
     if (progress.pass == 1) {
-      std::fprintf(stderr, "\rpass 1: %zu of %zu files, %.1f MB read, %.1f M tokens   ", progress.entriesDone,
-                   progress.entries, megabytes, millions);
+      std::snprintf(line, sizeof line, "\rpass 1: %zu of %zu files, %.1f MB read, %.1f M tokens   ",
+                    progress.entriesDone, progress.entries, megabytes, millions);
     } else {
-      std::fprintf(stderr, "\rpass 2: %.1f MB read, %.1f M tokens                ", megabytes, millions);
+      std::snprintf(line, sizeof line, "\rpass 2: %.1f MB read, %.1f M tokens                ", megabytes, millions);
     }
-    std::fflush(stderr);
+    lexaret::WriteText(2, line);
   }
   void Clear() const {
-    if (shown) std::fprintf(stderr, "\r%70s\r", "");
+    if (shown) lexaret::WriteText(2, "\r" + std::string(70, ' ') + "\r");
   }
 };
 
@@ -49,12 +51,12 @@ int main(int argc, char** argv) {
 
   lexaret::TBatchOptions options;
   std::string usageError;
-  if (!lexaret::ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), options, usageError)) {
-    std::fprintf(stderr, "lexaret-batch: %s\n\n%s", usageError.c_str(), lexaret::kBatchUsage);
+  if (!lexaret::ParseBatchOptions(lexaret::CommandLineArguments(argc, argv), options, usageError)) {
+    lexaret::WriteText(2, "lexaret-batch: " + usageError + "\n\n" + lexaret::kBatchUsage);
     return 2;
   }
   if (options.help) {
-    std::fputs(lexaret::kBatchUsage, stdout);
+    lexaret::WriteText(1, lexaret::kBatchUsage);
     return 0;
   }
 
@@ -66,19 +68,19 @@ int main(int argc, char** argv) {
     lexaret::RunProcessing(options.settings, observer);
   } catch (const lexaret::TError& error) {
     progress.Clear();
-    std::fprintf(stderr, "%s\n", lexaret::ErrorForDisplay(error).c_str());
+    lexaret::WriteText(2, lexaret::ErrorForDisplay(error) + "\n");
     return 1;
   } catch (const std::bad_alloc&) {
     progress.Clear();
-    std::fprintf(stderr, "Out of memory.\n");
+    lexaret::WriteText(2, "Out of memory.\n");
     return 1;
   } catch (const std::exception& error) {
     // As the window does: any failure is reported, never a crash.
     progress.Clear();
-    std::fprintf(stderr, "%s\n", lexaret::MessageForDisplay(error.what()).c_str());
+    lexaret::WriteText(2, lexaret::MessageForDisplay(error.what()) + "\n");
     return 1;
   }
   progress.Clear();
-  std::puts("Done!");
+  lexaret::WriteText(1, "Done!\n");
   return 0;
 }

@@ -1,0 +1,20 @@
+// What a command-line front end needs from the system: its arguments in
+// UTF-8, and text written to standard output or error so that a terminal
+// shows it right.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexaret {
+
+// The program's arguments after its name, in UTF-8. On Windows they are
+// taken from the system's UTF-16 command line, not from the ANSI `argv`.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Writes UTF-8 text to standard output (1) or standard error (2): to a
+// Windows console as UTF-16, elsewhere as the bytes given.
+void WriteText(int standardStream, std::string_view utf8);
+
+}  // namespace lexaret

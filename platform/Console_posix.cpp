@@ -1,0 +1,17 @@
+#include <cstdio>
+
+#include "platform/Console.h"
+
+namespace lexaret {
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void WriteText(int standardStream, std::string_view utf8) {
+  std::FILE* stream = standardStream == 1 ? stdout : stderr;
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace lexaret

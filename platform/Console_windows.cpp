@@ -1,0 +1,38 @@
+#include <cstdio>
+#include <shellapi.h>
+
+#include "platform/Console.h"
+#include "platform/Utf8.h"
+#include "platform/WindowsText.h"
+
+namespace lexaret {
+
+std::vector<std::string> CommandLineArguments(int, char**) {
+  std::vector<std::string> arguments;
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return arguments;
+  for (int k = 1; k < count; ++k) {
+    const std::wstring_view argument(wide[k]);
+    arguments.push_back(EncodeUtf8(std::u16string(argument.begin(), argument.end())));
+  }
+  ::LocalFree(wide);
+  return arguments;
+}
+
+void WriteText(int standardStream, std::string_view utf8) {
+  const HANDLE handle = ::GetStdHandle(standardStream == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode;
+  if (::GetConsoleMode(handle, &mode)) {
+    // A console shows UTF-16 right whatever its code page.
+    const std::u16string text = DecodeUtf8Lenient(utf8);
+    DWORD written;
+    ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    return;
+  }
+  std::FILE* stream = standardStream == 1 ? stdout : stderr;
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace lexaret

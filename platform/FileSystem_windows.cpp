@@ -1,0 +1,180 @@
+// Windows side of FileSystem.h: the wide-character file API, names as UTF-16
+// throughout. A result file is opened without sharing (share mode 0), which
+// is the system's own way of holding it against other runs and programs.
+#include <utility>
+
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+#include "platform/WindowsText.h"
+
+namespace lexaret {
+
+std::string SystemReason(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0 || text == nullptr) return "Error " + std::to_string(error);
+  std::string reason = EncodeUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+  ::LocalFree(text);
+  return reason;
+}
+
+namespace {
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+         error == ERROR_BAD_NETPATH || error == ERROR_BAD_PATHNAME;
+}
+
+// Opens `name` for nothing but looking at it, links followed.
+HANDLE OpenToExamine(std::u16string_view name) {
+  return ::CreateFileW(WideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+bool FileExists(std::u16string_view name) {
+  if (name.empty()) return false;
+  const HANDLE handle = OpenToExamine(name);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (IsMissing(error)) return false;
+    if (error == ERROR_SHARING_VIOLATION) return true;  // held by another program: it exists
+    throw TError::CannotOpen(name, SystemReason(error));
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const BOOL known = ::GetFileInformationByHandle(handle, &info);
+  const DWORD error = ::GetLastError();
+  ::CloseHandle(handle);
+  if (!known) throw TError::CannotOpen(name, SystemReason(error));
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::optional<TFileIdentity> IdentifyFile(std::u16string_view name) {
+  if (name.empty()) return std::nullopt;
+  const HANDLE handle = OpenToExamine(name);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const BOOL known = ::GetFileInformationByHandle(handle, &info);
+  ::CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return TFileIdentity{info.dwVolumeSerialNumber,
+                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::u16string FullPath(std::u16string_view name) {
+  // GetFullPathNameW also works out "." and ".." lexically.
+  const std::wstring wide = WideName(name);
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::u16string(name);
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return std::u16string(name);
+  full.resize(length);
+  return std::u16string(full.begin(), full.end());
+}
+
+bool IsTerminal(int standardStream) {
+  DWORD mode;
+  return ::GetConsoleMode(::GetStdHandle(standardStream == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE), &mode) != 0;
+}
+
+TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) {
+  // Others may read the file meanwhile, but not change it.
+  const HANDLE handle = ::CreateFileW(WideName(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw TError::CannotOpen(name_, SystemReason(::GetLastError()));
+  if (kind == TInputKind::RegularFile && ::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    throw TError::CannotOpen(name_, kReasonNotRegularFile);
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  LARGE_INTEGER size;
+  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size)) {
+    sizeHint_ = static_cast<std::uint64_t>(size.QuadPart);
+  }
+}
+
+TInputFile::~TInputFile() { ::CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
+
+std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
+  const DWORD wanted = capacity > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(capacity);
+  DWORD got = 0;
+  if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, wanted, &got, nullptr)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_BROKEN_PIPE) return 0;  // a list from a pipe has ended
+    throw TError::CannotOpen(name_, SystemReason(error));
+  }
+  return got;
+}
+
+TOutputFile::TOutputFile(std::u16string_view name) : name_(name) {
+  // No sharing: while this handle is open, every other open of the file,
+  // by another run or another program, fails before it can empty it.
+  const HANDLE handle = ::CreateFileW(WideName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw TError::CannotCreate(name_, SystemReason(::GetLastError()));
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {  // a device such as NUL or CON, or a pipe
+    ::CloseHandle(handle);
+    throw TError::CannotCreate(name_, kReasonNotRegularFile);
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+}
+
+TOutputFile::~TOutputFile() {
+  if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+void TOutputFile::Write(const char* data, std::size_t size) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  while (size > 0) {
+    const DWORD wanted = size > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(size);
+    DWORD done = 0;
+    if (!::WriteFile(handle, data, wanted, &done, nullptr) || done == 0) {
+      const DWORD error = done == 0 && ::GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : ::GetLastError();
+      // Cut back to the last complete line; the write error is what counts.
+      if (written_ > lineEnd_) {
+        LARGE_INTEGER position;
+        position.QuadPart = static_cast<LONGLONG>(lineEnd_);
+        if (::SetFilePointerEx(handle, position, nullptr, FILE_BEGIN)) ::SetEndOfFile(handle);
+        written_ = lineEnd_;
+      }
+      throw TError::CannotWrite(name_, SystemReason(error));
+    }
+    for (DWORD k = done; k > 0; --k) {
+      if (data[k - 1] == '\n') {
+        lineEnd_ = written_ + k;
+        break;
+      }
+    }
+    written_ += done;
+    data += done;
+    size -= done;
+  }
+}
+
+void TOutputFile::Recreate() {
+  // The file is held without sharing, so no second handle can be opened on
+  // it; emptying this one gives the new, empty file of the same name. A
+  // folder that holds an open file cannot be removed here, so this cannot
+  // fail the way a new creation could.
+  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  LARGE_INTEGER start;
+  start.QuadPart = 0;
+  if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle)) {
+    throw TError::CannotCreate(name_, SystemReason(::GetLastError()));
+  }
+  lineEnd_ = 0;
+  written_ = 0;
+}
+
+void TOutputFile::Close() {
+  if (handle_ == -1) return;
+  const HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(handle_, -1));
+  if (!::CloseHandle(handle)) throw TError::CannotWrite(name_, SystemReason(::GetLastError()));
+}
+
+}  // namespace lexaret
