@@ -1,9 +1,10 @@
 #include <cstdio>
-#include <shellapi.h>
 
 #include "platform/Console.h"
 #include "platform/Utf8.h"
 #include "platform/WindowsText.h"
+
+#include <shellapi.h>  // after windows.h, which it needs
 
 namespace lexaret {
 

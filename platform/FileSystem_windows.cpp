@@ -1,6 +1,8 @@
 // Windows side of FileSystem.h: the wide-character file API, names as UTF-16
-// throughout. A result file is opened without sharing (share mode 0), which
-// is the system's own way of holding it against other runs and programs.
+// throughout. A result file is opened sharing only reading: no other run or
+// program can write it, empty it or open it to write while it is held (as
+// the exclusive lock does on POSIX), and the user can still watch the series
+// grow.
 #include <utility>
 
 #include "platform/Error.h"
@@ -112,9 +114,10 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
 }
 
 TOutputFile::TOutputFile(std::u16string_view name) : name_(name) {
-  // No sharing: while this handle is open, every other open of the file,
-  // by another run or another program, fails before it can empty it.
-  const HANDLE handle = ::CreateFileW(WideName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  // Shared for reading only: while this handle is open, every other open of
+  // the file for writing, by another run or another program, fails before
+  // it can empty it.
+  const HANDLE handle = ::CreateFileW(WideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw TError::CannotCreate(name_, SystemReason(::GetLastError()));
   if (::GetFileType(handle) != FILE_TYPE_DISK) {  // a device such as NUL or CON, or a pipe
@@ -157,8 +160,9 @@ void TOutputFile::Write(const char* data, std::size_t size) {
 }
 
 void TOutputFile::Recreate() {
-  // The file is held without sharing, so no second handle can be opened on
-  // it; emptying this one gives the new, empty file of the same name. A
+  // The file is held against other writers, this object included, so no
+  // second handle can write it; emptying this one gives the new, empty file
+  // of the same name. A
   // folder that holds an open file cannot be removed here, so this cannot
   // fail the way a new creation could.
   const HANDLE handle = reinterpret_cast<HANDLE>(handle_);

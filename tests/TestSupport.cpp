@@ -9,17 +9,17 @@
 #include <thread>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <random>
 
 #include "platform/Utf8.h"
 
 namespace lexaret::test {
 
 TTempDir::TTempDir() {
+  static const unsigned run = std::random_device{}();  // apart from other test programs running now
   static std::atomic<int> counter{0};
   path_ = std::filesystem::temp_directory_path() /
-          ("lexaret-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+          ("lexaret-test-" + std::to_string(run) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   std::filesystem::permissions(path_, std::filesystem::perms::all);
@@ -30,8 +30,18 @@ TTempDir::~TTempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::u16string TTempDir::Name(std::string_view name) const {
-  return DecodeUtf8((path_ / name).string());
+std::u16string TTempDir::Name(std::string_view name) const { return (path_ / Utf8Path(name)).u16string(); }
+
+std::filesystem::path TTempDir::operator/(std::string_view name) const { return path_ / Utf8Path(name); }
+
+std::filesystem::path Utf8Path(std::string_view name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string Shown(const std::filesystem::path& path) {
+  std::filesystem::path shown = path.lexically_normal();
+  shown.make_preferred();
+  return EncodeUtf8(shown.u16string());
 }
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
@@ -64,14 +74,6 @@ void TKitchenSink::operator()(std::u16string_view token, TPosition begins, TPosi
   if (kind == TToT::zInterpunction) rendering += "/I";
 }
 
-TWithoutRootRights::TWithoutRootRights() {
-  if (::geteuid() == 0) dropped_ = ::seteuid(65534) == 0;
-}
-
-TWithoutRootRights::~TWithoutRootRights() {
-  if (dropped_) (void)::seteuid(0);
-}
-
 void WithinSeconds(int seconds, const std::function<void()>& operation) {
   std::packaged_task<void()> task(operation);
   std::future<void> done = task.get_future();
@@ -83,21 +85,6 @@ void WithinSeconds(int seconds, const std::function<void()>& operation) {
   }
   worker.join();
   done.get();  // passes on what the operation threw
-}
-
-TFileSizeLimit::TFileSizeLimit(std::uint64_t bytes) {
-  struct rlimit limit;
-  ::getrlimit(RLIMIT_FSIZE, &limit);
-  previous_ = limit.rlim_cur;
-  limit.rlim_cur = bytes;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-TFileSizeLimit::~TFileSizeLimit() {
-  struct rlimit limit;
-  ::getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = previous_;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace lexaret::test

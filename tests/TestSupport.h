@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,12 +20,45 @@ class TTempDir {
   TTempDir();
   ~TTempDir();
   const std::filesystem::path& Path() const { return path_; }
-  // The path of `name` inside the folder, as the core takes names.
+  // The path of `name` (UTF-8) inside the folder, as the core takes names.
   std::u16string Name(std::string_view name) const;
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  std::filesystem::path operator/(std::string_view name) const;
 
  private:
   std::filesystem::path path_;
+};
+
+// The path of a UTF-8 name, whatever the system's narrow encoding.
+std::filesystem::path Utf8Path(std::string_view name);
+
+// A full path as the system shows it in messages (UTF-8): "." and ".."
+// worked out, the system's own separators.
+std::string Shown(const std::filesystem::path& path);
+
+// Reasons the system gives for a failure, in its own words, as messages
+// carry them (trailing full stop removed).
+enum class TReason {
+  kMissingFile,    // the file itself does not exist
+  kMissingFolder,  // a folder on its path does not exist
+  kIsAFolder,      // a result name that is a folder
+  kUnreadable,     // as a file made unreadable by TMadeUnreadable
+  kHeld,           // a result file another run holds
+};
+std::string Reason(TReason reason);
+
+// Makes a file unreadable for this process while it lives, as the system
+// does it: on POSIX no permissions and the rights of "nobody" when the test
+// runs as root; on Windows another handle that shares the file with nobody.
+class TMadeUnreadable {
+ public:
+  explicit TMadeUnreadable(const std::filesystem::path& path);
+  ~TMadeUnreadable();
+  TMadeUnreadable(const TMadeUnreadable&) = delete;
+  TMadeUnreadable& operator=(const TMadeUnreadable&) = delete;
+
+ private:
+  std::intptr_t held_ = -1;
+  bool dropped_ = false;
 };
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
@@ -46,8 +80,8 @@ class TLocaleGuard {
   ~TLocaleGuard() { SetProcessLocale(TLocaleSettings{}); }
 };
 
-// Runs a block with the effective user id of "nobody" when the test runs as
-// root, so that file permissions hold; false when that is not possible.
+// POSIX only: runs a block with the effective user id of "nobody" when the
+// test runs as root, so that file permissions hold.
 class TWithoutRootRights {
  public:
   TWithoutRootRights();
@@ -61,8 +95,8 @@ class TWithoutRootRights {
 // block for ever, so that a regression fails instead of hanging the suite.
 void WithinSeconds(int seconds, const std::function<void()>& operation);
 
-// Limits the size of every file this process writes while it lives, so that
-// a write fails part-way as on a full disk.
+// POSIX only: limits the size of every file this process writes while it
+// lives, so that a write fails part-way as on a full disk.
 class TFileSizeLimit {
  public:
   explicit TFileSizeLimit(std::uint64_t bytes);

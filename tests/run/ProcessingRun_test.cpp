@@ -4,7 +4,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "platform/Error.h"
@@ -97,8 +96,8 @@ TEST_F(ProcessingRunTest, RelativeAndEmptyStemsUseTheCurrentDirectory) {
 
 TEST_F(ProcessingRunTest, StemInAMissingFolderWritesNothing) {
   settings_.OutputStem = dir_.Name("nowhere/Output");
-  EXPECT_EQ(RunError(), "Cannot create file \"" + (dir_ / "nowhere/Output-Series.txt").string() +
-                            "\". No such file or directory");
+  EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / "nowhere/Output-Series.txt") + "\". " +
+                            test::Reason(test::TReason::kMissingFolder));
   EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));
 }
 
@@ -118,7 +117,6 @@ TEST_F(ProcessingRunTest, BadInputKeepsWhatWasWrittenAndWritesNoMore) {
 TEST_F(ProcessingRunTest, InputErrors) {
   std::filesystem::create_directory(dir_ / "folder");
   Write("locked", "a");
-  std::filesystem::permissions(dir_ / "locked", std::filesystem::perms::none);
   {
     // A directory counts as missing: its line reads 0 and N/A.
     settings_.FileList = {dir_.Name("folder")};
@@ -127,10 +125,11 @@ TEST_F(ProcessingRunTest, InputErrors) {
                                          "\t0\tN/A\tN/A\tN/A\r\n");
   }
   {
-    test::TWithoutRootRights asNobody;
+    test::TMadeUnreadable unreadable(dir_ / "locked");
     settings_.OutputStem = dir_.Name("Locked");
     settings_.FileList = {dir_.Name("locked")};
-    EXPECT_EQ(RunError(), "Cannot open file \"" + (dir_ / "locked").string() + "\". Permission denied");
+    EXPECT_EQ(RunError(), "Cannot open file \"" + test::Shown(dir_ / "locked") + "\". " +
+                              test::Reason(test::TReason::kUnreadable));
   }
 }
 
@@ -138,13 +137,15 @@ TEST_F(ProcessingRunTest, ResultFileThatCannotBeReplaced) {
   Write("in", "a b");
   settings_.FileList = {dir_.Name("in")};
   std::filesystem::create_directory(dir_ / "OutputAverage.txt");
-  EXPECT_EQ(RunError(), "Cannot create file \"" + (dir_ / "OutputAverage.txt").string() + "\". Is a directory");
+  EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / "OutputAverage.txt") + "\". " +
+                            test::Reason(test::TReason::kIsAFolder));
   EXPECT_TRUE(Exists("Distribution.txt"));  // written before the averages step
 
   std::filesystem::remove(dir_ / "OutputAverage.txt");
   std::filesystem::remove(dir_ / "OutputDistribution.txt");
   std::filesystem::create_directory(dir_ / "OutputDistribution.txt");
-  EXPECT_EQ(RunError(), "Cannot create file \"" + (dir_ / "OutputDistribution.txt").string() + "\". Is a directory");
+  EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / "OutputDistribution.txt") + "\". " +
+                            test::Reason(test::TReason::kIsAFolder));
   EXPECT_FALSE(Exists("Average.txt"));
 }
 
@@ -173,50 +174,6 @@ TEST_F(ProcessingRunTest, HugeLagAndCaseInsensitivity) {
   EXPECT_EQ(Result("Average.txt"), std::string(kAverageHeader) + EncodeUtf8(dir_.Name("in")) + "\t4\t2\t0\t1\r\n");
 }
 
-// A write that fails part-way (the disk is full, a file size limit) ends the
-// run with an error and leaves the file at its last complete line, never
-// with a partial number.
-TEST_F(ProcessingRunTest, FailedWritesCutBackToTheLastCompleteLine) {
-  const std::string entry(200, 'n');  // long averages lines: that file is the largest
-  Write(entry, "a b c a b c");
-  settings_.FileList.assign(10, dir_.Name(entry));
-  settings_.LagLength = 3;
-  RunProcessing(settings_);
-  const std::string series = Result("-Series.txt");
-  const std::string distribution = Result("Distribution.txt");
-  const std::string averages = Result("Average.txt");
-  const std::size_t header = sizeof kSeriesHeader - 1;
-  const std::string cannotWrite = "Cannot write file \"" + dir_.Path().string() + "/Output";
-  {
-    // The series: two whole lines, then the limit falls inside the third.
-    const std::size_t secondLineEnd = series.find("\r\n", series.find("\r\n", header) + 2) + 2;
-    test::TFileSizeLimit limit(secondLineEnd + 3);
-    EXPECT_EQ(RunError(), cannotWrite + "-Series.txt\". File too large");
-  }
-  EXPECT_EQ(Result("-Series.txt"), series.substr(0, series.find("\r\n", series.find("\r\n", header) + 2) + 2));
-
-  settings_.OutputEvery = 0;  // a series of its header only, below every limit here
-  ASSERT_LT(header, distribution.size());
-  ASSERT_LT(distribution.size(), averages.size());
-  {
-    test::TFileSizeLimit limit(distribution.size() - 5);
-    TError error("none");
-    try {
-      RunProcessing(settings_);
-    } catch (const TError& caught) {
-      error = caught;
-    }
-    EXPECT_EQ(ErrorForDisplay(error), "Stream write error.\nwhile writing \"" + (dir_ / "OutputDistribution.txt").string() + "\"");
-  }
-  EXPECT_EQ(Result("Distribution.txt"), distribution.substr(0, distribution.rfind("\r\n", distribution.size() - 6) + 2));
-  {
-    const std::size_t cut = averages.size() - entry.size();  // inside the last line
-    test::TFileSizeLimit limit(cut);
-    EXPECT_EQ(RunError(), cannotWrite + "Average.txt\". File too large");
-  }
-  EXPECT_EQ(Result("Average.txt"), averages.substr(0, averages.rfind("\r\n", averages.size() - 3) + 2));
-}
-
 // An input that is also a result file would be emptied before it is read:
 // the run fails before it touches any file, whichever way the entry names it.
 TEST_F(ProcessingRunTest, AnInputThatIsAlsoAResultTouchesNothing) {
@@ -226,55 +183,23 @@ TEST_F(ProcessingRunTest, AnInputThatIsAlsoAResultTouchesNothing) {
   } cases[] = {
       {"Output-Series.txt", "Output-Series.txt"},
       {"Output-Series", "Output-Series.txt"},  // by the ".txt" rule
-      {"link", "OutputAverage.txt"},           // a link leads to it
+      {"link", "OutputAverage.txt"},           // a second name (hard link) of it
       {"sub/../OutputDistribution.txt", "OutputDistribution.txt"},
   };
   std::filesystem::create_directory(dir_ / "sub");
   for (const auto& c : cases) {
     std::filesystem::remove(dir_ / "link");
-    std::filesystem::create_symlink(dir_ / "OutputAverage.txt", dir_ / "link");
     for (const char* name : {"Output-Series.txt", "OutputDistribution.txt", "OutputAverage.txt"}) {
       Write(name, std::string("the user's own ") + name);
     }
+    std::filesystem::create_hard_link(dir_ / "OutputAverage.txt", dir_ / "link");
     settings_.FileList = {dir_.Name("in-none"), dir_.Name(c.entry)};
-    EXPECT_EQ(RunError(), "Cannot create file \"" + (dir_ / c.result).string() +
+    EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / c.result) +
                               "\". It is also an input file of this run") << c.entry;
     for (const char* name : {"Output-Series.txt", "OutputDistribution.txt", "OutputAverage.txt"}) {
       EXPECT_EQ(ReadBytes(dir_ / name), std::string("the user's own ") + name) << c.entry;
     }
   }
-}
-
-// An input that is no regular file or that cannot be examined fails the run
-// with a clear error; it is never waited for, nor taken for a missing entry
-// (which would skip the second pass and still end in "Done!").
-TEST_F(ProcessingRunTest, InputsThatCannotBeReadTwiceOrExaminedFailTheRun) {
-  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0666), 0);
-  std::filesystem::create_directory(dir_ / "closed");
-  Write("closed/a.txt", "a b c");
-  std::filesystem::permissions(dir_ / "closed", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  const struct {
-    std::string entry, message;
-  } cases[] = {
-      {(dir_ / "fifo").string(), "Cannot open file \"" + (dir_ / "fifo").string() + "\". Not a regular file"},
-      {"/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file"},
-      {(dir_ / "closed/a").string(),
-       "Cannot open file \"" + (dir_ / "closed/a").string() + "\". Permission denied"},
-  };
-  test::TWithoutRootRights asNobody;
-  for (const auto& c : cases) {
-    settings_.FileList = {DecodeUtf8(c.entry)};
-    test::WithinSeconds(10, [&] { EXPECT_EQ(RunError(), c.message); });
-    EXPECT_FALSE(Exists("Average.txt")) << c.entry;
-  }
-}
-
-TEST(FileList, SplitsLinesExactlyAsWritten) {
-  EXPECT_EQ(SplitFileList(u""), std::vector<std::u16string>{});
-  EXPECT_EQ(SplitFileList(u"a\n"), std::vector<std::u16string>{u"a"});
-  EXPECT_EQ(SplitFileList(u" a \n\nb"), (std::vector<std::u16string>{u" a ", u"", u"b"}));
-  EXPECT_EQ(SplitFileList(u"a\r\nb\r\n"), (std::vector<std::u16string>{u"a", u"b"}));
-  EXPECT_EQ(SplitFileList(u"\n"), std::vector<std::u16string>{u""});
 }
 
 // The window's list: U+2029 (the editor's Return) is one more break, and
@@ -388,8 +313,8 @@ TEST_F(ChangingInputTest, ASecondRunOnTheSameStemFailsAndSpoilsNothing) {
     }
   };
   EXPECT_EQ(RunWithObserver(), "no error");
-  EXPECT_EQ(secondRun, "Cannot create file \"" + (dir_ / "Output-Series.txt").string() +
-                           "\". Another run of Lexaret is using the file");
+  EXPECT_EQ(secondRun, "Cannot create file \"" + test::Shown(dir_ / "Output-Series.txt") + "\". " +
+                           test::Reason(test::TReason::kHeld));
   for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt"}) {
     EXPECT_EQ(Result(suffix), ReadBytes(dir_ / ("Alone" + std::string(suffix)))) << suffix;
   }

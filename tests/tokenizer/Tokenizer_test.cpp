@@ -150,13 +150,13 @@ TEST_F(TokenizerFiles, IllFormedFileDeliversNothing) {
 
 TEST_F(TokenizerFiles, UnreadableFileCannotBeOpened) {
   Write("secret", "x");
-  std::filesystem::permissions(dir_ / "secret", std::filesystem::perms::none);
-  test::TWithoutRootRights asNobody;
+  test::TMadeUnreadable unreadable(dir_ / "secret");
   try {
     tokenizer_.TokenizeFile(Name("secret"));
     FAIL();
   } catch (const TError& error) {
-    EXPECT_EQ(error.Message(), "Cannot open file \"" + (dir_ / "secret").string() + "\". Permission denied");
+    EXPECT_EQ(error.Message(), "Cannot open file \"" + test::Shown(dir_ / "secret") + "\". " +
+                                   test::Reason(test::TReason::kUnreadable));
   }
 }
 

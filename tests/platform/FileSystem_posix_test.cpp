@@ -1,0 +1,126 @@
+// File system cases only POSIX can set up: symbolic links, permissions of
+// a folder, FIFOs, sockets and devices, a file size limit.
+#include "platform/FileSystem.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "platform/Error.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+
+namespace lexaret {
+namespace {
+
+using test::TTempDir;
+
+TEST(FileSystem, ExistenceFollowsSymbolicLinks) {
+  TTempDir dir;
+  test::WriteBytes(dir / "file", "x");
+  std::filesystem::create_symlink(dir / "file", dir / "link");
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  EXPECT_TRUE(FileExists(dir.Name("link")));
+  EXPECT_FALSE(FileExists(dir.Name("dangling")));
+}
+
+// A write that fails part-way leaves the file at its last complete line.
+TEST(FileSystem, FailedWriteIsReportedAndCutsBackToTheLastLine) {
+  TTempDir dir;
+  TOutputFile file(dir.Name("out"));
+  file.Write("one\r\ntwo\r\nthr");
+  {
+    test::TFileSizeLimit limit(18);
+    try {
+      file.Write("ee\r\nfour\r\n");  // the limit falls inside "four"
+      FAIL();
+    } catch (const TError& error) {
+      EXPECT_EQ(error.Message(), "Cannot write file \"" + (dir / "out").string() + "\". File too large");
+    }
+  }
+  file.Close();
+  EXPECT_EQ(test::ReadBytes(dir / "out"), "one\r\ntwo\r\nthree\r\n");
+}
+
+// Only "not there" is missing; any other failure to look at a name is an
+// error, so that a folder that may not be searched never reads as missing.
+TEST(FileSystem, ANameThatCannotBeExaminedIsAnErrorNotMissing) {
+  TTempDir dir;
+  test::WriteBytes(dir / "file", "x");
+  std::filesystem::create_directory(dir / "closed");
+  test::WriteBytes(dir / "closed" / "a.txt", "x");
+  std::filesystem::permissions(dir / "closed", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(dir / "loop2", dir / "loop1");
+  std::filesystem::create_symlink(dir / "loop1", dir / "loop2");
+  const struct {
+    std::string name, reason;
+  } cases[] = {
+      {"closed/a.txt", "Permission denied"},
+      {"loop1", "Too many levels of symbolic links"},
+      {std::string(5000, 'n'), "File name too long"},
+  };
+  test::TWithoutRootRights asNobody;
+  for (const auto& c : cases) {
+    try {
+      FileExists(dir.Name(c.name));
+      ADD_FAILURE() << c.name.substr(0, 20) << " counted as missing or present";
+    } catch (const TError& error) {
+      EXPECT_EQ(error.Message(), "Cannot open file \"" + (dir / c.name).string() + "\". " + c.reason);
+    }
+  }
+}
+
+// Every text is read twice, so an input must be a regular file; anything
+// else is refused at once, without waiting for a writer that never comes.
+TEST(FileSystem, InputsThatAreNoRegularFilesAreRefusedWithoutBlocking) {
+  TTempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
+  int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir / "socket").string();
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);  // what /dev/stdin is in "cat a | lexaret-batch /dev/stdin"
+  const std::string pipeName = "/proc/self/fd/" + std::to_string(pipeFds[0]);
+
+  for (const std::string& name : {(dir / "fifo").string(), socketPath, std::string("/dev/zero"),
+                                   std::string("/dev/null"), pipeName}) {
+    test::WithinSeconds(10, [&] {
+      TTextBuffer text;
+      try {
+        ReadUtf8File(DecodeUtf8(name), text);
+        ADD_FAILURE() << name << " was read";
+      } catch (const TError& error) {
+        EXPECT_EQ(error.Message(), "Cannot open file \"" + name + "\". Not a regular file") << name;
+      }
+    });
+  }
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+  ::close(socketFd);
+}
+
+TEST(FileSystem, ResultNamesThatAreNoRegularFilesAreRefusedWithoutBlocking) {
+  TTempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "null");
+  for (const char* name : {"fifo", "null"}) {
+    test::WithinSeconds(10, [&] {
+      try {
+        TOutputFile file(dir.Name(name));
+        ADD_FAILURE() << name << " was created";
+      } catch (const TError& error) {
+        EXPECT_EQ(error.Message(), "Cannot create file \"" + (dir / name).string() + "\". Not a regular file");
+      }
+    });
+  }
+}
+
+}  // namespace
+}  // namespace lexaret
