@@ -45,6 +45,10 @@ bool FileExists(std::u16string_view name) {
     const DWORD error = ::GetLastError();
     if (IsMissing(error)) return false;
     if (error == ERROR_SHARING_VIOLATION) return true;  // held by another program: it exists
+    // Devices such as NUL may refuse to be opened only to look at them; the
+    // attributes still say that the name exists.
+    const DWORD attributes = ::GetFileAttributesW(WideName(name).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     throw TError::CannotOpen(name, SystemReason(error));
   }
   BY_HANDLE_FILE_INFORMATION info;

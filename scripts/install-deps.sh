@@ -3,9 +3,12 @@
 # those that are missing, so a second run costs nothing.
 set -eu
 packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang-14 libclang-rt-14-dev locales"
-if [ "${1:-}" = "--with-display" ]; then
-  packages="$packages xvfb xauth"
-fi
+case "${1:-}" in
+  --with-display) packages="$packages xvfb xauth" ;;
+  # The Windows cross build: mingw-w64 with posix threads, wine to run what
+  # it builds, zip for the package.
+  --windows) packages="g++-mingw-w64-x86-64-posix wine wine64 zip" ;;
+esac
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

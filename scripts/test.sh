@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds and runs the whole test suite: the tests as released, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
-# each fuzzer over its seed corpus.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build of
+# the core and lexaret-batch under wine, and a short run of each fuzzer over
+# its seed corpus.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -16,5 +17,7 @@ fi
 cmake --build build-sanitize
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2)
+
+sh scripts/test-windows.sh
 
 sh scripts/fuzz.sh 20

@@ -1,91 +1,126 @@
 #!/bin/sh
 # lexaret-batch as a script uses it: exit codes, "Done!", the error text with
 # its full stop, the list file, and the three result files.
+#   batch_test.sh BATCH            the native program
+#   batch_test.sh BATCH.exe wine   the Windows program, through wine
+# Output goes to files, never to pipes: wine's background processes would
+# hold a pipe open.
 set -u
-batch="$1"
+batch=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+emulator="${2:-}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail=0
 check() {  # check NAME EXPECTED ACTUAL
   if [ "$2" != "$3" ]; then
-    echo "FAIL $1: expected [$2], got [$3]"
+    printf 'FAIL %s: expected [%s], got [%s]\n' "$1" "$2" "$3"
     fail=1
   fi
 }
+run() { $emulator "$batch" "$@"; }
+# A path of this folder as the program shows it in messages.
+shown() {
+  if [ -n "$emulator" ]; then
+    printf 'Z:%s' "$dir/$1" | tr '/' '\\'
+  else
+    printf '%s' "$dir/$1"
+  fi
+}
+# Messages and lines end in CR LF on Windows consoles and files alike.
+text() { tr -d '\r' < "$1"; }
 
 cd "$dir"
 printf 'the cat saw the dog' > one.txt
 printf 'a b\n' > two.txt
 printf 'one\ntwo\n' > list
 
-out=$("$batch" --format spaces --lag 2 --out res --list list 2>err)
+run --format spaces --lag 2 --out res --list list >out 2>err
 check "success exit" 0 $?
-check "success output" "Done!" "$out"
-check "success quiet" "" "$(cat err)"
+check "success output" "Done!" "$(text out)"
+check "success quiet" "" "$(text err)"
 check "averages lines" 3 "$(wc -l < resAverage.txt)"
 check "averages entry" "one	5	2	2	1" "$(sed -n 2p resAverage.txt | tr -d '\r')"
 check "list entry" "two	2	2	2	1" "$(sed -n 3p resAverage.txt | tr -d '\r')"
 check "series" "Number of Tokens	Number of Types	Number of Hapax Legomena	Entropy" "$(head -n 1 res-Series.txt | tr -d '\r')"
 
-"$batch" --out missing/res one >out 2>err
+run --out missing/res one >out 2>err
 check "run error exit" 1 $?
-check "run error message" "Cannot create file \"$dir/missing/res-Series.txt\". No such file or directory." "$(cat err)"
-check "no Done! after an error" "" "$(cat out)"
+# The reason is the system's own words (checked by the unit tests).
+case "$(text err)" in
+  "Cannot create file \"$(shown missing/res-Series.txt)\". "?*.) ;;
+  *) echo "FAIL run error message: [$(text err)]"; fail=1 ;;
+esac
+check "no Done! after an error" "" "$(text out)"
 
-"$batch" --lag 0 one >out 2>err
+run --lag 0 one >out 2>err
 check "lag 0 exit" 1 $?
-check "lag 0 message" "Floating point division by zero." "$(cat err)"
+check "lag 0 message" "Floating point division by zero." "$(text err)"
 
-"$batch" --format nine one >out 2>err
+run --format nine one >out 2>err
 check "usage exit" 2 $?
-grep -q '^usage: lexaret-batch' err || { echo "FAIL usage text"; fail=1; }
+grep -q 'usage: lexaret-batch' err || { echo "FAIL usage text"; fail=1; }
 
-"$batch" --help >out 2>err
+run --help >out 2>err
 check "help exit" 0 $?
 for option in --format --lag --every --out --case-insensitive --list --help; do
   grep -q -- "$option" out || { echo "FAIL help lacks $option"; fail=1; }
 done
 
-"$batch" --list no-such-list >out 2>err
+run --list no-such-list >out 2>err
 check "missing list exit" 1 $?
-check "missing list message" "Cannot open file \"$dir/no-such-list\". No such file or directory." "$(cat err)"
+case "$(text err)" in
+  "Cannot open file \"$(shown no-such-list)\". "?*.) ;;
+  *) echo "FAIL missing list message: [$(text err)]"; fail=1 ;;
+esac
 
-# Another run holds the series file (flock(1) takes the same lock a run
-# takes): this run fails at once and leaves the held file as it was.
-printf 'held' > busy-Series.txt
-flock busy-Series.txt "$batch" --out busy one >out 2>err
-check "held series exit" 1 $?
-check "held series message" "Cannot create file \"$dir/busy-Series.txt\". Another run of Lexaret is using the file." "$(cat err)"
-check "held series untouched" "held" "$(cat busy-Series.txt)"
+if [ -z "$emulator" ]; then
+  # Another run holds the series file (flock(1) takes the same lock a run
+  # takes): this run fails at once and leaves the held file as it was.
+  printf 'held' > busy-Series.txt
+  flock busy-Series.txt "$batch" --out busy one >out 2>err
+  check "held series exit" 1 $?
+  check "held series message" "Cannot create file \"$dir/busy-Series.txt\". Another run of Lexaret is using the file." "$(text err)"
+  check "held series untouched" "held" "$(cat busy-Series.txt)"
+
+  # A FIFO is refused at once, not waited for.
+  mkfifo fifo
+  timeout 10 "$batch" fifo >out 2>err
+  check "fifo exit" 1 $?
+  check "fifo message" "Cannot open file \"$dir/fifo\". Not a regular file." "$(text err)"
+else
+  # A device is refused as an input, at once. (Which reason depends on the
+  # system: "NUL.txt" is the device too; the unit tests check the wording.)
+  run NUL >out 2>err
+  check "device exit" 1 $?
+  check "device no Done!" "" "$(text out)"
+  case "$(text err)" in
+    "Cannot open file "*) ;;
+    *) echo "FAIL device message: [$(text err)]"; fail=1 ;;
+  esac
+fi
 
 # An input that is a result file of the same run.
-"$batch" --lag 2 --out res res-Series.txt >out 2>err
+run --lag 2 --out res res-Series.txt >out 2>err
 check "input is result exit" 1 $?
-check "input is result message" "Cannot create file \"$dir/res-Series.txt\". It is also an input file of this run." "$(cat err)"
-
-# A FIFO is refused at once, not waited for.
-mkfifo fifo
-timeout 10 "$batch" fifo >out 2>err
-check "fifo exit" 1 $?
-check "fifo message" "Cannot open file \"$dir/fifo\". Not a regular file." "$(cat err)"
+check "input is result message" "Cannot create file \"$(shown res-Series.txt)\". It is also an input file of this run." "$(text err)"
 
 # The encoding error says which file it concerns.
 printf 'ok \300\257' > bad.txt
-"$batch" bad >out 2>err
+run bad >out 2>err
 check "context exit" 1 $?
 check "context lines" "No mapping for the Unicode character exists in the target multi-byte code page.
-while reading \"$dir/bad.txt\"" "$(cat err)"
+while reading \"$(shown bad.txt)\"" "$(text err)"
 
 # Numbers are whole decimal numbers; anything else is a usage error.
 for value in 1e3 3.5 "5 " "" 4294967296 0x10; do
-  "$batch" --lag "$value" one >out 2>err
+  run --lag "$value" one >out 2>err
   check "lag [$value] exit" 2 $?
-  check "lag [$value] message" "lexaret-batch: option --lag needs a whole number from -1 to 4294967295, not \"$value\"" "$(head -n 1 err)"
+  check "lag [$value] message" "lexaret-batch: option --lag needs a whole number from -1 to 4294967295, not \"$value\"" "$(text err | head -n 1)"
 done
 
 # Two lists and a file in between: entries in command-line order.
 printf 'two\n' > list2
-"$batch" --format spaces --lag 2 --out order --list list2 one --list list >out 2>err
+run --format spaces --lag 2 --out order --list list2 one --list list >out 2>err
 check "lists exit" 0 $?
 check "lists order" "two one one two" "$(sed -n '2,$p' orderAverage.txt | cut -f 1 | tr -d '\r' | tr '\n' ' ' | sed 's/ $//')"
 

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Cross-builds the core, lexaret-batch and the tests for Windows with
+# mingw-w64 and runs them under wine: the unit tests, the batch front end's
+# checks, and a byte comparison of native and Windows results. Called by
+# scripts/test.sh after the native build; installs what it needs.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh --windows
+if [ ! -f build-windows/build.ninja ]; then
+  cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DLEXARET_BUILD_UI=OFF -DLEXARET_BUILD_BENCH=OFF
+fi
+cmake --build build-windows
+
+# wine keeps its own Windows in a folder of the build; it is made on the first
+# start, which takes a while, so it starts once before the tests. Its output
+# goes to files: its background processes would hold a pipe open.
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+wineserver -p >/dev/null 2>&1 || true
+wine cmd /c exit > build-windows/wine-start.log 2>&1
+(cd build-windows && ctest --output-on-failure)
+sh tests/run/cross_identical.sh build/lexaret-batch build-windows/lexaret-batch.exe
+wineserver -k >/dev/null 2>&1 || true
