@@ -7,7 +7,7 @@ case "${1:-}" in
   --with-display) packages="$packages xvfb xauth" ;;
   # The Windows cross build: mingw-w64 with posix threads, wine to run what
   # it builds, zip for the package.
-  --windows) packages="g++-mingw-w64-x86-64-posix wine wine64 zip" ;;
+  --windows) packages="g++-mingw-w64-x86-64-posix wine wine64 zip unzip" ;;
 esac
 missing=""
 for package in $packages; do

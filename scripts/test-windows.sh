@@ -20,4 +20,14 @@ wineserver -p >/dev/null 2>&1 || true
 wine cmd /c exit > build-windows/wine-start.log 2>&1
 (cd build-windows && ctest --output-on-failure)
 sh tests/run/cross_identical.sh build/lexaret-batch build-windows/lexaret-batch.exe
+
+# The package: its program runs from an empty folder, with nothing beside it.
+zip=$(sh scripts/package-windows.sh | tail -n 1)
+unpacked=$(mktemp -d)
+unzip -q "$zip" -d "$unpacked"
+printf 'a b a c' > "$unpacked/t.txt"
+(cd "$unpacked" && wine lexaret-*/lexaret-batch.exe --lag 2 t.txt > said.txt 2>&1)
+grep -q "Done!" "$unpacked/said.txt" && [ -f "$unpacked/OutputAverage.txt" ] || { echo "FAIL: the packaged program"; cat "$unpacked/said.txt"; exit 1; }
+rm -rf "$unpacked"
+echo "package: $zip runs from an empty folder"
 wineserver -k >/dev/null 2>&1 || true
