@@ -1,4 +1,4 @@
-// Facts about the running process, for benchmarks and diagnostics.
+// Facts about the running process and its session.
 #pragma once
 
 #include <cstdint>
@@ -7,5 +7,9 @@ namespace lexaret {
 
 // The most memory the process has held resident so far, in bytes.
 std::uint64_t PeakResidentBytes();
+
+// True when a windowed program could not show a window: on POSIX, neither
+// X11 nor Wayland is there and no Qt platform was chosen; never on Windows.
+bool DisplayMissing();
 
 }  // namespace lexaret

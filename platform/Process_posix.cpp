@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <sys/resource.h>
 
 #include "platform/Process.h"
@@ -8,6 +9,12 @@ std::uint64_t PeakResidentBytes() {
   struct rusage usage;
   if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
   return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // Linux reports KiB
+}
+
+bool DisplayMissing() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const bool chosen = platform != nullptr && *platform != '\0';
+  return !chosen && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
 }  // namespace lexaret

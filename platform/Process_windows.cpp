@@ -11,4 +11,6 @@ std::uint64_t PeakResidentBytes() {
   return counters.PeakWorkingSetSize;
 }
 
+bool DisplayMissing() { return false; }
+
 }  // namespace lexaret

@@ -4,32 +4,18 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 #include "platform/Locale.h"
+#include "platform/Process.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/Hlavni.h"
 #include "ui/Info.h"
 
-namespace {
-
-// Without a display Qt would abort with a message of its own; say plainly
-// what is wrong and where the same computation is to be had.
-bool NoDisplay() {
-#if defined(__linux__) || defined(__unix__)
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  const bool chosen = platform != nullptr && *platform != '\0';
-  return !chosen && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
-#else
-  return false;
-#endif
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (NoDisplay()) {
+  // Without a display Qt would abort with a message of its own; say plainly
+  // what is wrong and where the same computation is to be had.
+  if (lexaret::DisplayMissing()) {
     std::fputs(
         "Lexaret needs a display for its windows, and there is none here.\n"
         "The same processing runs from the command line: lexaret-batch --help\n",
