@@ -63,4 +63,10 @@ void SetProcessLocale(const TLocaleSettings& settings);
 
 bool CodePageIsUtf8(std::string_view codePage);
 
+// True when a native event that a window received (its type name and
+// message, as Qt's native event filters see them) announces new regional
+// settings: WM_SETTINGCHANGE for "intl" on Windows. Never on POSIX, where
+// the locale comes from the environment and does not change.
+bool IsRegionalSettingsChange(const char* nativeEventType, const void* message);
+
 }  // namespace lexaret

@@ -57,6 +57,8 @@ TLocaleSettings ReadLocaleFromEnvironment() {
   return settings;
 }
 
+bool IsRegionalSettingsChange(const char*, const void*) { return false; }
+
 std::string TLocale::EncodeInCodePage(std::string_view utf8) const {
   const std::string& codePage = settings_.codePage;
   bool ascii = true;

@@ -28,6 +28,14 @@ TLocaleSettings ReadLocaleFromEnvironment() {
   return settings;
 }
 
+bool IsRegionalSettingsChange(const char* nativeEventType, const void* message) {
+  const std::string_view type(nativeEventType);
+  if (type != "windows_generic_MSG" && type != "windows_dispatcher_MSG") return false;
+  const MSG* msg = static_cast<const MSG*>(message);
+  if (msg->message != WM_SETTINGCHANGE || msg->lParam == 0) return false;
+  return std::wstring_view(reinterpret_cast<const wchar_t*>(msg->lParam)) == L"intl";
+}
+
 std::string TLocale::EncodeInCodePage(std::string_view utf8) const {
   bool ascii = true;
   for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

@@ -12,12 +12,17 @@ if [ ! -f build-windows/build.ninja ]; then
 fi
 cmake --build build-windows
 
-# wine keeps its own Windows in a folder of the build; it is made on the first
-# start, which takes a while, so it starts once before the tests. Its output
-# goes to files: its background processes would hold a pipe open.
+# wine keeps its own Windows in a folder of the build, made on the first
+# start, which takes a while: it is made here, and the server that made it
+# has ended, before one server starts for all the tests, with wine's
+# background services. Their output goes to files: a service started by a
+# test would hold the test's output pipe open, and ctest would wait for ever.
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
-wineserver -p >/dev/null 2>&1 || true
-wine cmd /c exit > build-windows/wine-start.log 2>&1
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wine wineboot -i > build-windows/wine-start.log 2>&1
+wineserver -w
+wineserver -p > build-windows/wineserver.log 2>&1
+wine cmd /c exit >> build-windows/wine-start.log 2>&1
 (cd build-windows && ctest --output-on-failure)
 sh tests/run/cross_identical.sh build/lexaret-batch build-windows/lexaret-batch.exe
 
@@ -30,4 +35,3 @@ printf 'a b a c' > "$unpacked/t.txt"
 grep -q "Done!" "$unpacked/said.txt" && [ -f "$unpacked/OutputAverage.txt" ] || { echo "FAIL: the packaged program"; cat "$unpacked/said.txt"; exit 1; }
 rm -rf "$unpacked"
 echo "package: $zip runs from an empty folder"
-wineserver -k >/dev/null 2>&1 || true

@@ -11,6 +11,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/Hlavni.h"
 #include "ui/Info.h"
+#include "ui/RegionalSettings.h"
 
 int main(int argc, char** argv) {
   // Without a display Qt would abort with a message of its own; say plainly
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
+  lexaret::TRegionalSettingsFilter regionalSettings;
+  application.installNativeEventFilter(&regionalSettings);
   try {
     lexaret::SetProcessLocale(lexaret::ReadLocaleFromEnvironment());
     lexaret::TfrmInfo frmInfo;  // hidden until Info is pressed

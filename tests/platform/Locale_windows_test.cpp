@@ -27,5 +27,22 @@ TEST(Locale, CodePages) {
   EXPECT_EQ(TLocale(western).EncodeInCodePage("\xE2\x82\xAC\xC4\x81"), "\x80?");
 }
 
+// Windows announces new regional settings to every top-level window; the
+// main window then reads the locale again.
+TEST(Locale, RecognisesTheAnnouncementOfNewRegionalSettings) {
+  MSG message{};
+  message.message = WM_SETTINGCHANGE;
+  message.lParam = reinterpret_cast<LPARAM>(L"intl");
+  EXPECT_TRUE(IsRegionalSettingsChange("windows_generic_MSG", &message));
+  EXPECT_FALSE(IsRegionalSettingsChange("xcb_generic_event_t", &message));
+  message.lParam = reinterpret_cast<LPARAM>(L"Environment");
+  EXPECT_FALSE(IsRegionalSettingsChange("windows_generic_MSG", &message));
+  message.lParam = 0;
+  EXPECT_FALSE(IsRegionalSettingsChange("windows_generic_MSG", &message));
+  message.message = WM_PAINT;
+  message.lParam = reinterpret_cast<LPARAM>(L"intl");
+  EXPECT_FALSE(IsRegionalSettingsChange("windows_generic_MSG", &message));
+}
+
 }  // namespace
 }  // namespace lexaret
