@@ -196,7 +196,8 @@ void THlavniForm::Otevri2Click() {
 
 void THlavniForm::AppendFileNames(const QStringList& paths) {
   QStringList names;
-  for (const QString& path : paths) names << QFileInfo(path).absoluteFilePath();
+  // Full paths as the system writes them (backslashes on Windows).
+  for (const QString& path : paths) names << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
   // A list that ends in a line break already has the empty line where the
   // next name goes: appending a paragraph after it would add an empty entry.
   const QString raw = JmenoZpracovavany->document()->toRawText();

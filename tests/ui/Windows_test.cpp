@@ -21,6 +21,13 @@
 
 using namespace lexaret;
 
+namespace {
+
+// A full path as the window shows it: the system's own separators.
+QString Native(const std::filesystem::path& path) { return QString::fromStdString(test::Shown(path)); }
+
+}  // namespace
+
 class WindowsTest : public QObject {
   Q_OBJECT
 
@@ -192,15 +199,15 @@ class WindowsTest : public QObject {
     test::TTempDir dir;
     test::WriteBytes(dir / "a.txt", "x");
     test::WriteBytes(dir / "b.txt", "y");
-    const QString a = QString::fromStdString((dir / "a.txt").string());
-    const QString b = QString::fromStdString((dir / "b.txt").string());
+    const QString a = Native(dir / "a.txt");
+    const QString b = Native(dir / "b.txt");
     TfrmInfo info;
     THlavniForm form(&info, Dialogs());
     nextChoice_ = {a, b};
     form.Otevri2Click();
     form.Otevri2Click();
     QCOMPARE(form.JmenoZpracovavany->toPlainText(), a + "\n" + b + "\n" + a + "\n" + b);
-    QCOMPARE(QDir::currentPath(), QString::fromStdString(dir.Path().string()));
+    QCOMPARE(QDir::toNativeSeparators(QDir::currentPath()), Native(dir.Path()));
     nextChoice_.clear();  // cancelled: nothing changes
     form.Otevri2Click();
     QCOMPARE(form.JmenoZpracovavany->toPlainText().count('\n'), 3);
@@ -212,7 +219,7 @@ class WindowsTest : public QObject {
     test::WriteBytes(dir / "in.txt", "A a b");
     TfrmInfo info;
     THlavniForm form(&info, Dialogs());
-    nextChoice_ = {QString::fromStdString((dir / "in.txt").string())};
+    nextChoice_ = {Native(dir / "in.txt")};
     form.Otevri2Click();  // the current directory is now the input's folder
     form.InputDruh->setCurrentIndex(3);
     form.ChCaseSensitive->setChecked(false);
@@ -224,7 +231,7 @@ class WindowsTest : public QObject {
     QCOMPARE(doneShown_, 1);
     QCOMPARE(errorShown_, 0);
     const std::string averages = test::ReadBytes(dir / "ResAverage.txt");
-    QVERIFY(averages.find((dir / "in.txt").string() + "\t3\t1.5\t1\t0.5\r\n") != std::string::npos);
+    QVERIFY(averages.find(test::Shown(dir / "in.txt") + "\t3\t1.5\t1\t0.5\r\n") != std::string::npos);
     QVERIFY(averages.find("\r\nin\t3\t1.5\t1\t0.5\r\n") != std::string::npos);
     QVERIFY(std::filesystem::exists(dir / "Res-Series.txt"));
     QVERIFY(std::filesystem::exists(dir / "ResDistribution.txt"));
@@ -235,14 +242,14 @@ class WindowsTest : public QObject {
     test::TTempDir dir;
     TfrmInfo info;
     THlavniForm form(&info, Dialogs());
-    form.OutFileNameEdit->setText(QString::fromStdString((dir / "missing" / "Out").string()));
+    form.OutFileNameEdit->setText(Native(dir / "missing" / "Out"));
     form.ProcessClick();
     QCOMPARE(doneShown_, 0);
     QCOMPARE(errorShown_, 1);
     QCOMPARE(errorTitle_, ApplicationTitle(QCoreApplication::applicationFilePath()));
-    QCOMPARE(errorMessage_, QString::fromStdString("Cannot create file \"" + (dir / "missing" / "Out-Series.txt").string() +
-                                                   "\". No such file or directory."));
-    form.OutFileNameEdit->setText(QString::fromStdString((dir / "Out").string()));
+    QCOMPARE(errorMessage_, QString::fromStdString("Cannot create file \"" + test::Shown(dir / "missing/Out-Series.txt") +
+                                                   "\". " + test::Reason(test::TReason::kMissingFolder) + "."));
+    form.OutFileNameEdit->setText(Native(dir / "Out"));
     form.ProcessClick();
     QCOMPARE(doneShown_, 1);
     QCOMPARE(errorShown_, 1);
@@ -253,13 +260,13 @@ class WindowsTest : public QObject {
     test::WriteBytes(dir / "bad.txt", "a \x80");
     TfrmInfo info;
     THlavniForm form(&info, Dialogs());
-    form.OutFileNameEdit->setText(QString::fromStdString((dir / "Out").string()));
-    form.JmenoZpracovavany->setPlainText(QString::fromStdString((dir / "bad").string()));
+    form.OutFileNameEdit->setText(Native(dir / "Out"));
+    form.JmenoZpracovavany->setPlainText(Native(dir / "bad"));
     form.ProcessClick();
     QCOMPARE(errorShown_, 1);
     QCOMPARE(errorMessage_,
              QString::fromStdString("No mapping for the Unicode character exists in the target multi-byte code page.\n"
-                                    "while reading \"" + (dir / "bad.txt").string() + "\""));
+                                    "while reading \"" + test::Shown(dir / "bad.txt") + "\""));
   }
 
   // Open right after typed text: the names follow the last line, whether or
@@ -267,7 +274,7 @@ class WindowsTest : public QObject {
   void openAfterTypedTextAddsNoEmptyEntry() {
     test::TTempDir dir;
     test::WriteBytes(dir / "s.txt", "x");
-    const QString s = QString::fromStdString((dir / "s.txt").string());
+    const QString s = Native(dir / "s.txt");
     for (bool pressReturn : {false, true}) {
       TfrmInfo info;
       THlavniForm form(&info, Dialogs());
@@ -288,7 +295,7 @@ class WindowsTest : public QObject {
     test::TTempDir dir;
     const std::string nbspName = "Chapitre\xC2\xA0" "1.txt";
     test::WriteBytes(dir / nbspName, "a b a");
-    const QString chosen = QString::fromStdString((dir / nbspName).string());
+    const QString chosen = Native(dir / nbspName);
     TfrmInfo info;
     THlavniForm form(&info, Dialogs());
     nextChoice_ = {chosen};
