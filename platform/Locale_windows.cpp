@@ -10,9 +10,9 @@ namespace lexaret {
 
 TLocaleSettings ReadLocaleFromEnvironment() {
   TLocaleSettings settings;
-  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
-  if (::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) name[0] = L'\0';
-  const wchar_t* locale = name[0] != L'\0' ? name : LOCALE_NAME_USER_DEFAULT;
+  // The user's default locale with the user's own overrides (a decimal
+  // separator changed in the regional settings), as the system keeps them.
+  const wchar_t* locale = LOCALE_NAME_USER_DEFAULT;
 
   // The locale itself says whether it lowers I to dotless ı.
   wchar_t lowered[2] = {};

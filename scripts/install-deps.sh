@@ -6,8 +6,11 @@ packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang
 case "${1:-}" in
   --with-display) packages="$packages xvfb xauth" ;;
   # The Windows cross build: mingw-w64 with posix threads, wine to run what
-  # it builds, zip for the package.
-  --windows) packages="g++-mingw-w64-x86-64-posix wine wine64 zip unzip" ;;
+  # it builds, zip for the package, and Xvfb with xdotool to start the
+  # packaged window program and press its buttons.
+  --windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip xvfb xauth xdotool" ;;
+  --windows-screenshots)
+    packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip xvfb xauth xdotool imagemagick" ;;
 esac
 missing=""
 for package in $packages; do

@@ -1,15 +1,12 @@
 #!/bin/sh
-# Cross-builds the core, lexaret-batch and the tests for Windows with
-# mingw-w64 and runs them under wine: the unit tests, the batch front end's
-# checks, and a byte comparison of native and Windows results. Called by
+# Cross-builds Lexaret for Windows with mingw-w64 and runs it under wine: the
+# unit tests, the window tests, the batch front end's checks, a byte
+# comparison of native and Windows results, and the package. Called by
 # scripts/test.sh after the native build; installs what it needs.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh --windows
-if [ ! -f build-windows/build.ninja ]; then
-  cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DLEXARET_BUILD_UI=OFF -DLEXARET_BUILD_BENCH=OFF
-fi
+sh scripts/configure-windows.sh
 cmake --build build-windows
 
 # wine keeps its own Windows in a folder of the build, made on the first
@@ -35,3 +32,6 @@ printf 'a b a c' > "$unpacked/t.txt"
 grep -q "Done!" "$unpacked/said.txt" && [ -f "$unpacked/OutputAverage.txt" ] || { echo "FAIL: the packaged program"; cat "$unpacked/said.txt"; exit 1; }
 rm -rf "$unpacked"
 echo "package: $zip runs from an empty folder"
+if unzip -l "$zip" | grep -q Lexaret.exe; then
+  sh tests/ui/packaged_window_check.sh "$zip"
+fi
