@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "TestSupport.h"
+#include "run/RunFixture.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 
@@ -16,30 +17,9 @@ namespace {
 using test::ReadBytes;
 using test::TTempDir;
 
-constexpr char kSeriesHeader[] = "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
+using test::kSeriesHeader;
 
-class ProcessingRunPosixTest : public ::testing::Test {
- protected:
-  ProcessingRunPosixTest() {
-    settings_.OutputStem = dir_.Name("Output");
-    settings_.Format = THow::JWhiteSpaces;
-    settings_.LagLength = 2;
-  }
-  void Write(std::string_view name, std::string_view bytes) { test::WriteBytes(dir_ / name, bytes); }
-  std::string Result(std::string_view suffix) { return ReadBytes(dir_ / ("Output" + std::string(suffix))); }
-  bool Exists(std::string_view suffix) { return std::filesystem::exists(dir_ / ("Output" + std::string(suffix))); }
-  std::string RunError() {
-    try {
-      RunProcessing(settings_);
-    } catch (const TError& error) {
-      return error.Message();
-    }
-    return "no error";
-  }
-
-  TTempDir dir_;
-  TRunSettings settings_;
-};
+class ProcessingRunPosixTest : public test::TRunFixture {};
 
 // A write that fails part-way (the disk is full, a file size limit) ends the
 // run with an error and leaves the file at its last complete line, never

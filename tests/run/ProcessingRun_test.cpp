@@ -6,6 +6,7 @@
 #include <random>
 
 #include "TestSupport.h"
+#include "run/RunFixture.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 
@@ -15,33 +16,10 @@ namespace {
 using test::ReadBytes;
 using test::TTempDir;
 
-constexpr char kAverageHeader[] =
-    "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tAverage Number Of Types\tAverage Number Of Hapax Legomena\t"
-    "Average Entropy\r\n";
-constexpr char kSeriesHeader[] = "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
+using test::kAverageHeader;
+using test::kSeriesHeader;
 
-class ProcessingRunTest : public ::testing::Test {
- protected:
-  ProcessingRunTest() {
-    settings_.OutputStem = dir_.Name("Output");
-    settings_.Format = THow::JWhiteSpaces;
-    settings_.LagLength = 2;
-  }
-  void Write(std::string_view name, std::string_view bytes) { test::WriteBytes(dir_ / name, bytes); }
-  std::string Result(std::string_view suffix) { return ReadBytes(dir_ / ("Output" + std::string(suffix))); }
-  bool Exists(std::string_view suffix) { return std::filesystem::exists(dir_ / ("Output" + std::string(suffix))); }
-  std::string RunError() {
-    try {
-      RunProcessing(settings_);
-    } catch (const TError& error) {
-      return error.Message();
-    }
-    return "no error";
-  }
-
-  TTempDir dir_;
-  TRunSettings settings_;
-};
+class ProcessingRunTest : public test::TRunFixture {};
 
 TEST_F(ProcessingRunTest, TwoPassesThroughOneWindow) {
   Write("one.txt", "a b a");
