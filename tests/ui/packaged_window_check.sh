@@ -12,7 +12,6 @@ zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shots="${2:-}"
 [ -n "$shots" ] && shots=$(mkdir -p "$shots" && cd "$shots" && pwd)
 work=$(mktemp -d)
-display=":$((50 + $$ % 200))"
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
@@ -24,10 +23,15 @@ fail() { echo "FAIL packaged window: $1"; [ -f "$work/wine.log" ] && tail -n 20 
 unzip -q "$zip" -d "$work"
 folder=$(ls -d "$work"/lexaret-*)
 printf 'the cat saw the dog and the cat ran' > "$folder/t.txt"
-Xvfb "$display" -screen 0 1024x768x24 > "$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY="$display"
-sleep 1
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.2
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
 unset WINEPATH
 (cd "$folder" && exec wine Lexaret.exe > "$work/wine.log" 2>&1) &
 app=$!
