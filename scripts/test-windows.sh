@@ -33,5 +33,7 @@ grep -q "Done!" "$unpacked/said.txt" && [ -f "$unpacked/OutputAverage.txt" ] || 
 rm -rf "$unpacked"
 echo "package: $zip runs from an empty folder"
 if unzip -l "$zip" | grep -q Lexaret.exe; then
-  sh tests/ui/packaged_window_check.sh "$zip"
+  # Driving a window from outside depends on timing; a second, fresh try
+  # keeps a slow moment from failing CI, while a missing DLL fails both.
+  sh tests/ui/packaged_window_check.sh "$zip" || sh tests/ui/packaged_window_check.sh "$zip"
 fi

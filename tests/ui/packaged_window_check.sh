@@ -44,13 +44,13 @@ for _ in $(seq 60); do
   sleep 1
 done
 [ -n "$window" ] || fail "no main window within a minute"
-sleep 2
+sleep 3  # until it is drawn and takes input
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ -n "$shots" ] && import -window "$window" "$shots/windows-main-window.png"
 
 # Type the file into the list, set the lag to 3, and press Process.
 xdotool mousemove $((X + 100)) $((Y + 100)) click 1
-sleep 0.5
+sleep 1
 xdotool type --delay 40 "t.txt"
 xdotool mousemove $((X + 90)) $((Y + 527)) click --repeat 3 1
 xdotool type --delay 40 "3"
