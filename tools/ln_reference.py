@@ -40,8 +40,8 @@ def main():
     args = parser.parse_args()
 
     others = {}
-    for spec in args.other:
-        name, path = spec.split("=", 1)
+    for option in args.other:
+        name, path = option.split("=", 1)
         values = {}
         with open(path) as f:
             for line in f:
