@@ -16,24 +16,15 @@
 // every compiler, system and processor.
 #include "stats/NaturalLog.h"
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace lexaret {
 namespace {
 
-std::uint64_t Bits(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-double FromBits(std::uint64_t bits) {
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 // 2^e, for e in the range of normal doubles.
 double PowerOfTwo(int e) { return FromBits(static_cast<std::uint64_t>(e + 1023) << 52); }

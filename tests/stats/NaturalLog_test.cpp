@@ -1,8 +1,8 @@
 #include "stats/NaturalLog.h"
 
 #include <cmath>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -16,17 +16,8 @@ struct TReferencePair {
 };
 #include "stats/NaturalLogReference.inc"
 
-std::uint64_t Bits(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-double FromBits(std::uint64_t bits) {
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 // Every entropy term of every lag up to 2000 takes ln(c/L): all of them,
 // bit for bit, as the 250-bit reference rounds them.
