@@ -34,17 +34,15 @@ TError TError::CannotWrite(std::u16string_view name, std::string_view reason) {
   return FileError("write", name, reason);
 }
 
-TError TError::WhileReading(std::u16string_view name) const {
+TError TError::WithContext(const char* verb, std::u16string_view name) const {
   TError result = *this;
-  if (result.context_.empty()) result.context_ = ContextLine("reading", name);
+  if (result.context_.empty()) result.context_ = ContextLine(verb, name);
   return result;
 }
 
-TError TError::WhileWriting(std::u16string_view name) const {
-  TError result = *this;
-  if (result.context_.empty()) result.context_ = ContextLine("writing", name);
-  return result;
-}
+TError TError::WhileReading(std::u16string_view name) const { return WithContext("reading", name); }
+
+TError TError::WhileWriting(std::u16string_view name) const { return WithContext("writing", name); }
 
 TError TError::StreamWrite() { return TError("Stream write error"); }
 

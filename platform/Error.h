@@ -47,6 +47,8 @@ class TError : public std::exception {
   static TError InvalidOperation();
 
  private:
+  TError WithContext(const char* verb, std::u16string_view name) const;
+
   std::string message_;
   std::string context_;
 };

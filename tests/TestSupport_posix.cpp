@@ -24,22 +24,27 @@ std::string Reason(TReason reason) {
   return "";
 }
 
+namespace {
+
+// Root reads every file: a test that needs permissions to hold runs as
+// "nobody" meanwhile. True when the rights were dropped.
+bool DropRootRights() { return ::geteuid() == 0 && ::seteuid(65534) == 0; }
+void RegainRootRights(bool dropped) {
+  if (dropped) (void)::seteuid(0);
+}
+
+}  // namespace
+
 TMadeUnreadable::TMadeUnreadable(const std::filesystem::path& path) {
   std::filesystem::permissions(path, std::filesystem::perms::none);
-  if (::geteuid() == 0) dropped_ = ::seteuid(65534) == 0;
+  dropped_ = DropRootRights();
 }
 
-TMadeUnreadable::~TMadeUnreadable() {
-  if (dropped_) (void)::seteuid(0);
-}
+TMadeUnreadable::~TMadeUnreadable() { RegainRootRights(dropped_); }
 
-TWithoutRootRights::TWithoutRootRights() {
-  if (::geteuid() == 0) dropped_ = ::seteuid(65534) == 0;
-}
+TWithoutRootRights::TWithoutRootRights() : dropped_(DropRootRights()) {}
 
-TWithoutRootRights::~TWithoutRootRights() {
-  if (dropped_) (void)::seteuid(0);
-}
+TWithoutRootRights::~TWithoutRootRights() { RegainRootRights(dropped_); }
 
 TFileSizeLimit::TFileSizeLimit(std::uint64_t bytes) {
   struct rlimit limit;
