@@ -16,10 +16,28 @@ cmake --build build-windows
 # test would hold the test's output pipe open, and ctest would wait for ever.
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
-wine wineboot -i > build-windows/wine-start.log 2>&1
-wineserver -w
+# A first start on a fresh machine can fail on its own (a program of wine's
+# that cannot be loaded yet, exit 53); each try is logged, and a try that
+# fails is ended and made again before anything of ours runs.
+log=build-windows/wine-start.log
+: > "$log"
+wine_ready=no
+for try in 1 2 3; do
+  echo "== try $try" >> "$log"
+  wine wineboot -i >> "$log" 2>&1 || echo "wineboot -i: exit $?" >> "$log"
+  wineserver -w || true
+  if wine cmd /c exit >> "$log" 2>&1; then wine_ready=yes; break; fi
+  echo "cmd /c exit: exit $?" >> "$log"
+  wineserver -k >/dev/null 2>&1 || true
+  sleep 2
+done
+if [ "$wine_ready" != yes ]; then
+  echo "FAIL: wine cannot start its own programs here; its log:"
+  cat "$log"
+  exit 1
+fi
+wineserver -w || true
 wineserver -p > build-windows/wineserver.log 2>&1
-wine cmd /c exit >> build-windows/wine-start.log 2>&1
 (cd build-windows && ctest --output-on-failure)
 sh tests/run/cross_identical.sh build/lexaret-batch build-windows/lexaret-batch.exe
 

@@ -22,7 +22,7 @@ namespace lexaret {
 namespace {
 
 constexpr double kOneOverLn2 = 1.4426950408889634;
-constexpr char kSeriesHeader[] =
+constexpr std::string_view kSeriesHeader =
     "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
 
 // A real division that fails, as the statistics require, on a zero divisor.
@@ -48,8 +48,8 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
 TSarvent::~TSarvent() = default;
 
 void TSarvent::CreateSeries() {
-  auto series = std::make_unique<TOutputFile>(FileName + kSeriesSuffix);
-  series->Write(kSeriesHeader, sizeof kSeriesHeader - 1);
+  auto series = std::make_unique<TSeriesWriter>(FileName + kSeriesSuffix);
+  series->Write(kSeriesHeader);
   Series = std::move(series);
 }
 
@@ -166,8 +166,8 @@ void TSarvent::CountToken(std::u16string_view word, std::uint32_t hash) {
 }
 
 void TSarvent::WriteSeriesLine() {
-  char line[4 * kMaxNumberText + 8];
-  char* out = WriteWhole(line, Actual.NumberOfTokens);
+  static_assert(4 * kMaxNumberText + 8 <= TSeriesWriter::kMaxLine);
+  char* out = WriteWhole(Series->LineRoom(), Actual.NumberOfTokens);
   *out++ = '\t';
   out = WriteWhole(out, Actual.NumberOfTypes);
   *out++ = '\t';
@@ -176,9 +176,12 @@ void TSarvent::WriteSeriesLine() {
   out = WriteReal(out, Actual.Entropy, locale_->DecimalSeparatorUtf8());
   *out++ = '\r';
   *out++ = '\n';
-  // Straight to the system, so the file is complete up to its last line at
-  // every moment.
-  Series->Write(line, static_cast<std::size_t>(out - line));
+  Series->LineWritten(out);
+}
+
+void TSarvent::FlushSeries() {
+  CountPending();
+  Series->Flush();
 }
 
 std::string TSarvent::ExportAveragesAndResetThem() {
@@ -203,7 +206,7 @@ std::string TSarvent::ExportAveragesAndResetThem() {
 }
 
 void TSarvent::ExportToFile() {
-  CountPending();
+  FlushSeries();
   std::vector<std::string> lines;
   lines.push_back("Number of Types Distribution");
   const std::string& separator = locale_->DecimalSeparatorUtf8();
@@ -233,7 +236,7 @@ void TSarvent::Clear() {
   // The new series file first: when it cannot be created, nothing else has
   // changed and the object goes on as before.
   Series->Recreate();
-  Series->Write(kSeriesHeader, sizeof kSeriesHeader - 1);
+  Series->Write(kSeriesHeader);
   pendingCount_ = 0;  // tokens before Clear are forgotten like the rest
   ExaminedText.clear();
   head_ = 0;

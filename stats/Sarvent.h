@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "stats/Resample.h"
+#include "stats/SeriesWriter.h"
 #include "stats/WordDictionary.h"
 #include "tokenizer/Tokenizer.h"
 
@@ -50,7 +51,11 @@ class TSarvent {
   // delivered fewer tokens than the lag), then resets those sums. Once per
   // input file.
   std::string ExportAveragesAndResetThem();
-  // Writes the distribution file aFileName + "Distribution.txt". Once per run.
+  // Hands every series line written so far to the system; throws
+  // TError::CannotWrite when a write of the series file failed.
+  void FlushSeries();
+  // Writes out the series file's lines (FlushSeries), then the
+  // distribution file aFileName + "Distribution.txt". Once per run.
   void ExportToFile();
   // Back to the state right after construction, with a new series file.
   void Clear();
@@ -105,7 +110,7 @@ class TSarvent {
   TPositionResults Total;
   std::uint64_t NumberOfWindowsInText = 0;
   std::uint32_t TokensCounter = 0;  // full windows since the last series line
-  std::unique_ptr<TOutputFile> Series;
+  std::unique_ptr<TSeriesWriter> Series;
   TIntervals NumberOfTypes{1};
   TIntervals NumberofHapax{1};
   TIntervals Entropy{100};

@@ -46,7 +46,11 @@ class SarventTest : public ::testing::Test {
   std::unique_ptr<TSarvent> Make(std::uint32_t lag, std::uint32_t every = 1) {
     return std::make_unique<TSarvent>(dir_.Name("out"), true, THow::JWhiteSpaces, lag, every);
   }
-  std::vector<std::string> Series() { return SeriesLines(dir_ / "out-Series.txt"); }
+  // The series as it stands once everything written so far is handed over.
+  std::vector<std::string> Series(TSarvent& sarvent) {
+    sarvent.FlushSeries();
+    return SeriesLines(dir_ / "out-Series.txt");
+  }
   std::vector<std::string> Distribution() {
     std::string text = test::ReadBytes(dir_ / "outDistribution.txt");
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -63,7 +67,7 @@ class SarventTest : public ::testing::Test {
 TEST_F(SarventTest, LagTwoByHand) {
   auto sarvent = Make(2);
   sarvent->ProcessText.TokenizeString(u"a b a c");
-  EXPECT_EQ(Series(), (std::vector<std::string>{"2,2,2,1", "3,2,2,1", "4,2,2,1"}));
+  EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"2,2,2,1", "3,2,2,1", "4,2,2,1"}));
   EXPECT_EQ(Commas(sarvent->ExportAveragesAndResetThem()), "4,2,2,1");
   sarvent->ExportToFile();
   auto lines = Distribution();
@@ -78,7 +82,7 @@ TEST_F(SarventTest, LagTwoByHand) {
 TEST_F(SarventTest, RepeatedWordLeavesAHapaxLess) {
   auto sarvent = Make(2);
   sarvent->ProcessText.TokenizeString(u"a a b");
-  EXPECT_EQ(Series(), (std::vector<std::string>{"2,1,0,0", "3,2,2,1"}));
+  EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"2,1,0,0", "3,2,2,1"}));
   EXPECT_EQ(Commas(sarvent->ExportAveragesAndResetThem()), "3,1.5,1,0.5");
   sarvent->ExportToFile();
   auto lines = Distribution();
@@ -97,12 +101,12 @@ TEST_F(SarventTest, OutputEvery) {
   {
     auto sarvent = Make(2, 2);
     sarvent->ProcessText.TokenizeString(u"a b a b");
-    EXPECT_EQ(Series(), (std::vector<std::string>{"3,2,2,1"}));
+    EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"3,2,2,1"}));
   }
   {
     auto sarvent = Make(2, 0);
     sarvent->ProcessText.TokenizeString(u"a b a b");
-    EXPECT_EQ(Series(), (std::vector<std::string>{}));
+    EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{}));
     EXPECT_EQ(Commas(sarvent->ExportAveragesAndResetThem()), "4,2,2,1");
   }
 }
@@ -111,18 +115,18 @@ TEST_F(SarventTest, WindowsOfDistinctWordsAndLagOne) {
   {
     auto sarvent = Make(4);
     sarvent->ProcessText.TokenizeString(u"a b c d a b c d");
-    EXPECT_EQ(Series(), (std::vector<std::string>{"4,4,4,2", "5,4,4,2", "6,4,4,2", "7,4,4,2", "8,4,4,2"}));
+    EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"4,4,4,2", "5,4,4,2", "6,4,4,2", "7,4,4,2", "8,4,4,2"}));
   }
   {
     auto sarvent = Make(1);
     sarvent->ProcessText.TokenizeString(u"a a");
-    EXPECT_EQ(Series(), (std::vector<std::string>{"1,1,1,0", "2,1,1,0"}));
+    EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"1,1,1,0", "2,1,1,0"}));
   }
   {
     // A word that left the window comes back as a new type and hapax.
     auto sarvent = Make(2);
     sarvent->ProcessText.TokenizeString(u"a b c a");
-    EXPECT_EQ(Series(), (std::vector<std::string>{"2,2,2,1", "3,2,2,1", "4,2,2,1"}));
+    EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"2,2,2,1", "3,2,2,1", "4,2,2,1"}));
   }
 }
 
@@ -141,7 +145,7 @@ TEST_F(SarventTest, AveragesPerFile) {
   EXPECT_EQ(second.substr(0, 6), "3,2,1,");
   EXPECT_EQ(third, "1,N/A,N/A,N/A");
   EXPECT_EQ(Commas(sarvent->ExportAveragesAndResetThem()), "0,N/A,N/A,N/A");
-  EXPECT_EQ(Series().size(), 6u);  // windows across the files are in the series
+  EXPECT_EQ(Series(*sarvent).size(), 6u);  // windows across the files are in the series
 }
 
 TEST_F(SarventTest, LagLongerThanTheText) {
@@ -152,7 +156,7 @@ TEST_F(SarventTest, LagLongerThanTheText) {
   EXPECT_EQ(Distribution(), (std::vector<std::string>{"Number of Types Distribution", "", "",
                                                       "Number of Hapax Legomena Distribution", "", "",
                                                       "Entropy Distribution", "", ""}));
-  EXPECT_EQ(Series().size(), 0u);
+  EXPECT_EQ(Series(*sarvent).size(), 0u);
 }
 
 TEST_F(SarventTest, HugeLagAllocatesNothingUpFront) {
@@ -196,9 +200,9 @@ TEST_F(SarventTest, ClearStartsAnew) {
   auto sarvent = Make(2);
   sarvent->ProcessText.TokenizeString(u"a b a");
   sarvent->Clear();
-  EXPECT_EQ(Series(), (std::vector<std::string>{}));
+  EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{}));
   sarvent->ProcessText.TokenizeString(u"a a b");
-  EXPECT_EQ(Series(), (std::vector<std::string>{"2,1,0,0", "3,2,2,1"}));
+  EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"2,1,0,0", "3,2,2,1"}));
   EXPECT_EQ(Commas(sarvent->ExportAveragesAndResetThem()), "3,1.5,1,0.5");
 }
 

@@ -1,0 +1,115 @@
+#include "stats/SeriesWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lexaret {
+
+TSeriesWriter::TSeriesWriter(std::u16string_view name) : file_(name), writer_(&TSeriesWriter::WriterLoop, this) {}
+
+TSeriesWriter::~TSeriesWriter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+}
+
+void TSeriesWriter::Write(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t piece = std::min(text.size(), kMaxLine);
+    char* room = LineRoom();
+    std::memcpy(room, text.data(), piece);
+    LineWritten(room + piece);
+    text.remove_prefix(piece);
+  }
+}
+
+void TSeriesWriter::NextChunk() {
+  ThrowIfFailed();
+  std::unique_lock<std::mutex> lock(mutex_);
+  chunks_[current_].full = true;
+  wake_.notify_one();
+  // The next chunk is free once the writer thread has written it all out
+  // (it may be waiting in it already, for lines to come).
+  const std::size_t next = (current_ + 1) % kChunks;
+  progress_.wait(lock, [&] { return !chunks_[next].full; });
+  current_ = next;
+  used_ = 0;
+}
+
+void TSeriesWriter::Flush() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint64_t ticket = ++flushAsked_;
+    wake_.notify_one();
+    progress_.wait(lock, [&] { return flushDone_ >= ticket; });
+  }
+  ThrowIfFailed();
+}
+
+void TSeriesWriter::Recreate() {
+  Flush();
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  file_.Recreate();
+}
+
+void TSeriesWriter::ThrowIfFailed() {
+  if (!failed_.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::rethrow_exception(failure_);
+}
+
+bool TSeriesWriter::DrainOnce() {
+  TChunk& chunk = chunks_[drain_];
+  const std::size_t committed = chunk.committed.load(std::memory_order_acquire);
+  bool moved = false;
+  if (committed > drained_) {
+    // After a failed write the file ends at its last complete line and the
+    // run is bound to fail: later lines are dropped, never half written.
+    if (!failed_.load(std::memory_order_relaxed)) {
+      try {
+        std::lock_guard<std::mutex> fileLock(fileMutex_);
+        file_.Write(chunk.data.get() + drained_, committed - drained_);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = std::current_exception();
+        failed_.store(true, std::memory_order_release);
+      }
+    }
+    drained_ = committed;
+    moved = true;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  // A full chunk's count no longer changes: once it is all written, the
+  // chunk goes back to the line writer.
+  if (chunk.full && drained_ == chunk.committed.load(std::memory_order_relaxed)) {
+    chunk.committed.store(0, std::memory_order_relaxed);
+    chunk.full = false;
+    drain_ = (drain_ + 1) % kChunks;
+    drained_ = 0;
+    progress_.notify_all();
+    moved = true;
+  }
+  return moved;
+}
+
+void TSeriesWriter::WriterLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    const std::uint64_t asked = flushAsked_;
+    const bool stopping = stop_;
+    lock.unlock();
+    while (DrainOnce()) {
+    }
+    lock.lock();
+    flushDone_ = asked;
+    progress_.notify_all();
+    if (stopping) return;
+    // Half the promised latency: a line waits at most one period unwritten.
+    wake_.wait_for(lock, kLatency / 2, [&] { return flushAsked_ != asked || stop_ || chunks_[drain_].full; });
+  }
+}
+
+}  // namespace lexaret

@@ -1,0 +1,97 @@
+// The series file's writer. A series line per window would cost a system
+// call per line; instead the counting thread puts its lines into memory
+// and a writer thread of its own hands them to the system in large pieces.
+// The user's promise stands in this form: every line reaches the file at
+// most kLatency after it was written here, and at once when Flush is called
+// (the end of a run, Clear) or the writer is destroyed (a failed run).
+//
+// One thread writes lines (LineRoom/LineWritten/Flush/Recreate); the writer
+// thread is the object's own.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/FileSystem.h"
+
+namespace lexaret {
+
+class TSeriesWriter {
+ public:
+  static constexpr std::chrono::milliseconds kLatency{100};
+  // The longest line LineRoom makes room for.
+  static constexpr std::size_t kMaxLine = 256;
+
+  // Creates the file (see TOutputFile: throws TError::CannotCreate).
+  explicit TSeriesWriter(std::u16string_view name);
+  // Writes out what is pending and closes the file; a failure here is lost,
+  // so a run that wants to hear it calls Flush first.
+  ~TSeriesWriter();
+  TSeriesWriter(const TSeriesWriter&) = delete;
+  TSeriesWriter& operator=(const TSeriesWriter&) = delete;
+
+  // Room for one line of at most kMaxLine bytes; LineWritten tells where it
+  // ends. Throws the writer's TError::CannotWrite once a write has failed.
+  char* LineRoom() { return chunks_[current_].data.get() + used_; }
+  void LineWritten(const char* end) {
+    used_ = static_cast<std::size_t>(end - chunks_[current_].data.get());
+    chunks_[current_].committed.store(used_, std::memory_order_release);
+    if (used_ > kChunkSize - kMaxLine) NextChunk();
+  }
+  void Write(std::string_view text);
+
+  // Returns when every line written so far is in the system's hands; throws
+  // the write error if any write failed.
+  void Flush();
+  // Flush, then a new, empty file of the same name; when that cannot be
+  // created, TError::CannotCreate and the old file goes on as it was.
+  void Recreate();
+  const std::u16string& Name() const { return file_.Name(); }
+
+ private:
+  static constexpr std::size_t kChunkSize = 256 * 1024;
+  static constexpr std::size_t kChunks = 4;
+  struct TChunk {
+    std::unique_ptr<char[]> data{new char[kChunkSize]};
+    std::atomic<std::size_t> committed{0};  // bytes of finished lines
+    bool full = false;                       // under mutex_: no more lines come
+  };
+
+  void NextChunk();
+  void ThrowIfFailed();
+  void WriterLoop();
+  // Writes what chunk `drain_` has committed beyond `drained_`; true when it
+  // wrote anything or moved on to the next chunk.
+  bool DrainOnce();
+
+  TOutputFile file_;
+  TChunk chunks_[kChunks];
+  // The line writer's side.
+  std::size_t current_ = 0;
+  std::size_t used_ = 0;
+  // The writer thread's side.
+  std::size_t drain_ = 0;
+  std::size_t drained_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;      // the writer thread waits here
+  std::condition_variable progress_;  // the line writer waits here
+  std::uint64_t flushAsked_ = 0;
+  std::uint64_t flushDone_ = 0;
+  bool stop_ = false;
+  std::exception_ptr failure_;
+  std::atomic<bool> failed_{false};
+  std::mutex fileMutex_;  // the file's writes against Recreate
+  std::thread writer_;
+};
+
+}  // namespace lexaret
