@@ -1,4 +1,5 @@
-// Number text on arbitrary finite doubles: what it prints parses back to the
+// Number text on arbitrary finite doubles: the fast conversion gives the
+// reference conversion's bytes, and what it prints parses back to the
 // value rounded to 15 significant digits. The text rounds the first 18
 // digits half up, so where digits 16 to 18 are exactly 500 it may lie one
 // unit in the 15th digit above the direct rounding; both are accepted there.
@@ -7,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "stats/NumberText.h"
+#include "stats/ReferenceNumberText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 8) return 0;
@@ -16,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&value, data, 8);
   if (!std::isfinite(value)) return 0;
   std::string text = lexaret::RealText(value);
+  char reference[lexaret::kMaxNumberText];
+  if (text != std::string_view(reference, lexaret::ReferenceWriteReal(reference, value, "."))) std::abort();
   for (char& c : text) {
     if (c == 'E') c = 'e';
   }

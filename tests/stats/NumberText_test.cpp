@@ -1,9 +1,15 @@
 #include "stats/NumberText.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 #include "TestSupport.h"
+#include "stats/NaturalLog.h"
+#include "stats/ReferenceNumberText.h"
 
 namespace lexaret {
 namespace {
@@ -67,6 +73,67 @@ TEST(NumberText, Wholes) {
   text += ' ';
   AppendWhole(text, 18446744073709551615ull);
   EXPECT_EQ(text, "0 4294967295 18446744073709551615");
+}
+
+std::string Fast(double value) {
+  char text[kMaxNumberText];
+  return {text, WriteReal(text, value, ".")};
+}
+std::string Reference(double value) {
+  char text[kMaxNumberText];
+  return {text, ReferenceWriteReal(text, value, ".")};
+}
+
+// The fast conversion gives the reference's bytes: on doubles of every
+// exponent, on the edges of its exact range and of the fixed notation, on
+// values whose 18th digit is a tie, and on the values a window produces.
+TEST(NumberText, FastConversionMatchesTheReference) {
+  std::mt19937_64 random(20261217);
+  for (int k = 0; k < 200000; ++k) {
+    const double value = std::bit_cast<double>(random());
+    if (std::isfinite(value)) {
+      ASSERT_EQ(Fast(value), Reference(value)) << std::hexfloat << value;
+    }
+  }
+  std::uniform_real_distribution<double> entropies(0, 24);
+  for (int k = 0; k < 200000; ++k) {
+    const double value = entropies(random);
+    ASSERT_EQ(Fast(value), Reference(value)) << std::hexfloat << value;
+  }
+  for (int exponent = -20; exponent <= 60; ++exponent) {
+    const double power = std::ldexp(1.0, exponent);
+    for (double value : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300), std::pow(10.0, exponent % 20),
+                         std::nextafter(std::pow(10.0, exponent % 20), 0.0), 1e-4, std::nextafter(1e-4, 0.0), 1e15,
+                         std::nextafter(1e15, 0.0), 0.5 + std::ldexp(1.0, -60), 1.25, 9.999999999999999e17}) {
+      ASSERT_EQ(Fast(value), Reference(value)) << std::hexfloat << value;
+      ASSERT_EQ(Fast(-value), Reference(-value)) << std::hexfloat << value;
+    }
+  }
+  // m / 2^s has exactly s decimals, the last a 5: with d digits before the
+  // point and d + s = 19 it lies half-way between two 18-digit numbers.
+  for (int digits = 1; digits <= 4; ++digits) {
+    const int shift = 19 - digits;
+    const double low = std::pow(10.0, digits - 1);
+    for (int k = 0; k < 2000; ++k) {
+      const double value = low + std::ldexp(static_cast<double>(2 * k + 1), -shift);
+      ASSERT_EQ(Fast(value), Reference(value)) << std::hexfloat << value;
+    }
+  }
+}
+
+// The window's entropy terms and running sums of them, for every lag up to
+// 5,000 (a sample of counts per lag).
+TEST(NumberText, FastConversionMatchesTheReferenceOnWindowValues) {
+  for (std::uint32_t lag = 1; lag <= 5000; ++lag) {
+    double sum = 0;
+    const std::uint32_t step = lag / 64 + 1;
+    for (std::uint32_t count = 1; count <= lag; count += step) {
+      const double term = (-static_cast<double>(count) / lag) * (NaturalLog(static_cast<double>(count) / lag) * 1.4426950408889634);
+      sum = sum + term;
+      ASSERT_EQ(Fast(term), Reference(term)) << lag << " " << count;
+      ASSERT_EQ(Fast(sum), Reference(sum)) << lag << " " << count;
+    }
+  }
 }
 
 }  // namespace
