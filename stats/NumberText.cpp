@@ -40,29 +40,27 @@ unsigned __int128 PowerOfTen(int k) {
                 : static_cast<unsigned __int128>(kPowersOfTen[static_cast<std::size_t>(k - 19)]) * kPowersOfTen[19];
 }
 
-void EighteenDigitsByToChars(double value, char digits[18], int& exponent) {
+std::uint64_t EighteenDigitsByToChars(double value, int& exponent) {
   // "d.ddddddddddddddddde+XX"
   char scientific[40];
   char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, 17).ptr;
-  digits[0] = scientific[0];
-  std::memcpy(digits + 1, scientific + 2, 17);
+  std::uint64_t digits = static_cast<std::uint64_t>(scientific[0] - '0');
+  for (int k = 2; k < 19; ++k) digits = digits * 10 + static_cast<std::uint64_t>(scientific[k] - '0');
   std::from_chars(scientific + 20 + (scientific[20] == '+' ? 1 : 0), end, exponent);
   exponent += 1;
+  return digits;
 }
 
-// The first 18 significant digits of the positive finite `value`, correctly
-// rounded (ties to even, as std::to_chars), and the exponent with
-// value = 0.d1d2... * 10^exponent. Values from 2^-14 to below 2^52, the
-// measures' whole range, are done exactly in 128-bit integers: with
-// value = m * 2^-s, the digits are m * 10^k / 2^s rounded, for the k that
-// leaves 18 digits before the point. Others go through std::to_chars.
-void EighteenDigits(double value, char digits[18], int& exponent) {
+// The first 18 significant digits of the positive finite `value` as a whole
+// number, correctly rounded (ties to even, as std::to_chars), and the
+// exponent with value = 0.d1d2... * 10^exponent. Values from 2^-14 to below
+// 2^52, the measures' whole range, are done exactly in 128-bit integers:
+// with value = m * 2^-s, the digits are m * 10^k / 2^s rounded, for the k
+// that leaves 18 digits before the point. Others go through std::to_chars.
+std::uint64_t EighteenDigits(double value, int& exponent) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   const int biased = static_cast<int>(bits >> 52);
-  if (biased < 1023 - 14 || biased >= 1023 + 52) {
-    EighteenDigitsByToChars(value, digits, exponent);
-    return;
-  }
+  if (biased < 1023 - 14 || biased >= 1023 + 52) return EighteenDigitsByToChars(value, exponent);
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int shift = 1075 - biased;  // 1 to 66
   // floor(log10 value) is floor((biased - 1023) * log10 2) or one more.
@@ -82,11 +80,29 @@ void EighteenDigits(double value, char digits[18], int& exponent) {
     whole = kTenTo17;
     ++decimal;
   }
-  for (int k = 17; k >= 0; --k) {
-    digits[k] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  }
   exponent = decimal + 1;
+  return whole;
+}
+
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The 16 digits of `value` (< 10^16, with leading zeros) at `text`; the two
+// halves of eight digits are independent chains.
+void PutSixteenDigits(char* text, std::uint64_t value) {
+  std::uint32_t high = static_cast<std::uint32_t>(value / 100000000);
+  std::uint32_t low = static_cast<std::uint32_t>(value % 100000000);
+  for (int k = 14; k >= 8; k -= 2) {
+    const std::uint32_t lowPair = (low % 100) * 2, highPair = (high % 100) * 2;
+    low /= 100;
+    high /= 100;
+    text[k] = kTwoDigits[lowPair];
+    text[k + 1] = kTwoDigits[lowPair + 1];
+    text[k - 8] = kTwoDigits[highPair];
+    text[k - 7] = kTwoDigits[highPair + 1];
+  }
 }
 
 }  // namespace
@@ -97,49 +113,55 @@ char* WriteReal(char* out, double value, std::string_view separator) {
     return out;
   }
   if (std::signbit(value)) *out++ = '-';
-  char digits[18];
   int exponent = 0;  // value = 0.d1d2... * 10^exponent
-  EighteenDigits(std::fabs(value), digits, exponent);
-
-  int count = 15;
-  if (digits[15] >= '5') {
-    int k = 14;
-    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-    if (k >= 0) {
-      ++digits[k];
-    } else {
-      digits[0] = '1';
-      count = 1;
-      ++exponent;
-    }
+  const std::uint64_t eighteen = EighteenDigits(std::fabs(value), exponent);
+  // Half up to 15 digits, then without trailing zeros.
+  std::uint64_t fifteen = eighteen / 1000 + (eighteen % 1000 >= 500 ? 1 : 0);
+  if (fifteen == kPowersOfTen[15]) {
+    fifteen = kPowersOfTen[14];
+    ++exponent;
   }
-  while (count > 1 && digits[count - 1] == '0') --count;
-
+  int count = 15;
+  while (fifteen % 10 == 0) {
+    fifteen /= 10;
+    --count;
+  }
+  // Digits are copied 16 at a time and the text moved on by as many as
+  // belong: fixed-size copies, no library call (the buffer has the room).
+  char text[48] = {};
+  PutSixteenDigits(text, fifteen);
+  const char* digits = text + 16 - count;
+  auto putDigits = [&](int from, int n) {
+    std::memcpy(out, digits + from, 16);
+    out += n;
+  };
   auto putSeparator = [&] {
-    std::memcpy(out, separator.data(), separator.size());
-    out += separator.size();
+    if (separator.size() == 1) {
+      *out++ = separator[0];
+    } else {
+      std::memcpy(out, separator.data(), separator.size());
+      out += separator.size();
+    }
   };
   if (exponent >= -3 && exponent <= 15) {
     if (exponent <= 0) {
       *out++ = '0';
       putSeparator();
       for (int k = 0; k < -exponent; ++k) *out++ = '0';
-      std::memcpy(out, digits, static_cast<std::size_t>(count));
-      out += count;
+      putDigits(0, count);
+    } else if (count <= exponent) {
+      putDigits(0, count);
+      for (int k = count; k < exponent; ++k) *out++ = '0';
     } else {
-      for (int k = 0; k < exponent; ++k) *out++ = k < count ? digits[k] : '0';
-      if (count > exponent) {
-        putSeparator();
-        std::memcpy(out, digits + exponent, static_cast<std::size_t>(count - exponent));
-        out += count - exponent;
-      }
+      putDigits(0, exponent);
+      putSeparator();
+      putDigits(exponent, count - exponent);
     }
   } else {
     *out++ = digits[0];
     if (count > 1) {
       putSeparator();
-      std::memcpy(out, digits + 1, static_cast<std::size_t>(count - 1));
-      out += count - 1;
+      putDigits(1, count - 1);
     }
     *out++ = 'E';
     out = std::to_chars(out, out + 8, exponent - 1).ptr;
