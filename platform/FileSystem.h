@@ -57,6 +57,9 @@ class TInputFile {
   std::uint64_t SizeHint() const { return sizeHint_; }
   // Reads up to `capacity` bytes; 0 at the end of the file.
   std::size_t Read(char* buffer, std::size_t capacity);
+  // Back to the first byte, for a second reading of the same file (a
+  // regular file only).
+  void Rewind();
 
  private:
   std::u16string name_;

@@ -94,6 +94,10 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
   }
 }
 
+void TInputFile::Rewind() {
+  if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) throw TError::CannotOpen(name_, Reason(errno));
+}
+
 TOutputFile::TOutputFile(std::u16string_view name) : name_(name) {
   IgnoreFileSizeSignal();
   const std::string native = NativeName(name);

@@ -117,6 +117,13 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
   return got;
 }
 
+void TInputFile::Rewind() {
+  LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(reinterpret_cast<HANDLE>(handle_), start, nullptr, FILE_BEGIN)) {
+    throw TError::CannotOpen(name_, SystemReason(::GetLastError()));
+  }
+}
+
 TOutputFile::TOutputFile(std::u16string_view name) : name_(name) {
   // Shared for reading only: while this handle is open, every other open of
   // the file for writing, by another run or another program, fails before

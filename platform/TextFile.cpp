@@ -34,4 +34,52 @@ void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TReadProgress pro
   }
 }
 
+TUtf8FileReader::TUtf8FileReader(std::u16string_view name, TReadProgress progress, std::size_t pieceSize)
+    : name_(name),
+      file_(name, TInputKind::RegularFile),
+      progress_(progress),
+      pieceSize_(pieceSize),
+      piece_(new char[pieceSize]) {
+  // The check decodes like the reading proper, into a scratch buffer that
+  // never holds more than a piece.
+  TTextBuffer scratch;
+  TUtf8Decoder checker;
+  for (;;) {
+    const std::size_t got = file_.Read(piece_.get(), pieceSize_);
+    if (got == 0) break;
+    scratch.Clear();
+    Decode(checker, got, scratch);
+  }
+  try {
+    checker.Finish();
+  } catch (const TError& error) {
+    throw error.WhileReading(name_);
+  }
+  file_.Rewind();
+}
+
+void TUtf8FileReader::Decode(TUtf8Decoder& decoder, std::size_t size, TTextBuffer& text) {
+  // The encoding error's wording names no file: its context says which.
+  try {
+    decoder.Decode(piece_.get(), size, text);
+  } catch (const TError& error) {
+    throw error.WhileReading(name_);
+  }
+}
+
+bool TUtf8FileReader::ReadPiece(TTextBuffer& text) {
+  const std::size_t got = file_.Read(piece_.get(), pieceSize_);
+  if (got == 0) {
+    try {
+      decoder_.Finish();
+    } catch (const TError& error) {
+      throw error.WhileReading(name_);
+    }
+    return false;
+  }
+  Decode(decoder_, got, text);
+  progress_(got);
+  return true;
+}
+
 }  // namespace lexaret

@@ -1,8 +1,11 @@
 #include "tokenizer/Tokenizer.h"
 
+#include <algorithm>
+
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "platform/TextFile.h"
+#include "tokenizer/CharClasses.h"
 #include "tokenizer/LineSplitting.h"
 
 namespace lexaret {
@@ -51,39 +54,108 @@ std::int32_t TTokenization::TokenizeListOfFilesInFile(std::u16string_view Name) 
 bool TTokenization::TokenizeFile(std::u16string_view Name) {
   std::u16string resolved;
   if (!ResolveInputName(std::u16string(Name), resolved)) return false;
-  ReadUtf8File(resolved, text_, readProgress_);
-  TokenizeString(text_.View());
+  TUtf8FileReader reader(resolved, readProgress_, pieceSize_);
+  BeginText();
+  text_.Clear();
+  std::size_t searched = 0;  // the units before this hold no place to end a part
+  while (!textEnded_ && reader.ReadPiece(text_)) {
+    const std::size_t end = SafeEnd(text_.View(), searched);
+    if (end > 0) {
+      ScanPart(text_.View().substr(0, end), false);
+      const std::size_t rest = text_.Size() - end;
+      std::copy(text_.Data() + end, text_.Data() + text_.Size(), text_.Data());
+      text_.Shrink(rest);
+    }
+    searched = text_.Size();
+  }
+  if (!textEnded_) ScanPart(text_.View(), true);
+  textEnd_();
   return true;
 }
 
 void TTokenization::TokenizeString(std::u16string_view Txt) {
+  BeginText();
+  ScanPart(Txt, true);
+  textEnd_();
+}
+
+void TTokenization::BeginText() {
+  base_ = 0;
+  linePosition_ = 1;
+  delimitedBegins_ = 1;
+  textEnded_ = false;
+}
+
+std::size_t TTokenization::SafeEnd(std::u16string_view text, std::size_t from) const {
+  const char16_t* units = text.data();
+  std::size_t i = text.size();
+  switch (Jak) {
+    case THow::JLines:
+      // After an LF, or after a CR that an LF does not follow in this part.
+      while (i > from) {
+        --i;
+        if (units[i] == u'\n' || (units[i] == u'\r' && i + 1 < text.size())) return i + 1;
+      }
+      return 0;
+    case THow::JWhiteSpaces:
+    case THow::JTabDelimited: {
+      const char16_t delimiter = Jak == THow::JWhiteSpaces ? u' ' : u'\t';
+      while (i > from) {
+        if (units[--i] == delimiter) return i + 1;
+      }
+      return 0;
+    }
+    case THow::JStandard:
+    case THow::JArab:
+    case THow::JCorpus: {
+      // After a unit outside words; not after a CR, whose LF may come next.
+      const std::uint8_t word = Jak == THow::JCorpus ? (charclass::kLetter | charclass::kNumeral) : charclass::kLetter;
+      while (i > from) {
+        --i;
+        if ((CharClass(units[i]) & word) == 0 && units[i] != u'\r') return i + 1;
+      }
+      return 0;
+    }
+  }
+  return 0;
+}
+
+void TTokenization::ScanPart(std::u16string_view part, bool last) {
   switch (Jak) {
     case THow::JStandard:
-      TokenizeStandard(Txt);
+      TokenizeStandard(part);
       break;
     case THow::JArab:
-      TokenizeArabic(Txt);
+      TokenizeArabic(part);
       break;
-    case THow::JLines:
-      SplitLines(Txt, lines_);
+    case THow::JLines: {
+      // A U+0000 ends the text: nothing after it counts.
+      const std::size_t zero = part.find(u'\0');
+      if (zero != std::u16string_view::npos) {
+        part = part.substr(0, zero);
+        textEnded_ = true;
+      }
+      SplitLines(part, lines_);
       TokenizeLines(lines_);
       break;
+    }
     case THow::JWhiteSpaces:
-      TokenizeDelimited(Txt, u' ');
+      TokenizeDelimited(part, u' ', last);
       break;
     case THow::JTabDelimited:
-      TokenizeDelimited(Txt, u'\t');
+      TokenizeDelimited(part, u'\t', last);
       break;
     case THow::JCorpus:
-      TokenizeCorpus(Txt);
+      TokenizeCorpus(part);
       break;
   }
-  textEnd_();
+  base_ += static_cast<TPosition>(part.size());
 }
 
 void TTokenization::TokenizeStringList(const std::vector<std::u16string>& StringList) {
   if (Jak == THow::JLines) {
     std::vector<std::u16string_view> lines(StringList.begin(), StringList.end());
+    BeginText();
     TokenizeLines(lines);
     textEnd_();
     return;
@@ -109,28 +181,31 @@ void TTokenization::DeliverMaybeLowered(std::u16string_view token, TPosition beg
 
 void TTokenization::TokenizeLines(const std::vector<std::u16string_view>& Lines) {
   // Every break counts as two units (CR LF), whatever the text had.
-  TPosition p = 1;
+  TPosition p = linePosition_;
   for (std::u16string_view line : Lines) {
     TPosition length = static_cast<TPosition>(line.size());
     DeliverMaybeLowered(line, p, p + length, TToT::zStandard);
     p += length + 2;
   }
+  linePosition_ = p;
 }
 
-void TTokenization::TokenizeDelimited(std::u16string_view Txt, char16_t Delimiter) {
+void TTokenization::TokenizeDelimited(std::u16string_view Txt, char16_t Delimiter, bool last) {
   // An empty token keeps the begin of the last non-empty one: nothing reads it.
-  TPosition begins = 1;
+  TPosition begins = delimitedBegins_;
   std::size_t start = 0;
   const char16_t* units = Txt.data();
   const std::size_t n = Txt.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (units[i] != Delimiter) continue;
-    if (i > start) begins = static_cast<TPosition>(start) + 1;
-    DeliverMaybeLowered(Txt.substr(start, i - start), begins, static_cast<TPosition>(i), TToT::zStandard);
+    if (i > start) begins = base_ + static_cast<TPosition>(start) + 1;
+    DeliverMaybeLowered(Txt.substr(start, i - start), begins, base_ + static_cast<TPosition>(i), TToT::zStandard);
     start = i + 1;
   }
-  if (start < n) {
-    DeliverMaybeLowered(Txt.substr(start), static_cast<TPosition>(start) + 1, static_cast<TPosition>(n),
+  delimitedBegins_ = begins;
+  // A part that is not the last ends just after a delimiter.
+  if (last && start < n) {
+    DeliverMaybeLowered(Txt.substr(start), base_ + static_cast<TPosition>(start) + 1, base_ + static_cast<TPosition>(n),
                         TToT::zStandard);
   }
 }

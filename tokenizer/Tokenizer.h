@@ -1,7 +1,10 @@
 // TTokenization turns UTF-8 text files into a stream of tokens: it resolves
-// file names (trying ".txt" appended), decodes each file whole and hands the
-// text to the scanner of its input format, which pushes every token into the
-// TMainFN callback (see TokenSink.h).
+// file names (trying ".txt" appended), checks and decodes each file piece by
+// piece and hands the text to the scanner of its input format, which pushes
+// every token into the TMainFN callback (see TokenSink.h). A piece is
+// scanned up to its last unit after which no token can go on (a line break,
+// a delimiter, a unit outside words), and the rest waits for the next piece,
+// so that tokens and positions are those of the whole text.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,8 @@ class TTokenization {
   void SetTextEnd(TTextEndFN textEnd) { textEnd_ = textEnd; }
   // Told the size of every piece of a file as it is read (progress display).
   void SetReadProgress(TReadProgress progress) { readProgress_ = progress; }
+  // The bytes read at a time; small sizes let tests cut texts everywhere.
+  void SetPieceSize(std::size_t bytes) { pieceSize_ = bytes; }
 
   // Tokenizes every file of `List`, each delivered with its 0-based index as
   // FileIndex. If any name is missing, returns its index at once and
@@ -55,8 +60,17 @@ class TTokenization {
   void TokenizeStringList(const std::vector<std::u16string>& StringList);
 
  private:
+  // A text's state between its parts: its start, then each part in order
+  // (`last` for the one that ends it).
+  void BeginText();
+  void ScanPart(std::u16string_view part, bool last);
+  // Where a part of the text may end: just after the last unit after which
+  // no token of the current format goes on, not before `from`; 0 when
+  // there is none.
+  std::size_t SafeEnd(std::u16string_view text, std::size_t from) const;
+
   void TokenizeLines(const std::vector<std::u16string_view>& Lines);
-  void TokenizeDelimited(std::u16string_view Txt, char16_t Delimiter);
+  void TokenizeDelimited(std::u16string_view Txt, char16_t Delimiter, bool last);
   void TokenizeStandard(std::u16string_view Txt);
   void TokenizeArabic(std::u16string_view Txt);
   void TokenizeCorpus(std::u16string_view Txt);
@@ -80,6 +94,13 @@ class TTokenization {
   std::vector<std::u16string_view> lines_;
   TReadProgress readProgress_;
   TTextEndFN textEnd_;
+  std::size_t pieceSize_ = TUtf8FileReader::kDefaultPiece;
+
+  // The current text's state between parts.
+  TPosition base_ = 0;              // units of the text before this part
+  TPosition linePosition_ = 1;      // lines format: where the next line begins
+  TPosition delimitedBegins_ = 1;   // delimited formats: last non-empty token's begin
+  bool textEnded_ = false;          // lines format: a U+0000 ended the text
 };
 
 }  // namespace lexaret

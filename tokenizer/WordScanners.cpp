@@ -27,8 +27,8 @@ const char16_t kPilcrowText[1] = {kPilcrow};
 inline void TTokenization::FinishWord(std::u16string_view Txt, std::size_t start, std::size_t end,
                                       bool normalise, TToT kind) {
   std::u16string_view run = Txt.substr(start, end - start);
-  TPosition begins = static_cast<TPosition>(start) + 1;
-  TPosition ends = static_cast<TPosition>(end);
+  TPosition begins = base_ + static_cast<TPosition>(start) + 1;
+  TPosition ends = base_ + static_cast<TPosition>(end);
   if (!aCaseInsensitive && !normalise) {
     Zarad(run, begins, ends, CisloSouboru, kind);
     return;
@@ -60,7 +60,7 @@ void TTokenization::TokenizeCorpus(std::u16string_view Txt) {
       [&](std::size_t at) {
         // Interpunction stands for itself; a line break (CR LF, a lone CR or
         // a lone LF) gives one pilcrow.
-        const TPosition position = static_cast<TPosition>(at) + 1;
+        const TPosition position = base_ + static_cast<TPosition>(at) + 1;
         const bool interpunction = IsInterpunction(Txt[at]);
         Zarad(interpunction ? Txt.substr(at, 1) : std::u16string_view(kPilcrowText, 1), position, position,
               CisloSouboru, TToT::zInterpunction);
@@ -77,8 +77,8 @@ void TTokenization::TokenizeArabic(std::u16string_view Txt) {
       Txt.data(), Txt.size(), TRunClasses{charclass::kLetter, kChanged, 0},
       [&](std::size_t begin, std::size_t end, unsigned flags) {
         if (!(flags & 1)) {
-          Zarad(Txt.substr(begin, end - begin), static_cast<TPosition>(begin) + 1, static_cast<TPosition>(end),
-                CisloSouboru, TToT::zStandard);
+          Zarad(Txt.substr(begin, end - begin), base_ + static_cast<TPosition>(begin) + 1,
+                base_ + static_cast<TPosition>(end), CisloSouboru, TToT::zStandard);
           return;
         }
         word_.clear();
@@ -90,7 +90,7 @@ void TTokenization::TokenizeArabic(std::u16string_view Txt) {
           word_.push_back(FoldAlef(unit));
         }
         if (word_.empty()) return;  // a run of tatweel and marks only
-        Zarad(word_, static_cast<TPosition>(first) + 1, static_cast<TPosition>(end), CisloSouboru,
+        Zarad(word_, base_ + static_cast<TPosition>(first) + 1, base_ + static_cast<TPosition>(end), CisloSouboru,
               TToT::zStandard);
       },
       [](std::size_t) {});

@@ -195,5 +195,45 @@ TEST_F(TokenizerFiles, FileAndStringAgree) {
   }
 }
 
+// A file is read and scanned piece by piece: cut at every byte offset, it
+// yields the tokens and positions of the whole text, in every format. The
+// text has CR LF and lone CRs, a four-byte character, runs of delimiters, a
+// U+0000 that ends the text in the lines format, and a byte-order mark.
+TEST_F(TokenizerFiles, EveryPieceSizeGivesTheWholeTextsTokens) {
+  const std::u16string text = std::u16string(u"Ab c\u00C9\t1,2\r\n\u0623\u0644\u064E x\u0640y\n\nEnd.  two\t\tsp\r\r\n"
+                                             u"\U0001F600word x\u0301\r") +
+                              u'\0' + u"after\r\nzero";
+  const std::string bytes = "\xEF\xBB\xBF" + EncodeUtf8(text);
+  Write("text", bytes);
+  for (int format = 0; format < kFormatCount; ++format) {
+    for (bool lower : {false, true}) {
+      TKitchenSink whole;
+      TTokenization(whole.Fn(), lower, THow(format)).TokenizeString(text);
+      for (std::size_t piece = 1; piece <= bytes.size() + 1; ++piece) {
+        TKitchenSink pieces;
+        TTokenization tokenizer(pieces.Fn(), lower, THow(format));
+        tokenizer.SetPieceSize(piece);
+        tokenizer.TokenizeFile(Name("text"));
+        ASSERT_EQ(pieces.rendering, whole.rendering) << "format " << format << " lower " << lower << " piece " << piece;
+      }
+    }
+  }
+}
+
+// A file whose bytes are checked whole before the first token: an
+// ill-formed byte anywhere, even past many pieces, delivers nothing.
+TEST_F(TokenizerFiles, AnIllFormedByteAnywhereDeliversNothing) {
+  std::string bytes;
+  for (int k = 0; k < 2000; ++k) bytes += "word ";
+  bytes += "\xC3(";
+  Write("bad", bytes);
+  std::string seen;
+  auto receiver = [&](std::u16string_view, TPosition, TPosition, std::int32_t, TToT) { seen += 'x'; };
+  TTokenization tokenizer(TMainFN::Of(receiver), false, THow::JWhiteSpaces);
+  tokenizer.SetPieceSize(64);
+  EXPECT_THROW(tokenizer.TokenizeFile(Name("bad")), TError);
+  EXPECT_EQ(seen, "");
+}
+
 }  // namespace
 }  // namespace lexaret
