@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
+#include "platform/StopSignals.h"
 #include "platform/Utf8.h"
 #include "run/ProcessingRun.h"
 
@@ -60,15 +61,21 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Ctrl+C and SIGTERM stop the run like a failure: the series keeps its
+  // lines, and no distribution or averages file is written.
+  static lexaret::TStopFlag stop{false};
+  lexaret::StopOnSignals(stop);
+
   TProgressLine progress;
   try {
     options.settings.FileList = lexaret::ExpandInputs(options.inputs);
     lexaret::TRunObserver observer;
     if (lexaret::IsTerminal(2)) observer = lexaret::TRunObserver::Bind<&TProgressLine::Show>(&progress);
-    lexaret::RunProcessing(options.settings, observer);
+    lexaret::RunProcessing(options.settings, observer, &stop);
   } catch (const lexaret::TError& error) {
     progress.Clear();
     lexaret::WriteText(2, lexaret::ErrorForDisplay(error) + "\n");
+    if (error.IsStop()) return lexaret::ReceivedStopSignal() == lexaret::TStopSignal::kTerminate ? 143 : 130;
     return 1;
   } catch (const std::bad_alloc&) {
     progress.Clear();

@@ -54,6 +54,12 @@ TError TError::DivisionByZero() { return TError("Floating point division by zero
 
 TError TError::InvalidOperation() { return TError("Invalid floating point operation"); }
 
+TError TError::Stopped() {
+  TError error("The run was stopped.");
+  error.stop_ = true;
+  return error;
+}
+
 std::string MessageForDisplay(const std::string& message) {
   // Compared as a code point: any character above U+002E gets the full stop,
   // which for UTF-8 text is the same as looking at the last byte.

@@ -45,12 +45,16 @@ class TError : public std::exception {
   static TError DivisionByZero();
   // 0 / 0.
   static TError InvalidOperation();
+  // "The run was stopped.": the user asked a run to stop.
+  static TError Stopped();
+  bool IsStop() const { return stop_; }
 
  private:
   TError WithContext(const char* verb, std::u16string_view name) const;
 
   std::string message_;
   std::string context_;
+  bool stop_ = false;
 };
 
 // The message as the user sees it: a full stop is appended when the last

@@ -14,12 +14,17 @@ namespace {
 constexpr char kAverageHeader[] =
     "File Name\tNumber Of Tokens\tAverage Number Of Types\tAverage Number Of Hapax Legomena\tAverage Entropy";
 
-// Tracks the run's progress and passes it on to the observer.
+// Tracks the run's progress, passes it on to the observer and looks at the
+// stop flag.
 struct TProgressTracker {
   TRunObserver observer;
+  const TStopFlag* stop;
   TRunProgress progress;
 
-  void Report() const { observer(progress); }
+  void Report() const {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) throw TError::Stopped();
+    if (observer) observer(progress);
+  }
   void OnRead(std::uint64_t bytes) {
     progress.bytesRead += bytes;
     Report();
@@ -67,13 +72,13 @@ void CheckNoInputIsAResult(const TRunSettings& settings) {
 
 }  // namespace
 
-void RunProcessing(const TRunSettings& settings, TRunObserver observer) {
+void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TStopFlag* stop) {
   CheckNoInputIsAResult(settings);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
                    settings.OutputEvery, settings.Locale);
-  TProgressTracker tracker{observer, {}};
+  TProgressTracker tracker{observer, stop, {}};
   tracker.progress.entries = settings.FileList.size();
-  if (observer) {
+  if (observer || stop != nullptr) {
     sarvent.ProcessText.SetReadProgress(TReadProgress::Bind<&TProgressTracker::OnRead>(&tracker));
     sarvent.SetTokenProgress(TSarvent::TTokenProgress::Bind<&TProgressTracker::OnTokens>(&tracker));
   }
@@ -98,6 +103,7 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer) {
   tracker.progress.entriesDone = 0;
   tracker.Report();
   sarvent.ProcessText.TokenizeListOfFiles(settings.FileList);
+  tracker.Report();
 
   sarvent.ExportToFile();
   WriteAveragesFile(settings.OutputStem + kAverageSuffix, averages);

@@ -4,6 +4,7 @@
 // both fill a TRunSettings and call RunProcessing; neither computes anything.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,12 +48,21 @@ struct TRunProgress {
 // and after each entry.
 using TRunObserver = TFunctionRef<void(const TRunProgress& progress)>;
 
+// Set from any thread to ask a run to stop.
+using TStopFlag = std::atomic<bool>;
+
 // Performs the run. Returns when every result file is complete; throws
 // TError on any failure, after the series file has been closed with the
 // lines written so far. A failed run writes no averages file, and no
 // distribution file unless that step was reached. The caller shows "Done!"
 // after a return and the error's message after a throw, never both.
-void RunProcessing(const TRunSettings& settings, TRunObserver observer = {});
+//
+// A run may be performed on any thread; everything it makes is that
+// thread's alone, and the observer is called on it. The only thing another
+// thread may touch during the run is `stop`: once it is set, the run fails
+// with TError::Stopped() at its next look (after every piece read and every
+// 2^20 tokens), like any failed run.
+void RunProcessing(const TRunSettings& settings, TRunObserver observer = {}, const TStopFlag* stop = nullptr);
 
 // Splits the text of a file list into entries: one per line, not trimmed;
 // an empty line between others is the empty name, a final line break gives

@@ -323,5 +323,41 @@ TEST_F(ChangingInputTest, ARunKeepsTheLocaleItStartedWith) {
                                        "\t3\t2\t1\t0,91829583405449\r\n");
 }
 
+// A stopped run fails like any other: the series keeps the complete lines
+// written so far, no distribution or averages file is written, and earlier
+// files of those names stay as they were. Stopping is seen at the next
+// look, wherever the run is: here, at each report.
+TEST_F(ProcessingRunTest, AStoppedRunKeepsItsSeriesAndWritesNothingElse) {
+  std::string text;
+  for (int k = 0; k < 300000; ++k) text += "w" + std::to_string(k % 1000) + " ";
+  Write("long", text);
+  settings_.FileList = {dir_.Name("long"), dir_.Name("long")};
+  Write("OutputDistribution.txt", "earlier distribution");
+  Write("OutputAverage.txt", "earlier averages");
+  for (int stopAt : {1, 3, 6}) {
+    TStopFlag stop{false};
+    int reports = 0;
+    auto observe = [&](const TRunProgress&) {
+      if (++reports == stopAt) stop = true;
+    };
+    try {
+      RunProcessing(settings_, TRunObserver::Of(observe), &stop);
+      FAIL() << stopAt;
+    } catch (const TError& error) {
+      EXPECT_TRUE(error.IsStop());
+      EXPECT_EQ(ErrorForDisplay(error), "The run was stopped.");
+    }
+    const std::string series = Result("-Series.txt");
+    EXPECT_EQ(series.rfind(test::kSeriesHeader, 0), 0u);
+    EXPECT_EQ(series.substr(series.size() - 2), "\r\n") << stopAt;
+    EXPECT_EQ(Result("Distribution.txt"), "earlier distribution");
+    EXPECT_EQ(Result("Average.txt"), "earlier averages");
+  }
+  // A flag that stays down changes nothing.
+  TStopFlag never{false};
+  RunProcessing(settings_, {}, &never);
+  EXPECT_NE(Result("Average.txt"), "earlier averages");
+}
+
 }  // namespace
 }  // namespace lexaret

@@ -82,6 +82,26 @@ if [ -z "$emulator" ]; then
   check "held series message" "Cannot create file \"$dir/busy-Series.txt\". Another run of Lexaret is using the file." "$(text err)"
   check "held series untouched" "held" "$(cat busy-Series.txt)"
 
+  # Ctrl+C and SIGTERM stop a run like a failure: exit 130 and 143, the
+  # message, the series with whole lines, no distribution or averages file
+  # (earlier ones stay).
+  awk 'BEGIN { for (i = 0; i < 4000000; i++) printf "w%d ", i % 5000 }' > long.txt
+  for signal in INT:130 TERM:143; do
+    printf 'earlier' > stoppedAverage.txt
+    rm -f stoppedDistribution.txt
+    "$batch" --format spaces --lag 100 --out stopped long long long >out 2>err &
+    pid=$!
+    # Stop once the series has started, while the run is still working.
+    for _ in $(seq 100); do [ -s stopped-Series.txt ] && break; sleep 0.1; done
+    kill -"${signal%:*}" $pid
+    wait $pid
+    check "SIG${signal%:*} exit" "${signal#*:}" $?
+    check "SIG${signal%:*} message" "The run was stopped." "$(text err)"
+    check "SIG${signal%:*} averages kept" "earlier" "$(cat stoppedAverage.txt)"
+    check "SIG${signal%:*} no distribution" "absent" "$([ -e stoppedDistribution.txt ] && echo present || echo absent)"
+    check "SIG${signal%:*} series whole lines" "$(printf '\r')" "$(tail -c 2 stopped-Series.txt | head -c 1)"
+  done
+
   # A FIFO is refused at once, not waited for.
   mkfifo fifo
   timeout 10 "$batch" fifo >out 2>err
