@@ -18,6 +18,7 @@
 #include "platform/Error.h"
 #include "run/SpinValue.h"
 #include "ui/ApplicationTitle.h"
+#include "ui/RunWithProgress.h"
 #include "ui/SpinEdit.h"
 
 namespace lexaret {
@@ -80,6 +81,7 @@ TMainWindowDialogs StandardDialogs() {
       [](QWidget* parent, const QString& title, const QString& message) {
         QMessageBox::critical(parent, title, message);
       },
+      [](QWidget* parent, const QString& title) { QMessageBox::information(parent, title, "The run was stopped."); },
   };
 }
 
@@ -215,27 +217,19 @@ void THlavniForm::InfoClick() {
 
 void THlavniForm::ProcessClick() {
   const TRunSettings settings = ReadRunSettings();
-  // The run holds this thread to its end; the window takes no input meanwhile.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QString failure;
-  bool failed = false;
-  try {
-    RunProcessing(settings);
-  } catch (const TError& error) {
-    failed = true;
-    failure = QString::fromStdString(ErrorForDisplay(error));
-  } catch (const std::bad_alloc&) {
-    failed = true;
-    failure = "Out of memory.";
-  } catch (const std::exception& error) {
-    failed = true;
-    failure = QString::fromStdString(MessageForDisplay(error.what()));
-  }
+  const TRunOutcome outcome = RunWithProgress(this, settings, showProgressAfterMs_);
   QApplication::restoreOverrideCursor();
-  if (failed) {
-    dialogs_.error(this, Title(), failure);
-  } else {
-    dialogs_.done(this, Title());
+  switch (outcome.kind) {
+    case TRunOutcome::kDone:
+      dialogs_.done(this, Title());
+      break;
+    case TRunOutcome::kStopped:
+      dialogs_.stopped(this, Title());
+      break;
+    case TRunOutcome::kFailed:
+      dialogs_.error(this, Title(), outcome.message);
+      break;
   }
 }
 

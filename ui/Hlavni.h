@@ -1,7 +1,8 @@
 // THlavniForm, the main window: the file list, the input format, case
 // sensitivity, lag, output every and output stem, with Open, Process and
-// Info. Process reads the controls into the run's settings and calls the
-// processing run on this thread; the window computes nothing itself.
+// Info. Process reads the controls into the run's settings and has the
+// processing run performed on a worker thread while the window shows how
+// far it is (RunWithProgress.h); the window computes nothing itself.
 #pragma once
 
 #include <QWidget>
@@ -27,6 +28,8 @@ struct TMainWindowDialogs {
   std::function<QStringList(QWidget* parent)> openFiles;
   std::function<void(QWidget* parent, const QString& title)> done;
   std::function<void(QWidget* parent, const QString& title, const QString& message)> error;
+  // The user stopped the run: an information, not an error.
+  std::function<void(QWidget* parent, const QString& title)> stopped;
 };
 TMainWindowDialogs StandardDialogs();
 
@@ -42,6 +45,8 @@ class THlavniForm : public QWidget {
   // Adds the full paths of `paths` to the file list, one per line, right
   // after what is there (Open's way of adding files).
   void AppendFileNames(const QStringList& paths);
+  // How long a run goes before its progress dialog shows (tests shorten it).
+  void SetShowProgressAfter(int milliseconds) { showProgressAfterMs_ = milliseconds; }
 
   QPlainTextEdit* JmenoZpracovavany;
   QPushButton* Otevri2;
@@ -70,6 +75,7 @@ class THlavniForm : public QWidget {
   QWidget* info_;
   TMainWindowDialogs dialogs_;
   TAnchors anchors_;
+  int showProgressAfterMs_ = 500;
 };
 
 }  // namespace lexaret

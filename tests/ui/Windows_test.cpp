@@ -11,12 +11,14 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QTextCursor>
+#include <QTimer>
 #include <filesystem>
 
 #include "TestSupport.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/Hlavni.h"
 #include "ui/Info.h"
+#include "ui/RunWithProgress.h"
 #include "ui/SpinEdit.h"
 
 using namespace lexaret;
@@ -37,6 +39,7 @@ class WindowsTest : public QObject {
   int doneShown_ = 0;
   QString errorTitle_, errorMessage_;
   int errorShown_ = 0;
+  int stoppedShown_ = 0;
 
   TMainWindowDialogs Dialogs() {
     return TMainWindowDialogs{
@@ -47,13 +50,22 @@ class WindowsTest : public QObject {
           errorTitle_ = title;
           errorMessage_ = message;
         },
+        [this](QWidget*, const QString&) { ++stoppedShown_; },
     };
+  }
+
+  // The progress dialog of the run in progress, when it is shown.
+  static TRunProgressDialog* ShownProgress() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == "RunProgress" && widget->isVisible()) return static_cast<TRunProgressDialog*>(widget);
+    }
+    return nullptr;
   }
 
  private slots:
   void init() {
     nextChoice_.clear();
-    doneShown_ = errorShown_ = 0;
+    doneShown_ = errorShown_ = stoppedShown_ = 0;
     errorTitle_.clear();
     errorMessage_.clear();
   }
@@ -236,6 +248,74 @@ class WindowsTest : public QObject {
     QVERIFY(std::filesystem::exists(dir / "Res-Series.txt"));
     QVERIFY(std::filesystem::exists(dir / "ResDistribution.txt"));
     QDir::setCurrent("/");
+  }
+
+  // A long run shows its progress in a modal dialog that holds the window;
+  // Stop (here Esc) ends it as a failed run: the series keeps its lines,
+  // no distribution or averages file, "The run was stopped." instead of
+  // "Done!" or an error; then the window takes input again.
+  void longRunShowsProgressAndStops() {
+    test::TTempDir dir;
+    std::string text;
+    for (int k = 0; k < 3000000; ++k) text += "w" + std::to_string(k % 7000) + " ";
+    test::WriteBytes(dir / "long.txt", text);
+    test::WriteBytes(dir / "OutAverage.txt", "earlier");
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.show();
+    form.SetShowProgressAfter(100);
+    form.InputDruh->setCurrentIndex(3);
+    form.OutFileNameEdit->setText(Native(dir / "Out"));
+    form.JmenoZpracovavany->setPlainText(Native(dir / "long.txt") + "\n" + Native(dir / "long.txt"));
+    QString pass, file, amount;
+    bool heldTheWindow = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      TRunProgressDialog* dialog = ShownProgress();
+      if (dialog == nullptr || dialog->AmountLabel->text().isEmpty() || !dialog->StopButton->isEnabled()) return;
+      pass = dialog->PassLabel->text();
+      file = dialog->FileLabel->text();
+      amount = dialog->AmountLabel->text();
+      heldTheWindow = QApplication::activeModalWidget() == dialog;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    watch.start(20);
+    form.ProcessClick();
+    watch.stop();
+    QCOMPARE(pass, QString("Pass 1 of 2"));
+    QCOMPARE(file, QString("File 1 of 2: long.txt"));
+    QVERIFY2(amount.endsWith(" tokens"), qPrintable(amount));
+    QVERIFY(heldTheWindow);
+    QCOMPARE(stoppedShown_, 1);
+    QCOMPARE(doneShown_, 0);
+    QCOMPARE(errorShown_, 0);
+    QCOMPARE(test::ReadBytes(dir / "OutAverage.txt"), std::string("earlier"));
+    QVERIFY(!std::filesystem::exists(dir / "OutDistribution.txt"));
+    const std::string series = test::ReadBytes(dir / "Out-Series.txt");
+    QVERIFY(series.size() >= 2 && series.substr(series.size() - 2) == "\r\n");
+    QVERIFY(ShownProgress() == nullptr);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    // The next run is whole again.
+    form.JmenoZpracovavany->setPlainText("");
+    form.ProcessClick();
+    QCOMPARE(doneShown_, 1);
+  }
+
+  // A run that ends within half a second shows no dialog at all.
+  void shortRunShowsNoProgress() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "in.txt", "a b a c");
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.OutFileNameEdit->setText(Native(dir / "Out"));
+    form.JmenoZpracovavany->setPlainText(Native(dir / "in.txt"));
+    bool shown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] { shown = shown || ShownProgress() != nullptr; });
+    watch.start(10);
+    form.ProcessClick();
+    QVERIFY(!shown);
+    QCOMPARE(doneShown_, 1);
   }
 
   void failedRunShowsTheErrorOnlyAndANewRunWorks() {

@@ -1,0 +1,127 @@
+#include "ui/RunWithProgress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "platform/Error.h"
+
+namespace lexaret {
+
+TRunProgressDialog::TRunProgressDialog(QWidget* parent, const TRunSettings& settings, TStopFlag& stop)
+    : QDialog(parent), settings_(settings), stop_(stop) {
+  setObjectName("RunProgress");
+  setWindowTitle("Processing");
+  setWindowModality(Qt::ApplicationModal);
+  auto* layout = new QVBoxLayout(this);
+  PassLabel = new QLabel(this);
+  FileLabel = new QLabel(this);
+  AmountLabel = new QLabel(this);
+  TimeLabel = new QLabel(this);
+  StopButton = new QPushButton("Stop", this);
+  StopButton->setObjectName("Stop");
+  for (QLabel* label : {PassLabel, FileLabel, AmountLabel, TimeLabel}) layout->addWidget(label);
+  layout->addWidget(StopButton, 0, Qt::AlignRight);
+  FileLabel->setMinimumWidth(360);
+  connect(StopButton, &QPushButton::clicked, this, &TRunProgressDialog::reject);
+}
+
+void TRunProgressDialog::reject() {
+  stop_ = true;
+  StopButton->setEnabled(false);
+  StopButton->setText("Stopping...");
+}
+
+void TRunProgressDialog::Show(const TRunProgress& progress, double seconds) {
+  PassLabel->setText(QString("Pass %1 of 2").arg(progress.pass));
+  if (progress.pass == 1 && progress.entriesDone < settings_.FileList.size()) {
+    const QString name = QString::fromStdU16String(settings_.FileList[progress.entriesDone]);
+    FileLabel->setText(QString("File %1 of %2: %3")
+                           .arg(progress.entriesDone + 1)
+                           .arg(progress.entries)
+                           .arg(QFileInfo(name).fileName()));
+  } else {
+    FileLabel->setText(QString("All %1 files").arg(progress.entries));
+  }
+  AmountLabel->setText(QString("%1 MB read, %2 tokens")
+                           .arg(static_cast<double>(progress.bytesRead) / 1e6, 0, 'f', 1)
+                           .arg(progress.tokens));
+  const int whole = static_cast<int>(seconds);
+  TimeLabel->setText(QString("Time: %1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0')));
+}
+
+TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, int showAfterMs) {
+  // What the worker leaves for this thread, under the mutex.
+  struct TShared {
+    std::mutex mutex;
+    TRunProgress progress;
+    bool finished = false;
+    TRunOutcome outcome;
+  } shared;
+  TStopFlag stop{false};
+  QEventLoop loop;
+  QElapsedTimer clock;
+  clock.start();
+
+  std::thread worker([&] {
+    auto observe = [&](const TRunProgress& progress) {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      shared.progress = progress;
+    };
+    TRunOutcome outcome;
+    try {
+      RunProcessing(settings, TRunObserver::Of(observe), &stop);
+    } catch (const TError& error) {
+      outcome.kind = error.IsStop() ? TRunOutcome::kStopped : TRunOutcome::kFailed;
+      outcome.message = QString::fromStdString(ErrorForDisplay(error));
+    } catch (const std::bad_alloc&) {
+      outcome = {TRunOutcome::kFailed, "Out of memory."};
+    } catch (const std::exception& error) {
+      outcome = {TRunOutcome::kFailed, QString::fromStdString(MessageForDisplay(error.what()))};
+    }
+    {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      shared.outcome = outcome;
+      shared.finished = true;
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  auto finished = [&] {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    return shared.finished;
+  };
+
+  // A short run: the windows draw, but take no input, as if it held them.
+  QTimer::singleShot(showAfterMs, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!finished()) {
+    TRunProgressDialog dialog(parent, settings, stop);
+    QTimer refresh;
+    auto update = [&] {
+      TRunProgress progress;
+      {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        progress = shared.progress;
+      }
+      dialog.Show(progress, static_cast<double>(clock.elapsed()) / 1000);
+    };
+    QObject::connect(&refresh, &QTimer::timeout, &dialog, update);
+    update();
+    refresh.start(250);
+    dialog.show();
+    while (!finished()) loop.exec();
+    dialog.hide();
+  }
+  worker.join();
+  return shared.outcome;
+}
+
+}  // namespace lexaret

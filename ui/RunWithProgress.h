@@ -1,0 +1,50 @@
+// The processing run from the main window: on a worker thread, while the
+// window keeps drawing. The run holds the windows from start to end: user
+// input is held back for its first half second, and a longer run shows a
+// modal progress dialog (pass, file, bytes, tokens, time) with Stop, which
+// Esc presses too.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "run/ProcessingRun.h"
+
+class QLabel;
+class QPushButton;
+
+namespace lexaret {
+
+struct TRunOutcome {
+  enum { kDone, kStopped, kFailed } kind = kDone;
+  QString message;  // the error as shown, for kFailed
+};
+
+class TRunProgressDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TRunProgressDialog(QWidget* parent, const TRunSettings& settings, TStopFlag& stop);
+  // Shows where the run is after `seconds`.
+  void Show(const TRunProgress& progress, double seconds);
+
+  QLabel* PassLabel;
+  QLabel* FileLabel;
+  QLabel* AmountLabel;
+  QLabel* TimeLabel;
+  QPushButton* StopButton;
+
+ public slots:
+  // Esc and closing the dialog stop the run; the dialog stays until it ends.
+  void reject() override;
+
+ private:
+  const TRunSettings& settings_;
+  TStopFlag& stop_;
+};
+
+// Performs the run as described above and tells how it ended.
+// `showAfterMs` is how long a run goes before the dialog shows.
+TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, int showAfterMs = 500);
+
+}  // namespace lexaret
