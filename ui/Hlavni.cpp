@@ -9,6 +9,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QMessageBox>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -169,6 +172,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   for (const char* label : kFormatLabels) InputDruh->addItem(label);
   InputDruh->setCurrentIndex(0);
 
+  JmenoZpracovavany->viewport()->installEventFilter(this);
   connect(Otevri2, &QPushButton::clicked, this, &THlavniForm::Otevri2Click);
   connect(Info, &QPushButton::clicked, this, &THlavniForm::InfoClick);
   connect(Process, &QPushButton::clicked, this, &THlavniForm::ProcessClick);
@@ -187,13 +191,53 @@ TRunSettings THlavniForm::ReadRunSettings() const {
   return settings;
 }
 
-void THlavniForm::Otevri2Click() {
-  const QStringList chosen = dialogs_.openFiles(this);
-  if (chosen.isEmpty()) return;
+void THlavniForm::Otevri2Click() { AddFiles(dialogs_.openFiles(this)); }
+
+void THlavniForm::AddFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return;
   // Relative names, the default output stem among them, now resolve beside
   // the chosen files.
-  QDir::setCurrent(QFileInfo(chosen.front()).absolutePath());
-  AppendFileNames(chosen);
+  QDir::setCurrent(QFileInfo(paths.front()).absolutePath());
+  AppendFileNames(paths);
+}
+
+QStringList DroppedFiles(const QMimeData* data) {
+  QStringList paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QFileInfo dropped(url.toLocalFile());
+    if (!dropped.isDir()) {
+      paths << dropped.absoluteFilePath();
+      continue;
+    }
+    // A folder gives its own texts, in name order; folders in it are left.
+    const QDir folder(dropped.absoluteFilePath());
+    for (const QString& name : folder.entryList({"*.txt"}, QDir::Files, QDir::Name)) paths << folder.filePath(name);
+  }
+  return paths;
+}
+
+bool THlavniForm::eventFilter(QObject* watched, QEvent* event) {
+  // Files dropped on the list are added as Open adds them; any other drop
+  // (text) is the editor's.
+  if (watched == JmenoZpracovavany->viewport()) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (DroppedFiles(drag->mimeData()).isEmpty()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QStringList paths = DroppedFiles(drop->mimeData());
+      if (paths.isEmpty()) return false;
+      AddFiles(paths);
+      drop->acceptProposedAction();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void THlavniForm::AppendFileNames(const QStringList& paths) {

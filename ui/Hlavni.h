@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -33,6 +34,11 @@ struct TMainWindowDialogs {
 };
 TMainWindowDialogs StandardDialogs();
 
+// The files a drop brings: each dropped file, and for each dropped folder
+// its .txt files in name order (not those of folders within). Empty when
+// the drop holds no local file.
+QStringList DroppedFiles(const QMimeData* data);
+
 class THlavniForm : public QWidget {
   Q_OBJECT
 
@@ -45,6 +51,9 @@ class THlavniForm : public QWidget {
   // Adds the full paths of `paths` to the file list, one per line, right
   // after what is there (Open's way of adding files).
   void AppendFileNames(const QStringList& paths);
+  // What Open and a drop of files do: the current directory becomes the
+  // first file's folder, then the paths are appended.
+  void AddFiles(const QStringList& paths);
   // How long a run goes before its progress dialog shows (tests shorten it).
   void SetShowProgressAfter(int milliseconds) { showProgressAfterMs_ = milliseconds; }
 
@@ -70,6 +79,7 @@ class THlavniForm : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* info_;

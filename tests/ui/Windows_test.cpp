@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -316,6 +319,45 @@ class WindowsTest : public QObject {
     form.ProcessClick();
     QVERIFY(!shown);
     QCOMPARE(doneShown_, 1);
+  }
+
+  // Files and folders dropped on the list from a file manager: the files'
+  // full paths, then each folder's .txt files in name order (not its
+  // folders'), appended as Open appends them. A drop of plain text is left
+  // to the editor.
+  void droppedFilesAndFoldersAreAppended() {
+    test::TTempDir dir;
+    std::filesystem::create_directories(dir / "texts" / "inner");
+    for (const char* name : {"texts/b.txt", "texts/a.txt", "texts/notes.md", "texts/inner/c.txt", "single.txt"}) {
+      test::WriteBytes(dir / name, "x");
+    }
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.show();
+    form.JmenoZpracovavany->setPlainText("typed\n");
+    QMimeData files;
+    auto url = [](const std::filesystem::path& path) {
+      return QUrl::fromLocalFile(QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string())));
+    };
+    files.setUrls({url(dir / "single.txt"), url(dir / "texts")});
+    QWidget* viewport = form.JmenoZpracovavany->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+    const std::vector<std::u16string> expected = {u"typed", Native(dir / "single.txt").toStdU16String(),
+                                                  Native(dir / "texts" / "a.txt").toStdU16String(),
+                                                  Native(dir / "texts" / "b.txt").toStdU16String()};
+    QVERIFY(form.ReadRunSettings().FileList == expected);
+    QCOMPARE(QDir::current(), QDir(QString::fromStdU16String(dir.Path().u16string())));
+    QDir::setCurrent("/");
+
+    QVERIFY(DroppedFiles(nullptr).isEmpty());
+    QMimeData text;
+    text.setText("just words");
+    QVERIFY(DroppedFiles(&text).isEmpty());
   }
 
   void failedRunShowsTheErrorOnlyAndANewRunWorks() {
