@@ -30,6 +30,10 @@ TError TError::CannotCreate(std::u16string_view name, std::string_view reason) {
   return FileError("create", name, reason);
 }
 
+TError TError::CannotRead(std::u16string_view name, std::string_view reason) {
+  return FileError("read", name, reason);
+}
+
 TError TError::CannotWrite(std::u16string_view name, std::string_view reason) {
   return FileError("write", name, reason);
 }

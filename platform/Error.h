@@ -34,6 +34,9 @@ class TError : public std::exception {
   static TError CannotOpen(std::u16string_view name, std::string_view reason);
   // "Cannot create file "<full path>". <reason>"
   static TError CannotCreate(std::u16string_view name, std::string_view reason);
+  // "Cannot read file "<full path>". <reason>": a file was read, but what it
+  // holds is not what it should be (a result file that is not one).
+  static TError CannotRead(std::u16string_view name, std::string_view reason);
   // "Cannot write file "<full path>". <reason>": a write to a result file that
   // was already open failed (disk full, device error).
   static TError CannotWrite(std::u16string_view name, std::string_view reason);

@@ -1,0 +1,230 @@
+#include "charts/ChartScene.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "stats/NumberText.h"
+
+namespace lexaret {
+namespace {
+
+constexpr double kLeft = 70, kRight = 16, kTop = 24, kBottom = 28, kGap = 30;
+constexpr TColor kAxis{90, 90, 90}, kText{20, 20, 20}, kBoundary{200, 120, 0}, kBack{255, 255, 255};
+constexpr TColor kMeasureColors[3] = {{31, 119, 180}, {44, 160, 44}, {214, 39, 40}};
+
+std::string Whole(std::uint64_t value) { return std::to_string(value); }
+
+std::string Short(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  return std::string(text, result.ptr);
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+template <class T>
+void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const std::vector<T>& values, double from,
+              double to, double top, double height, TColor color) {
+  const double left = kLeft, right = scene.width - kRight, bottom = top + height;
+  const int columns = std::max(1, static_cast<int>(right - left));
+  const std::vector<TColumnRange> ranges = MinMaxColumns(data.tokens, values, from, to, columns);
+  double low = 0, high = 0;
+  bool any = false;
+  for (const TColumnRange& range : ranges) {
+    if (!range.any) continue;
+    low = any ? std::min(low, range.min) : range.min;
+    high = any ? std::max(high, range.max) : range.max;
+    any = true;
+  }
+  if (high <= low) high = low + 1;
+  scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
+  scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
+  scene.texts.push_back({{left, top - 6}, title, TScene::TAlign::kLeft, kText});
+  scene.texts.push_back({{left - 6, top + 10}, Short(high), TScene::TAlign::kRight, kText});
+  scene.texts.push_back({{left - 6, bottom}, Short(low), TScene::TAlign::kRight, kText});
+  auto y = [&](double value) { return bottom - (value - low) / (high - low) * height; };
+  TScene::TPolyline line{{}, color};
+  for (int c = 0; c < columns; ++c) {
+    if (!ranges[static_cast<std::size_t>(c)].any) continue;
+    const double x = left + c + 0.5;
+    line.points.push_back({x, y(ranges[static_cast<std::size_t>(c)].min)});
+    if (ranges[static_cast<std::size_t>(c)].max != ranges[static_cast<std::size_t>(c)].min) {
+      line.points.push_back({x, y(ranges[static_cast<std::size_t>(c)].max)});
+    }
+  }
+  if (!line.points.empty()) scene.polylines.push_back(std::move(line));
+}
+
+}  // namespace
+
+template <class T>
+std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>& tokens, const std::vector<T>& values,
+                                        double from, double to, int columns) {
+  std::vector<TColumnRange> ranges(static_cast<std::size_t>(std::max(columns, 1)));
+  if (to <= from) to = from + 1;
+  const double perColumn = static_cast<double>(ranges.size()) / (to - from);
+  auto k = std::lower_bound(tokens.begin(), tokens.end(), static_cast<std::uint64_t>(std::max(0.0, std::ceil(from))));
+  for (std::size_t i = static_cast<std::size_t>(k - tokens.begin()); i < tokens.size(); ++i) {
+    const double token = static_cast<double>(tokens[i]);
+    if (token > to) break;
+    std::size_t column = static_cast<std::size_t>((token - from) * perColumn);
+    if (column >= ranges.size()) column = ranges.size() - 1;
+    TColumnRange& range = ranges[column];
+    const double value = static_cast<double>(values[i]);
+    if (!range.any) {
+      range = {value, value, true};
+    } else {
+      range.min = std::min(range.min, value);
+      range.max = std::max(range.max, value);
+    }
+  }
+  return ranges;
+}
+template std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>&, const std::vector<std::uint32_t>&,
+                                                 double, double, int);
+template std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>&, const std::vector<double>&, double,
+                                                 double, int);
+
+std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<TBoundary> boundaries;
+  std::uint64_t at = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      std::uint64_t tokens = 0;
+      const std::string& count = rows[r][1];
+      std::from_chars(count.data(), count.data() + count.size(), tokens);
+      std::string name = rows[r][0];
+      const std::size_t slash = name.find_last_of("/\\");
+      if (slash != std::string::npos) name.erase(0, slash + 1);
+      boundaries.push_back({at, name});
+      at += tokens;
+    }
+  }
+  return boundaries;
+}
+
+double SeriesPlotLeft() { return kLeft; }
+double SeriesPlotRight(double width) { return width - kRight; }
+
+TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double width, double height,
+                        const std::vector<TBoundary>& boundaries) {
+  TScene scene;
+  scene.width = width;
+  scene.height = height;
+  scene.rects.push_back({0, 0, width, height, kBack});
+  const double panel = std::max(10.0, (height - kTop - kBottom - 2 * kGap) / 3);
+  AddPanel(scene, "Number of types", data, data.types, from, to, kTop, panel, kMeasureColors[0]);
+  AddPanel(scene, "Number of hapax legomena", data, data.hapax, from, to, kTop + panel + kGap, panel,
+           kMeasureColors[1]);
+  AddPanel(scene, "Entropy (bits)", data, data.entropy, from, to, kTop + 2 * (panel + kGap), panel,
+           kMeasureColors[2]);
+  const double left = kLeft, right = width - kRight, bottom = kTop + 3 * panel + 2 * kGap;
+  const double span = std::max(1.0, to - from);
+  for (const TBoundary& boundary : boundaries) {
+    const double token = static_cast<double>(boundary.token);
+    if (token < from || token > to) continue;
+    const double x = left + (token - from) / span * (right - left);
+    scene.lines.push_back({{x, kTop}, {x, bottom}, kBoundary, true});
+    scene.texts.push_back({{x + 3, kTop + 12}, boundary.name, TScene::TAlign::kLeft, kBoundary});
+  }
+  scene.texts.push_back({{left, bottom + 18}, Whole(static_cast<std::uint64_t>(std::max(0.0, from))),
+                         TScene::TAlign::kLeft, kText});
+  scene.texts.push_back({{right, bottom + 18}, Whole(static_cast<std::uint64_t>(std::max(0.0, to))),
+                         TScene::TAlign::kRight, kText});
+  scene.texts.push_back({{(left + right) / 2, bottom + 18}, "token", TScene::TAlign::kCenter, kText});
+  return scene;
+}
+
+TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, double width, double height) {
+  TScene scene;
+  scene.width = width;
+  scene.height = height;
+  scene.rects.push_back({0, 0, width, height, kBack});
+  const double panel = std::max(10.0, (height - kTop - kBottom - 2 * kGap) / 3);
+  for (std::size_t d = 0; d < distributions.size() && d < 3; ++d) {
+    const TDistribution& distribution = distributions[d];
+    const double top = kTop + static_cast<double>(d) * (panel + kGap), bottom = top + panel;
+    const double left = kLeft, right = width - kRight;
+    scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
+    scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
+    scene.texts.push_back({{left, top - 6}, distribution.title, TScene::TAlign::kLeft, kText});
+    std::uint64_t most = 1;
+    for (std::uint64_t count : distribution.counts) most = std::max(most, count);
+    scene.texts.push_back({{left - 6, top + 10}, Whole(most), TScene::TAlign::kRight, kText});
+    const std::size_t n = distribution.counts.size();
+    if (n == 0) continue;
+    // One bar per class, or per pixel column the tallest of its classes.
+    const int columns = std::max(1, static_cast<int>(right - left));
+    const double barWidth = (right - left) / static_cast<double>(n);
+    if (barWidth >= 1) {
+      for (std::size_t k = 0; k < n; ++k) {
+        const double h = static_cast<double>(distribution.counts[k]) / static_cast<double>(most) * panel;
+        scene.rects.push_back({left + static_cast<double>(k) * barWidth, bottom - h, std::max(1.0, barWidth - 1), h,
+                               kMeasureColors[d]});
+      }
+    } else {
+      std::vector<std::uint64_t> tallest(static_cast<std::size_t>(columns), 0);
+      for (std::size_t k = 0; k < n; ++k) {
+        std::size_t c = k * static_cast<std::size_t>(columns) / n;
+        tallest[c] = std::max(tallest[c], distribution.counts[k]);
+      }
+      for (int c = 0; c < columns; ++c) {
+        const double h = static_cast<double>(tallest[static_cast<std::size_t>(c)]) / static_cast<double>(most) * panel;
+        scene.rects.push_back({left + c, bottom - h, 1, h, kMeasureColors[d]});
+      }
+    }
+    scene.texts.push_back({{left, bottom + 16}, Short(distribution.values.front()), TScene::TAlign::kLeft, kText});
+    scene.texts.push_back({{right, bottom + 16}, Short(distribution.values.back()), TScene::TAlign::kRight, kText});
+  }
+  return scene;
+}
+
+std::string SceneToSvg(const TScene& scene) {
+  auto color = [](TColor c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return std::string(text);
+  };
+  auto number = [](double value) { return Short(std::round(value * 100) / 100); };
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                    number(scene.width) + "\" height=\"" + number(scene.height) + "\" viewBox=\"0 0 " +
+                    number(scene.width) + " " + number(scene.height) +
+                    "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+  for (const TScene::TRect& r : scene.rects) {
+    svg += "<rect x=\"" + number(r.x) + "\" y=\"" + number(r.y) + "\" width=\"" + number(r.width) + "\" height=\"" +
+           number(r.height) + "\" fill=\"" + color(r.fill) + "\"/>\n";
+  }
+  for (const TScene::TLine& l : scene.lines) {
+    svg += "<line x1=\"" + number(l.from.x) + "\" y1=\"" + number(l.from.y) + "\" x2=\"" + number(l.to.x) +
+           "\" y2=\"" + number(l.to.y) + "\" stroke=\"" + color(l.color) + "\"" +
+           (l.dashed ? " stroke-dasharray=\"4 3\"" : "") + "/>\n";
+  }
+  for (const TScene::TPolyline& p : scene.polylines) {
+    svg += "<polyline fill=\"none\" stroke=\"" + color(p.color) + "\" points=\"";
+    for (const TScene::TPoint& point : p.points) svg += number(point.x) + "," + number(point.y) + " ";
+    svg += "\"/>\n";
+  }
+  for (const TScene::TText& t : scene.texts) {
+    const char* anchor = t.align == TScene::TAlign::kLeft ? "start" : t.align == TScene::TAlign::kCenter ? "middle" : "end";
+    svg += "<text x=\"" + number(t.at.x) + "\" y=\"" + number(t.at.y) + "\" fill=\"" + color(t.color) +
+           "\" text-anchor=\"" + anchor + "\">" + Escape(t.text) + "</text>\n";
+  }
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace lexaret

@@ -1,0 +1,139 @@
+// The result files read back for the charts, and the charts' layout.
+#include "charts/ResultFiles.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "charts/ChartScene.h"
+#include "platform/Error.h"
+#include "platform/Locale.h"
+#include "run/ProcessingRun.h"
+
+namespace lexaret {
+namespace {
+
+// A real run's files read back give its numbers, with a decimal comma too.
+TEST(ResultFiles, ARunsFilesReadBack) {
+  test::TTempDir dir;
+  test::WriteBytes(dir / "t.txt", "a a b");
+  TLocaleSettings comma;
+  comma.decimalSeparator = u',';
+  TRunSettings settings;
+  settings.OutputStem = dir.Name("Out");
+  settings.Format = THow::JWhiteSpaces;
+  settings.LagLength = 2;
+  settings.FileList = {dir.Name("t.txt")};
+  settings.Locale = std::make_shared<const TLocale>(comma);
+  RunProcessing(settings);
+
+  const TSeriesData series = ReadSeriesFile(dir.Name("Out-Series.txt"));
+  // Both passes: "a a" "a b", then across the files' join "b a", "a a", "a b".
+  EXPECT_EQ(series.tokens, (std::vector<std::uint64_t>{2, 3, 4, 5, 6}));
+  EXPECT_EQ(series.types, (std::vector<std::uint32_t>{1, 2, 2, 1, 2}));
+  EXPECT_EQ(series.hapax, (std::vector<std::uint32_t>{0, 2, 2, 0, 2}));
+  EXPECT_EQ(series.entropy, (std::vector<double>{0, 1, 1, 0, 1}));
+
+  const std::vector<TDistribution> distributions = ReadDistributionFile(dir.Name("OutDistribution.txt"));
+  ASSERT_EQ(distributions.size(), 3u);
+  EXPECT_EQ(distributions[0].title, "Number of Types Distribution");
+  EXPECT_EQ(distributions[0].values, (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(distributions[0].counts, (std::vector<std::uint64_t>{0, 2, 3}));
+  EXPECT_EQ(distributions[2].values.size(), 101u);
+  EXPECT_EQ(distributions[2].values[1], 0.01);
+
+  const auto averages = ReadAveragesFile(dir.Name("OutAverage.txt"));
+  ASSERT_EQ(averages.size(), 2u);
+  EXPECT_EQ(averages[0][0], "File Name");
+  EXPECT_EQ(averages[1][1], "3");
+  EXPECT_EQ(averages[1][2], "1,5");
+  const std::vector<TBoundary> boundaries = BoundariesFromAverages(averages);
+  ASSERT_EQ(boundaries.size(), 2u);
+  EXPECT_EQ(boundaries[1].token, 3u);
+  EXPECT_EQ(boundaries[1].name, "t.txt");
+}
+
+TEST(ResultFiles, ForeignFilesNameTheLineThatCannotBeRead) {
+  const std::string header = "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
+  struct {
+    std::string bytes;
+    std::string reason;
+  } cases[] = {
+      {"", "The file is empty"},
+      {"Tokens\tTypes\r\n1\t1\t1\t0\r\n", "Line 1 is not the header of a series file"},
+      {header + "2\t2\t2\t1\r\n3\t2\t2\r\n", "Line 3 is not a line of a series file"},
+      {header + "2\t2\t2\t1\r\nx\t2\t2\t1\r\n", "Line 3 is not a line of a series file"},
+      {header + "2\t4294967296\t2\t1\r\n", "Line 2 is not a line of a series file"},
+      {header + "2\t2\t2\t1.5.5\r\n", "Line 2 is not a line of a series file"},
+      {header + "2\t2\t2\t1\t7\r\n", "Line 2 is not a line of a series file"},
+  };
+  test::TTempDir dir;
+  for (const auto& c : cases) {
+    test::WriteBytes(dir / "s.txt", c.bytes);
+    try {
+      ReadSeriesFile(dir.Name("s.txt"));
+      ADD_FAILURE() << c.reason;
+    } catch (const TError& error) {
+      EXPECT_EQ(ErrorForDisplay(error), "Cannot read file \"" + test::Shown(dir / "s.txt") + "\". " + c.reason + ".");
+    }
+  }
+  test::WriteBytes(dir / "d.txt", "Number of Types Distribution\r\n0\t1\t\r\n5\t\r\n");
+  EXPECT_THROW(ReadDistributionFile(dir.Name("d.txt")), TError);
+  EXPECT_THROW(ReadSeriesFile(dir.Name("missing.txt")), TError);
+}
+
+TEST(ResultFiles, RealsAsTheFilesWriteThem) {
+  struct {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"0", true, 0},         {"1.5", true, 1.5},       {"1,5", true, 1.5},  {"-4.44089209850063E-16", true, -4.44089209850063e-16},
+      {"1\xD9\xAB" "5", true, 1.5}, {"1E15", true, 1e15}, {"", false, 0},   {"1.", false, 0},
+      {".5", false, 0},       {"1.5E", false, 0},       {"1x", false, 0},
+  };
+  for (const auto& c : cases) {
+    double value = -1;
+    EXPECT_EQ(ParseResultReal(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+// Ten columns over a million points: the one spike stays, in its column.
+TEST(ChartScene, MinMaxColumnsKeepASingleSpike) {
+  std::vector<std::uint64_t> tokens(1000000);
+  std::vector<double> values(tokens.size(), 1.0);
+  for (std::size_t k = 0; k < tokens.size(); ++k) tokens[k] = k + 100;
+  values[654321] = 9.5;
+  const auto columns = MinMaxColumns(tokens, values, 100, 100 + 999999, 10);
+  ASSERT_EQ(columns.size(), 10u);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    EXPECT_TRUE(columns[c].any);
+    EXPECT_EQ(columns[c].min, 1.0);
+    EXPECT_EQ(columns[c].max, c == 6 ? 9.5 : 1.0) << c;
+  }
+  // A zoomed range sees only its points.
+  const auto zoomed = MinMaxColumns(tokens, values, 654000, 655000, 4);
+  EXPECT_EQ(zoomed[1].max, 9.5);
+  EXPECT_EQ(zoomed[0].max, 1.0);
+}
+
+TEST(ChartScene, SvgHoldsTheChartsAndEscapesNames) {
+  TSeriesData data;
+  data.tokens = {2, 3, 4};
+  data.types = {2, 1, 2};
+  data.hapax = {2, 0, 2};
+  data.entropy = {1, 0, 1};
+  const TScene scene = BuildSeriesScene(data, 2, 4, 400, 300, {{3, "a<b>&c.txt"}});
+  ASSERT_EQ(scene.polylines.size(), 3u);
+  const std::string svg = SceneToSvg(scene);
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("<polyline"), std::string::npos);
+  EXPECT_NE(svg.find("a&lt;b&gt;&amp;c.txt"), std::string::npos);
+  EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+}  // namespace
+}  // namespace lexaret
