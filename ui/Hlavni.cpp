@@ -21,6 +21,7 @@
 #include "platform/Error.h"
 #include "run/SpinValue.h"
 #include "ui/ApplicationTitle.h"
+#include "ui/ChartsWindow.h"
 #include "ui/RunWithProgress.h"
 #include "ui/SpinEdit.h"
 
@@ -153,6 +154,10 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   Process = new QPushButton("Process", this);
   Process->setObjectName("Process");
   anchors_.Place(Process, QRect(8, 584, 75, 25), E::kBottom | E::kLeft);
+  Charts = new QPushButton("Charts", this);
+  Charts->setObjectName("Charts");
+  Charts->setToolTip("The result files of the output stem as charts");
+  anchors_.Place(Charts, QRect(91, 584, 75, 25), E::kBottom | E::kLeft);
 
   Info = new QPushButton("Info", this);
   Info->setObjectName("Info");
@@ -167,6 +172,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   setTabOrder(Info, VelikostLagu);
   setTabOrder(VelikostLagu, OutFileNameEdit);
   setTabOrder(OutFileNameEdit, OutputEveryEdit);
+  setTabOrder(OutputEveryEdit, Charts);
 
   // FormCreate: the format list, first item chosen.
   for (const char* label : kFormatLabels) InputDruh->addItem(label);
@@ -176,6 +182,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   connect(Otevri2, &QPushButton::clicked, this, &THlavniForm::Otevri2Click);
   connect(Info, &QPushButton::clicked, this, &THlavniForm::InfoClick);
   connect(Process, &QPushButton::clicked, this, &THlavniForm::ProcessClick);
+  connect(Charts, &QPushButton::clicked, this, &THlavniForm::ChartsClick);
 }
 
 TRunSettings THlavniForm::ReadRunSettings() const {
@@ -275,6 +282,19 @@ void THlavniForm::ProcessClick() {
       dialogs_.error(this, Title(), outcome.message);
       break;
   }
+}
+
+void THlavniForm::ChartsClick() {
+  if (charts_ == nullptr) {
+    charts_ = new TChartsWindow;
+    charts_->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(this, &QObject::destroyed, charts_, &QObject::deleteLater);
+  }
+  auto* charts = static_cast<TChartsWindow*>(charts_);
+  charts->Load(OutFileNameEdit->text());
+  charts->show();
+  charts->raise();
+  charts->activateWindow();
 }
 
 void THlavniForm::resizeEvent(QResizeEvent* event) {

@@ -63,6 +63,7 @@ class THlavniForm : public QWidget {
   QCheckBox* ChCaseSensitive;
   QPushButton* Process;
   QPushButton* Info;
+  QPushButton* Charts;
   QLabel* VelikostLaguLab;
   TSpinEdit* VelikostLagu;
   QLabel* OutFileNameLabel;
@@ -75,6 +76,8 @@ class THlavniForm : public QWidget {
   void Otevri2Click();
   void InfoClick();
   void ProcessClick();
+  // Opens the Charts window on the result files of the output stem.
+  void ChartsClick();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -86,6 +89,7 @@ class THlavniForm : public QWidget {
   TMainWindowDialogs dialogs_;
   TAnchors anchors_;
   int showProgressAfterMs_ = 500;
+  QWidget* charts_ = nullptr;  // made on first use
 };
 
 }  // namespace lexaret

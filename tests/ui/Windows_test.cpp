@@ -13,6 +13,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <QImage>
+#include <QTableWidget>
+#include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include "TestSupport.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/Hlavni.h"
+#include "ui/ChartsWindow.h"
 #include "ui/Info.h"
 #include "ui/RunWithProgress.h"
 #include "ui/SpinEdit.h"
@@ -27,6 +31,8 @@
 using namespace lexaret;
 
 namespace {
+
+constexpr char kSeriesHeaderText[] = "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
 
 // A full path as the window shows it: the system's own separators.
 QString Native(const std::filesystem::path& path) { return QString::fromStdString(test::Shown(path)); }
@@ -358,6 +364,67 @@ class WindowsTest : public QObject {
     QMimeData text;
     text.setText("just words");
     QVERIFY(DroppedFiles(&text).isEmpty());
+  }
+
+  // Charts opens on the output stem's files: the arrays hold the run's
+  // values, the wheel zooms and Reset zoom returns, the crosshair reads out
+  // the nearest window, and the chart exports as PNG and SVG at the chosen
+  // size. A foreign series file is named with its line.
+  void chartsShowTheResultFiles() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "in.txt", "a a b c a b");
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.InputDruh->setCurrentIndex(3);
+    form.VelikostLagu->SetValue(2);
+    form.OutFileNameEdit->setText(Native(dir / "Out"));
+    form.JmenoZpracovavany->setPlainText(Native(dir / "in.txt"));
+    form.ProcessClick();
+    QCOMPARE(doneShown_, 1);
+    QTest::mouseClick(form.Charts, Qt::LeftButton);
+    auto* charts = form.findChild<TChartsWindow*>();
+    if (charts == nullptr) {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<TChartsWindow*>(widget)) charts = found;
+      }
+    }
+    QVERIFY(charts != nullptr);
+    QVERIFY(charts->isVisible());
+    QVERIFY(charts->Messages->isHidden());
+    QVERIFY(charts->Series().tokens == (std::vector<std::uint64_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    QVERIFY(charts->Series().types == (std::vector<std::uint32_t>{1, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2}));
+    QCOMPARE(charts->Distributions().size(), std::size_t{3});
+    QCOMPARE(charts->AveragesTable->rowCount(), 1);
+    QCOMPARE(charts->AveragesTable->item(0, 1)->text(), QString("6"));
+
+    charts->resize(900, 680);
+    TSeriesView* view = charts->SeriesView;
+    QCOMPARE(view->From(), 2.0);
+    QCOMPARE(view->To(), 12.0);
+    QWheelEvent wheel(QPointF(view->width() / 2, 50), view->mapToGlobal(QPointF(view->width() / 2, 50)), QPoint(),
+                      QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QVERIFY(view->From() > 2.0 && view->To() < 12.0);
+    QTest::mouseClick(charts->ResetZoomButton, Qt::LeftButton);
+    QCOMPARE(view->From(), 2.0);
+    QCOMPARE(view->ReadOut(static_cast<int>(SeriesPlotLeft())), QString("Tokens 2   types 1   hapax legomena 0   entropy 0"));
+
+    charts->ExportWidth->setValue(640);
+    charts->ExportHeight->setValue(400);
+    const QString png = QString::fromStdU16String((dir / "chart.png").u16string());
+    QVERIFY(charts->Export(png));
+    QCOMPARE(QImage(png).size(), QSize(640, 400));
+    QVERIFY(charts->Export(QString::fromStdU16String((dir / "chart.svg").u16string())));
+    const std::string svg = test::ReadBytes(dir / "chart.svg");
+    QVERIFY(svg.find("width=\"640\" height=\"400\"") != std::string::npos);
+    QVERIFY(svg.find("<polyline") != std::string::npos);
+
+    test::WriteBytes(dir / "Out-Series.txt", std::string(kSeriesHeaderText) + "2\t1\t0\t0\r\nthree\r\n");
+    form.ChartsClick();
+    QVERIFY(charts->Messages->isVisible());
+    QCOMPARE(charts->Messages->text(), QString::fromStdString("Cannot read file \"" + test::Shown(dir / "Out-Series.txt") +
+                                                            "\". Line 3 is not a line of a series file."));
+    charts->close();
   }
 
   void failedRunShowsTheErrorOnlyAndANewRunWorks() {

@@ -1,0 +1,297 @@
+#include "ui/ChartsWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRubberBand>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Error.h"
+#include "run/ProcessingRun.h"
+#include "stats/NumberText.h"
+#include "stats/Sarvent.h"
+
+namespace lexaret {
+namespace {
+
+QColor Color(TColor c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
+
+void PaintScene(QPainter& painter, const TScene& scene) {
+  for (const TScene::TRect& r : scene.rects) painter.fillRect(QRectF(r.x, r.y, r.width, r.height), Color(r.fill));
+  for (const TScene::TLine& l : scene.lines) {
+    QPen pen(Color(l.color));
+    if (l.dashed) pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(l.from.x, l.from.y), QPointF(l.to.x, l.to.y));
+  }
+  for (const TScene::TPolyline& p : scene.polylines) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<int>(p.points.size()));
+    for (const TScene::TPoint& point : p.points) polygon << QPointF(point.x, point.y);
+    painter.setPen(QPen(Color(p.color), 1));
+    painter.drawPolyline(polygon);
+  }
+  const QFontMetricsF metrics(painter.font());
+  for (const TScene::TText& t : scene.texts) {
+    const QString text = QString::fromStdString(t.text);
+    double x = t.at.x;
+    if (t.align == TScene::TAlign::kCenter) x -= metrics.horizontalAdvance(text) / 2;
+    if (t.align == TScene::TAlign::kRight) x -= metrics.horizontalAdvance(text);
+    painter.setPen(Color(t.color));
+    painter.drawText(QPointF(x, t.at.y), text);
+  }
+}
+
+TSeriesView::TSeriesView(QWidget* parent) : QWidget(parent), band_(new QRubberBand(QRubberBand::Rectangle, this)) {
+  setMouseTracking(true);
+  setMinimumSize(400, 300);
+}
+
+void TSeriesView::SetData(const TSeriesData* data, std::vector<TBoundary> boundaries) {
+  data_ = data;
+  boundaries_ = std::move(boundaries);
+  ResetZoom();
+}
+
+void TSeriesView::ResetZoom() {
+  if (data_ == nullptr || data_->Size() == 0) {
+    from_ = 0;
+    to_ = 1;
+  } else {
+    from_ = static_cast<double>(data_->tokens.front());
+    to_ = static_cast<double>(data_->tokens.back());
+    if (to_ <= from_) to_ = from_ + 1;
+  }
+  update();
+}
+
+void TSeriesView::ZoomTo(double from, double to) {
+  if (to - from < 2) return;  // closer than a window or two shows nothing more
+  from_ = from;
+  to_ = to;
+  update();
+}
+
+double TSeriesView::TokenAt(double x) const {
+  const double left = SeriesPlotLeft(), right = SeriesPlotRight(width());
+  const double share = std::clamp((x - left) / std::max(1.0, right - left), 0.0, 1.0);
+  return from_ + share * (to_ - from_);
+}
+
+TScene TSeriesView::Scene(double width, double height) const {
+  static const TSeriesData kNone;
+  return BuildSeriesScene(data_ != nullptr ? *data_ : kNone, from_, to_, width, height, boundaries_);
+}
+
+QString TSeriesView::ReadOut(int x) const {
+  if (data_ == nullptr || data_->Size() == 0) return {};
+  const double token = TokenAt(x);
+  const auto& tokens = data_->tokens;
+  auto at = std::lower_bound(tokens.begin(), tokens.end(), static_cast<std::uint64_t>(std::max(0.0, token)));
+  if (at == tokens.end()) --at;
+  if (at != tokens.begin() && token - static_cast<double>(*(at - 1)) < static_cast<double>(*at) - token) --at;
+  const std::size_t k = static_cast<std::size_t>(at - tokens.begin());
+  return QString("Tokens %1   types %2   hapax legomena %3   entropy %4")
+      .arg(data_->tokens[k])
+      .arg(data_->types[k])
+      .arg(data_->hapax[k])
+      .arg(QString::fromStdString(RealText(data_->entropy[k])));
+}
+
+void TSeriesView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintScene(painter, Scene(width(), height()));
+  if (crosshair_ >= 0) {
+    painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+    painter.drawLine(crosshair_, 0, crosshair_, height());
+  }
+}
+
+void TSeriesView::wheelEvent(QWheelEvent* event) {
+  const double steps = event->angleDelta().y() / 120.0;
+  if (steps == 0) return;
+  const double factor = std::pow(0.8, steps);
+  const double centre = TokenAt(event->position().x());
+  ZoomTo(centre - (centre - from_) * factor, centre + (to_ - centre) * factor);
+  event->accept();
+}
+
+void TSeriesView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  bandStart_ = static_cast<int>(event->position().x());
+  band_->setGeometry(QRect(bandStart_, 0, 1, height()));
+  band_->show();
+}
+
+void TSeriesView::mouseMoveEvent(QMouseEvent* event) {
+  const int x = static_cast<int>(event->position().x());
+  crosshair_ = x;
+  emit readOut(ReadOut(x));
+  if (bandStart_ >= 0) band_->setGeometry(QRect(QPoint(std::min(bandStart_, x), 0), QPoint(std::max(bandStart_, x), height())));
+  update();
+}
+
+void TSeriesView::mouseReleaseEvent(QMouseEvent* event) {
+  if (bandStart_ < 0) return;
+  const int x = static_cast<int>(event->position().x());
+  band_->hide();
+  if (std::abs(x - bandStart_) > 4) ZoomTo(TokenAt(std::min(bandStart_, x)), TokenAt(std::max(bandStart_, x)));
+  bandStart_ = -1;
+}
+
+TScene TDistributionView::Scene(double width, double height) const {
+  static const std::vector<TDistribution> kNone;
+  return BuildDistributionScene(data_ != nullptr ? *data_ : kNone, width, height);
+}
+
+void TDistributionView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintScene(painter, Scene(width(), height()));
+}
+
+TChartsWindow::TChartsWindow() {
+  setObjectName("ChartsWindow");
+  setWindowTitle("Charts");
+  resize(900, 680);
+  auto* layout = new QVBoxLayout(this);
+  Messages = new QLabel(this);
+  Messages->setObjectName("Messages");
+  Messages->setWordWrap(true);
+  Messages->setStyleSheet("color: #b00000");
+  Messages->hide();
+  layout->addWidget(Messages);
+  Tabs = new QTabWidget(this);
+  SeriesView = new TSeriesView(Tabs);
+  DistributionView = new TDistributionView(Tabs);
+  AveragesTable = new QTableWidget(Tabs);
+  AveragesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Tabs->addTab(SeriesView, "Along the text");
+  Tabs->addTab(DistributionView, "Distributions");
+  Tabs->addTab(AveragesTable, "Averages");
+  layout->addWidget(Tabs, 1);
+  ReadOutLabel = new QLabel(this);
+  layout->addWidget(ReadOutLabel);
+  auto* buttons = new QHBoxLayout;
+  ResetZoomButton = new QPushButton("Reset zoom", this);
+  ExportWidth = new QSpinBox(this);
+  ExportHeight = new QSpinBox(this);
+  for (QSpinBox* box : {ExportWidth, ExportHeight}) box->setRange(100, 10000);
+  ExportWidth->setValue(1600);
+  ExportHeight->setValue(1000);
+  ExportButton = new QPushButton("Export...", this);
+  buttons->addWidget(ResetZoomButton);
+  buttons->addStretch(1);
+  buttons->addWidget(new QLabel("Export size:", this));
+  buttons->addWidget(ExportWidth);
+  buttons->addWidget(new QLabel("x", this));
+  buttons->addWidget(ExportHeight);
+  buttons->addWidget(ExportButton);
+  layout->addLayout(buttons);
+  connect(ResetZoomButton, &QPushButton::clicked, SeriesView, &TSeriesView::ResetZoom);
+  connect(ExportButton, &QPushButton::clicked, this, &TChartsWindow::ExportClick);
+  connect(SeriesView, &TSeriesView::readOut, ReadOutLabel, &QLabel::setText);
+}
+
+void TChartsWindow::Load(const QString& stem) {
+  QStringList problems;
+  const std::u16string base = stem.toStdU16String();
+  series_ = {};
+  distributions_.clear();
+  std::vector<std::vector<std::string>> averages;
+  {
+    QProgressDialog progress("Reading the series...", QString(), 0, 1000, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const std::u16string name = base + kSeriesSuffix;
+    // The bar counts megabytes: enough to show that a large file moves.
+    auto onRead = [&](std::uint64_t bytes) {
+      progress.setValue(static_cast<int>(std::min<std::uint64_t>(999, bytes / (1 << 20))));
+    };
+    try {
+      series_ = ReadSeriesFile(name, TReadBytes::Of(onRead));
+    } catch (const TError& error) {
+      problems << QString::fromStdString(ErrorForDisplay(error));
+    }
+  }
+  try {
+    distributions_ = ReadDistributionFile(base + kDistributionSuffix);
+  } catch (const TError& error) {
+    problems << QString::fromStdString(ErrorForDisplay(error));
+  }
+  try {
+    averages = ReadAveragesFile(base + kAverageSuffix);
+  } catch (const TError& error) {
+    problems << QString::fromStdString(ErrorForDisplay(error));
+  }
+  Messages->setText(problems.join("\n"));
+  Messages->setVisible(!problems.isEmpty());
+  SeriesView->SetData(&series_, averages.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages));
+  DistributionView->SetData(&distributions_);
+  AveragesTable->clear();
+  AveragesTable->setRowCount(averages.empty() ? 0 : static_cast<int>(averages.size()) - 1);
+  AveragesTable->setColumnCount(averages.empty() ? 0 : static_cast<int>(averages.front().size()));
+  for (std::size_t r = 0; r < averages.size(); ++r) {
+    for (std::size_t c = 0; c < averages[r].size(); ++c) {
+      const QString text = QString::fromStdString(averages[r][c]);
+      if (r == 0) {
+        AveragesTable->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(text));
+      } else {
+        AveragesTable->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(text));
+      }
+    }
+  }
+  AveragesTable->resizeColumnsToContents();
+}
+
+bool TChartsWindow::Export(const QString& path) {
+  const double width = ExportWidth->value(), height = ExportHeight->value();
+  const TScene scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
+                                                                  : SeriesView->Scene(width, height);
+  bool written;
+  if (path.endsWith(".svg", Qt::CaseInsensitive)) {
+    QFile file(path);
+    const std::string svg = SceneToSvg(scene);
+    written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
+    written = file.flush() && written;
+  } else {
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintScene(painter, scene);
+    painter.end();
+    written = image.save(path, "PNG");
+  }
+  if (!written) {
+    Messages->setText(QString("Cannot write file \"%1\".").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    Messages->show();
+  }
+  return written;
+}
+
+void TChartsWindow::ExportClick() {
+  const QString path = QFileDialog::getSaveFileName(this, "Export chart", "chart.png", "PNG image (*.png);;SVG drawing (*.svg)");
+  if (!path.isEmpty()) Export(path);
+}
+
+}  // namespace lexaret

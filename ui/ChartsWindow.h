@@ -1,0 +1,114 @@
+// The Charts window: a run's result files as pictures. Along the text, the
+// three measures in stacked charts on one token axis with the files'
+// boundaries; the three distributions as bar charts; the averages per file
+// as a table. The series zooms with the wheel and with a band dragged along
+// the axis, a crosshair reads out the nearest window, and the chart in view
+// is exported as PNG or SVG at a chosen size. The data and the layout are
+// the core's (charts/); this is the shell that paints them.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "charts/ChartScene.h"
+#include "charts/ResultFiles.h"
+
+class QLabel;
+class QPainter;
+class QPushButton;
+class QRubberBand;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace lexaret {
+
+// Paints a scene at its own size.
+void PaintScene(QPainter& painter, const TScene& scene);
+
+class TSeriesView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TSeriesView(QWidget* parent);
+  void SetData(const TSeriesData* data, std::vector<TBoundary> boundaries);
+  void ResetZoom();
+  // The visible token range.
+  double From() const { return from_; }
+  double To() const { return to_; }
+  void ZoomTo(double from, double to);
+  TScene Scene(double width, double height) const;
+  // The read-out of the window nearest to the token at `x` (pixels).
+  QString ReadOut(int x) const;
+
+ signals:
+  void readOut(const QString& text);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  double TokenAt(double x) const;
+
+  const TSeriesData* data_ = nullptr;
+  std::vector<TBoundary> boundaries_;
+  double from_ = 0, to_ = 1;
+  int crosshair_ = -1;
+  QRubberBand* band_;
+  int bandStart_ = -1;
+};
+
+class TDistributionView : public QWidget {
+ public:
+  explicit TDistributionView(QWidget* parent) : QWidget(parent) {}
+  void SetData(const std::vector<TDistribution>* data) {
+    data_ = data;
+    update();
+  }
+  TScene Scene(double width, double height) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const std::vector<TDistribution>* data_ = nullptr;
+};
+
+class TChartsWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  TChartsWindow();
+  // Reads the result files of `stem` (as the run names them); what cannot
+  // be read is said in the window, naming the file and line.
+  void Load(const QString& stem);
+  // Writes the chart of the tab in view at the chosen size: PNG, or SVG for
+  // a name ending in ".svg". False, with the reason in the window, on failure.
+  bool Export(const QString& path);
+
+  const TSeriesData& Series() const { return series_; }
+  const std::vector<TDistribution>& Distributions() const { return distributions_; }
+
+  QLabel* Messages;
+  QLabel* ReadOutLabel;
+  QTabWidget* Tabs;
+  TSeriesView* SeriesView;
+  TDistributionView* DistributionView;
+  QTableWidget* AveragesTable;
+  QPushButton* ResetZoomButton;
+  QPushButton* ExportButton;
+  QSpinBox* ExportWidth;
+  QSpinBox* ExportHeight;
+
+ private:
+  void ExportClick();
+
+  TSeriesData series_;
+  std::vector<TDistribution> distributions_;
+};
+
+}  // namespace lexaret
