@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "platform/Process.h"
 #include "platform/TextFile.h"
@@ -17,6 +18,14 @@ inline std::u16string OutputStem(const char* name) {
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "lexaret-bench" / "out";
   std::filesystem::create_directories(folder);
   return DecodeUtf8((folder / name).string());
+}
+
+// Counts one occurrence of `word`: its number from the dictionary, its
+// count in `tally`, as the window keeps them.
+inline void CountWord(TWordDictionary& dictionary, std::vector<std::uint32_t>& tally, std::u16string_view word) {
+  const std::uint32_t number = dictionary.FindOrAdd(word);
+  if (number == tally.size()) tally.push_back(0);
+  ++tally[number];
 }
 
 inline void ReportPeakMemory(benchmark::State& state) {
@@ -74,13 +83,14 @@ inline void MeasureFloor(benchmark::State& state, const std::filesystem::path& f
   for (auto _ : state) {
     ReadUtf8File(name, text);
     TWordDictionary counts;
+    std::vector<std::uint32_t> tally;
     const std::u16string_view all = text.View();
     tokens = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= all.size(); ++i) {
       if (i < all.size() && all[i] != u' ') continue;
       if (i > start) {
-        ++counts.Cell(counts.FindOrAdd(all.substr(start, i - start))).Count;
+        CountWord(counts, tally, all.substr(start, i - start));
         ++tokens;
       }
       start = i + 1;

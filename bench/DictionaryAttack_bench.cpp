@@ -47,8 +47,9 @@ void BM_Dictionary(benchmark::State& state) {
   const std::vector<std::u16string>& words = Words(state.range(0) != 0);
   for (auto _ : state) {
     TWordDictionary dictionary(state.range(1) != 0 ? TWordDictionary::RandomSeed() : 0);
+    std::vector<std::uint32_t> tally;
     for (int round = 0; round < 3; ++round) {
-      for (const std::u16string& word : words) ++dictionary.Cell(dictionary.FindOrAdd(word)).Count;
+      for (const std::u16string& word : words) bench::CountWord(dictionary, tally, word);
     }
     benchmark::DoNotOptimize(dictionary.Size());
   }

@@ -69,6 +69,7 @@ void BM_LatinNormaliser(benchmark::State& state) {
   const bool normaliseAll = state.range(0) != 0;
   for (auto _ : state) {
     TWordDictionary counts;
+    std::vector<std::uint32_t> tally;
     std::u16string word;
     auto count = [&](std::u16string_view token, TPosition, TPosition, std::int32_t, TToT) {
       if (normaliseAll) {
@@ -76,7 +77,7 @@ void BM_LatinNormaliser(benchmark::State& state) {
         NormalizeArabicWord(word);
         token = word;
       }
-      ++counts.Cell(counts.FindOrAdd(token)).Count;
+      bench::CountWord(counts, tally, token);
     };
     TTokenization tokenizer(TMainFN::Of(count), false, THow::JStandard);
     tokenizer.TokenizeString(text.View());

@@ -21,9 +21,6 @@ char* WriteWhole(char* out, std::uint64_t value) {
 
 namespace {
 
-constexpr std::uint64_t kTenTo17 = 100000000000000000u;
-constexpr std::uint64_t kTenTo18 = 1000000000000000000u;
-
 constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
   std::array<std::uint64_t, 20> powers{};
   std::uint64_t power = 1;
@@ -51,37 +48,46 @@ std::uint64_t EighteenDigitsByToChars(double value, int& exponent) {
   return digits;
 }
 
-// The first 18 significant digits of the positive finite `value` as a whole
-// number, correctly rounded (ties to even, as std::to_chars), and the
-// exponent with value = 0.d1d2... * 10^exponent. Values from 2^-14 to below
-// 2^52, the measures' whole range, are done exactly in 128-bit integers:
-// with value = m * 2^-s, the digits are m * 10^k / 2^s rounded, for the k
-// that leaves 18 digits before the point. Others go through std::to_chars.
-std::uint64_t EighteenDigits(double value, int& exponent) {
+// The 15 significant digits the format writes for the positive finite
+// `value`, as a whole number, and the exponent with value = 0.d1d2... *
+// 10^exponent: the first 18 digits correctly rounded (ties to even, as
+// std::to_chars), then rounded half up to 15.
+//
+// Values from 2^-14 to below 2^46, the measures' whole range, are done
+// exactly in 128-bit integers without forming the 18 digits: with value =
+// m * 2^-s and Y = m * 10^k / 2^s the value scaled to 15 digits before the
+// point, the two roundings give floor(Y) + 1 exactly when Y's fraction is
+// at least 0.4995 (its first three digits round to 500 or more; at exactly
+// 0.4995 the tie goes to the even 500). Others go through std::to_chars.
+std::uint64_t FifteenDigits(double value, int& exponent) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   const int biased = static_cast<int>(bits >> 52);
-  if (biased < 1023 - 14 || biased >= 1023 + 52) return EighteenDigitsByToChars(value, exponent);
-  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const int shift = 1075 - biased;  // 1 to 66
-  // floor(log10 value) is floor((biased - 1023) * log10 2) or one more.
-  int decimal = ((biased - 1023) * 78913) >> 18;
-  unsigned __int128 scaled;
-  std::uint64_t whole;
-  for (;;) {
-    scaled = static_cast<unsigned __int128>(mantissa) * PowerOfTen(17 - decimal);
-    whole = static_cast<std::uint64_t>(scaled >> shift);
-    if (whole < kTenTo18) break;
-    ++decimal;
+  std::uint64_t fifteen;
+  if (biased < 1023 - 14 || biased >= 1023 + 46) {
+    const std::uint64_t eighteen = EighteenDigitsByToChars(value, exponent);
+    fifteen = eighteen / 1000 + (eighteen % 1000 >= 500 ? 1 : 0);
+  } else {
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - biased;  // 7 to 66
+    // floor(log10 value) is floor((biased - 1023) * log10 2) or one more:
+    // -5 to 13, so 10^(14 - decimal) is a whole number below 10^20.
+    int decimal = ((biased - 1023) * 78913) >> 18;
+    unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * PowerOfTen(14 - decimal);
+    fifteen = static_cast<std::uint64_t>(scaled >> shift);
+    if (fifteen >= kPowersOfTen[15]) {
+      ++decimal;
+      scaled = static_cast<unsigned __int128>(mantissa) * PowerOfTen(14 - decimal);
+      fifteen = static_cast<std::uint64_t>(scaled >> shift);
+    }
+    const unsigned __int128 fraction = scaled - (static_cast<unsigned __int128>(fifteen) << shift);
+    if (fraction * 2000 >= static_cast<unsigned __int128>(999) << shift) ++fifteen;
+    exponent = decimal + 1;
   }
-  const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(whole) << shift);
-  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-  if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
-  if (whole == kTenTo18) {
-    whole = kTenTo17;
-    ++decimal;
+  if (fifteen == kPowersOfTen[15]) {
+    fifteen = kPowersOfTen[14];
+    ++exponent;
   }
-  exponent = decimal + 1;
-  return whole;
+  return fifteen;
 }
 
 constexpr char kTwoDigits[] =
@@ -114,15 +120,10 @@ char* WriteReal(char* out, double value, std::string_view separator) {
   }
   if (std::signbit(value)) *out++ = '-';
   int exponent = 0;  // value = 0.d1d2... * 10^exponent
-  const std::uint64_t eighteen = EighteenDigits(std::fabs(value), exponent);
-  // Half up to 15 digits, then without trailing zeros.
-  std::uint64_t fifteen = eighteen / 1000 + (eighteen % 1000 >= 500 ? 1 : 0);
-  if (fifteen == kPowersOfTen[15]) {
-    fifteen = kPowersOfTen[14];
-    ++exponent;
-  }
+  std::uint64_t fifteen = FifteenDigits(std::fabs(value), exponent);
+  // Without trailing zeros.
   int count = 15;
-  while (fifteen % 10 == 0) {
+  while (count > 1 && fifteen % 10 == 0) {
     fifteen /= 10;
     --count;
   }

@@ -39,13 +39,22 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
       locale_(std::move(locale)),
       FileName(std::move(aFileName)),
       OutputEvery(aOutputEvery),
-      ProcessText(TMainFN::Bind<&TSarvent::ProcessToken>(this), !CaseSensitive, Formating, locale_) {
+      ProcessText(TMainFN::Bind<&TSarvent::ProcessToken>(this), !CaseSensitive, Formating, locale_),
+      pipe_(TTokenPipe::TSink::Bind<&TSarvent::CountBlock>(this)) {
   entropyTerms_.push_back(0);  // c = 0 is never asked for
   ProcessText.SetTextEnd(TTextEndFN::Bind<&TSarvent::CountPending>(this));
   CreateSeries();
 }
 
-TSarvent::~TSarvent() = default;
+TSarvent::~TSarvent() {
+  // The window's thread finishes what it was given while every member it
+  // uses is still there; the series writer then writes it out.
+  try {
+    pipe_.Drain();
+  } catch (...) {
+    // A failure of the window is the failed run's own; it was reported.
+  }
+}
 
 void TSarvent::CreateSeries() {
   auto series = std::make_unique<TSeriesWriter>(FileName + kSeriesSuffix);
@@ -71,12 +80,13 @@ void TSarvent::ProcessToken(std::u16string_view Token, TPosition, TPosition, std
     TPendingToken& oldest = pending_[pendingHead_];
     pendingHead_ = (pendingHead_ + 1) % kPendingDepth;
     --pendingCount_;
-    CountToken(oldest.units, oldest.hash);
+    pipe_.Push(Dictionary.FindOrAdd(oldest.units, oldest.hash));
   }
   TPendingToken& kept = pending_[(pendingHead_ + pendingCount_) % kPendingDepth];
   kept.units.assign(Token);
   kept.hash = hash;
   ++pendingCount_;
+  if ((++handedTokens_ & 0xFFFFF) == 0) tokenProgress_(handedTokens_);
 }
 
 void TSarvent::CountPending() {
@@ -84,28 +94,29 @@ void TSarvent::CountPending() {
     TPendingToken& oldest = pending_[pendingHead_];
     pendingHead_ = (pendingHead_ + 1) % kPendingDepth;
     --pendingCount_;
-    CountToken(oldest.units, oldest.hash);
+    pipe_.Push(Dictionary.FindOrAdd(oldest.units, oldest.hash));
   }
+  pipe_.Drain();
 }
 
-void TSarvent::CountToken(std::u16string_view word, std::uint32_t hash) {
+void TSarvent::CountBlock(const std::uint32_t* numbers, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) CountNumber(numbers[k]);
+}
+
+void TSarvent::CountNumber(std::uint32_t number) {
   // The figures live in locals while they change: the stores into the
-  // counter cells and the histograms could otherwise alias the fields and
-  // force the compiler to reload them.
+  // counts and the histograms could otherwise alias the fields and force
+  // the compiler to reload them.
   std::uint64_t types = Actual.NumberOfTypes;
   std::uint64_t hapax = Actual.NumberofHapax;
   double entropy = Actual.Entropy;
   const std::uint32_t lag = LagLength;
-  const std::uint64_t runTokens = ++Actual.NumberOfTokens;
+  ++Actual.NumberOfTokens;
   const std::uint64_t fileTokens = ++Total.NumberOfTokens;
-  if ((runTokens & 0xFFFFF) == 0) tokenProgress_(runTokens);
 
-  const std::uint32_t cell = Dictionary.FindOrAdd(word, hash);
-  if (Dictionary.Grew()) {
-    // The table moved its cells: the window follows them.
-    for (std::uint32_t& held : ExaminedText) held = Dictionary.Renumbered(held);
-  }
-  const std::uint32_t c = ++Dictionary.Cell(cell).Count;
+  // Numbers come densely: a word's first coming is the next number.
+  if (number == counts_.size()) counts_.push_back(0);
+  const std::uint32_t c = ++counts_[number];
   if (c == 1) {
     ++types;
     ++hapax;
@@ -118,18 +129,18 @@ void TSarvent::CountToken(std::u16string_view word, std::uint32_t hash) {
   }
 
   // The queue takes the token; when it then holds one more than the lag, its
-  // oldest token leaves. The ring holds at most LagLength cells, so the
+  // oldest token leaves. The ring holds at most LagLength numbers, so the
   // leaving token's slot takes the entering one.
   std::size_t windowSize = ExaminedText.size();
   if (windowSize < lag) {
-    ExaminedText.push_back(cell);
+    ExaminedText.push_back(number);
     ++windowSize;
   } else {
     std::uint32_t& oldest = ExaminedText[head_];
     const std::uint32_t leaving = oldest;
-    oldest = cell;
+    oldest = number;
     if (++head_ == windowSize) head_ = 0;
-    const std::uint32_t d = --Dictionary.Cell(leaving).Count;
+    const std::uint32_t d = --counts_[leaving];
     if (d == 0) {
       --types;
       --hapax;
@@ -144,9 +155,6 @@ void TSarvent::CountToken(std::u16string_view word, std::uint32_t hash) {
   Actual.NumberOfTypes = types;
   Actual.NumberofHapax = hapax;
   Actual.Entropy = entropy;
-
-  // The next token's leaving cell was last touched a lag ago: ask for it now.
-  if (windowSize == lag) Dictionary.PrefetchCell(ExaminedText[head_]);
 
   if (windowSize != lag) return;  // the window is not full yet
   NumberOfTypes.AddWhole(types);
@@ -233,14 +241,18 @@ void TSarvent::ExportToFile() {
 }
 
 void TSarvent::Clear() {
-  // The new series file first: when it cannot be created, nothing else has
-  // changed and the object goes on as before.
+  // What the window was given is counted into the old state and its lines
+  // go to the old file. Then the new series file: when it cannot be
+  // created, nothing else has changed and the object goes on as before.
+  pipe_.Drain();
   Series->Recreate();
   Series->Write(kSeriesHeader);
   pendingCount_ = 0;  // tokens before Clear are forgotten like the rest
   ExaminedText.clear();
   head_ = 0;
+  counts_.clear();
   Dictionary.Clear();
+  handedTokens_ = 0;
   Actual = TPositionResults{};
   Total = TPositionResults{};
   NumberOfWindowsInText = 0;

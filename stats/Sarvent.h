@@ -1,7 +1,8 @@
 // TSarvent keeps the moving window of a processing run. It receives the
-// token stream one token at a time from its own tokenizer and, after every
-// token, brings the window's number of types, number of hapax legomena and
-// entropy up to date without recounting the window. Every full window feeds
+// token stream one token at a time from its own tokenizer, gives each its
+// word number, and the window, on a thread of its own (TTokenPipe), brings
+// its number of types, number of hapax legomena and entropy up to date
+// after every token without recounting. Every full window feeds
 // the three distributions, every OutputEvery-th full window becomes a line of
 // the series file, and the windows that lie wholly inside one input file are
 // summed for that file's averages text.
@@ -16,6 +17,7 @@
 #include "platform/Locale.h"
 #include "stats/Resample.h"
 #include "stats/SeriesWriter.h"
+#include "stats/TokenPipe.h"
 #include "stats/WordDictionary.h"
 #include "tokenizer/Tokenizer.h"
 
@@ -68,20 +70,24 @@ class TSarvent {
  private:
   friend struct TSarventAccess;  // benchmarks feed tokens directly
 
-  // The token handler: runs once per token. It keeps a copy of the token in
-  // a short queue and asks the processor for the token's dictionary slot,
-  // then counts the token that has waited longest, whose slot has arrived
-  // by then: a lookup's wait for memory overlaps the work on the tokens
-  // before it. Tokens are counted strictly in order, and the queue is
-  // emptied at the end of every text and before anything reads the figures,
-  // so no result and no line of the series changes.
+  // The token handler: runs once per token, on the tokenizer's thread. It
+  // keeps a copy of the token in a short queue and asks the processor for
+  // the token's dictionary slot, then looks up the token that has waited
+  // longest, whose slot has arrived by then: a lookup's wait for memory
+  // overlaps the work on the tokens before it. Word numbers go into the
+  // pipe strictly in token order, and the queue is emptied at the end of
+  // every text, so no result and no line of the series changes.
   void ProcessToken(std::u16string_view Token, TPosition TokenBegins, TPosition TokenEnds,
                     std::int32_t FileIndex, TToT ToT);
+  // At the end of a text: the queue into the pipe, and the window through
+  // all of it (a failure of the window is thrown here).
   void CountPending();
+  // The pipe's sink: the window's thread counts a block of word numbers.
+  void CountBlock(const std::uint32_t* numbers, std::size_t count);
   // One token through the window: the updates of the figures, the
-  // distributions, the series line and the file's sums. Allocation-free once
-  // the word is known.
-  void CountToken(std::u16string_view word, std::uint32_t hash);
+  // distributions, the series line and the file's sums. Allocation-free but
+  // for a word's first coming.
+  void CountNumber(std::uint32_t number);
   // -c/L * log2(c/L), from a table filled on first use.
   double EntropyTerm(std::uint32_t c) {
     return c < entropyTerms_.size() ? entropyTerms_[c] : GrowEntropyTerms(c);
@@ -101,11 +107,16 @@ class TSarvent {
   std::size_t pendingHead_ = 0;
   std::size_t pendingCount_ = 0;
 
-  // The window: cell indices of the last LagLength tokens, oldest at head_.
-  // It grows with the tokens seen, so a huge lag costs nothing up front.
+  TWordDictionary Dictionary;
+  std::uint64_t handedTokens_ = 0;  // tokens given to the pipe, for progress
+
+  // The window's side, touched by the pipe's thread only (and by this one
+  // between drains). The window: word numbers of the last LagLength tokens,
+  // oldest at head_; it grows with the tokens seen, so a huge lag costs
+  // nothing up front. counts_[n]: how often word n is in the window.
   std::vector<std::uint32_t> ExaminedText;
   std::size_t head_ = 0;
-  TWordDictionary Dictionary;
+  std::vector<std::uint32_t> counts_;
   TPositionResults Actual;
   TPositionResults Total;
   std::uint64_t NumberOfWindowsInText = 0;
@@ -124,6 +135,10 @@ class TSarvent {
   std::u16string FileName;
   std::uint32_t OutputEvery;
   TTokenization ProcessText;
+
+ private:
+  // Last: it starts the window's thread once everything else is there.
+  TTokenPipe pipe_;
 };
 
 }  // namespace lexaret

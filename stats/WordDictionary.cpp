@@ -68,8 +68,6 @@ void TWordDictionary::Clear() {
   mask_ = kInitialSlots - 1;
   size_ = 0;
   arena_.clear();
-  grew_ = false;
-  renumbering_.clear();
 }
 
 std::u16string_view TWordDictionary::ArenaWord(std::uint64_t offset) const {
@@ -86,7 +84,6 @@ std::u16string_view TWordDictionary::SlotWord(const TSlot& slot, char16_t (&buff
 }
 
 std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t hash) {
-  grew_ = false;
   const bool longWord = word.size() > kHeadUnits;
   THead head{};
   std::memcpy(&head, word.data(), std::min(word.size(), longWord ? kHeadUnits - 4 : kHeadUnits) * sizeof(char16_t));
@@ -98,10 +95,10 @@ std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t
     if (slot.lengthPlusOne == 0) break;
     if (slot.lengthPlusOne == lengthPlusOne && slot.tag == tag) {
       if (!longWord) {
-        if (slot.head == head) return static_cast<std::uint32_t>(index);
+        if (slot.head == head) return slot.number;
       } else if (slot.head.words[0] == head.words[0] && slot.head.words[1] == head.words[1] &&
                  ArenaWord(slot.head.words[kHeadWords - 1]) == word) {
-        return static_cast<std::uint32_t>(index);
+        return slot.number;
       }
     }
     index = (index + 1) & mask_;
@@ -113,18 +110,15 @@ std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t
     arena_.push_back(static_cast<char16_t>(word.size() >> 16));
     arena_.insert(arena_.end(), word.begin(), word.end());
   }
-  slots_[index] = TSlot{TCardinal{}, lengthPlusOne, tag, head};
+  const auto number = static_cast<std::uint32_t>(size_);
+  slots_[index] = TSlot{number, lengthPlusOne, tag, head};
   ++size_;
-  if (size_ * 5 > slots_.Size() * 4) {
-    Grow();
-    return Renumbered(static_cast<std::uint32_t>(index));
-  }
-  return static_cast<std::uint32_t>(index);
+  if (size_ * 5 > slots_.Size() * 4) Grow();
+  return number;
 }
 
 void TWordDictionary::Grow() {
   TLargeArray<TSlot> grown(slots_.Size() * 2);
-  renumbering_.assign(slots_.Size(), 0);
   mask_ = grown.Size() - 1;
   char16_t buffer[kHeadUnits];
   for (std::size_t old = 0; old < slots_.Size(); ++old) {
@@ -134,10 +128,8 @@ void TWordDictionary::Grow() {
     std::uint64_t index = Hash(SlotWord(slot, buffer)) & mask_;
     while (grown[index].lengthPlusOne != 0) index = (index + 1) & mask_;
     grown[index] = slot;
-    renumbering_[old] = static_cast<std::uint32_t>(index);
   }
   slots_ = std::move(grown);
-  grew_ = true;
 }
 
 }  // namespace lexaret

@@ -1,12 +1,11 @@
-// The word dictionary of the moving window: one counter cell per distinct
-// word ever seen, never removed (a word whose count falls to 0 keeps its
-// cell for its return). Looking a word up builds no string.
+// The word dictionary of a run: it gives every distinct word a number, 0,
+// 1, 2, ... in the order the words first come, never taken back (a word
+// that left the window keeps its number for its return). Looking a word up
+// builds no string.
 //
-// The memory a lookup touches is what limits the speed of a whole run, so a
-// word's counter lives in the table slot beside the word itself: a token
-// costs one visit to memory. The price is that cell numbers change when the
-// table grows; the owner of numbers it keeps (the window) renumbers them
-// after such a lookup (see Grew and Renumbered).
+// Dense numbers let the window keep its counts in a plain array, apart
+// from the table: the window can then run on another thread than the
+// lookups, and its memory stays small and warm.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +16,6 @@
 
 namespace lexaret {
 
-// How often one word occurs in the window.
-struct TCardinal {
-  std::uint32_t Count = 0;
-};
-
 class TWordDictionary {
  public:
   // The word hash is keyed by `seed`, by default a new random one for every
@@ -31,8 +25,8 @@ class TWordDictionary {
   explicit TWordDictionary(std::uint64_t seed = RandomSeed());
   static std::uint64_t RandomSeed();
 
-  // The number of the cell of `word`; a new word gets a cell with Count 0.
-  // Runs once per token. REQUIRES: hash == Hash(word).
+  // The number of `word`; a new word gets the next number, Size() before
+  // it came. Runs once per token. REQUIRES: hash == Hash(word).
   std::uint32_t FindOrAdd(std::u16string_view word, std::uint32_t hash);
   std::uint32_t FindOrAdd(std::u16string_view word) { return FindOrAdd(word, Hash(word)); }
   std::uint32_t Hash(std::u16string_view word) const { return Hash(word, seed_); }
@@ -45,15 +39,9 @@ class TWordDictionary {
     __builtin_prefetch(&slots_[index]);
 #endif
   }
-  TCardinal& Cell(std::uint32_t index) { return slots_[index].cell; }
   // The number of distinct words.
   std::size_t Size() const { return size_; }
   void Clear();
-
-  // True when the last FindOrAdd grew the table: every cell number handed
-  // out before it must then be replaced by Renumbered(number).
-  bool Grew() const { return grew_; }
-  std::uint32_t Renumbered(std::uint32_t oldNumber) const { return renumbering_[oldNumber]; }
 
  private:
   static constexpr std::size_t kHeadWords = 3;
@@ -70,7 +58,7 @@ class TWordDictionary {
   // keeps its first eight units here and the place of the whole word in the
   // arena in the last head word.
   struct TSlot {
-    TCardinal cell;
+    std::uint32_t number;
     std::uint16_t lengthPlusOne;  // 0: empty; else min(length, 65534) + 1
     std::uint16_t tag;            // high half of the word's hash
     THead head;
@@ -88,8 +76,6 @@ class TWordDictionary {
   std::size_t size_ = 0;
   // Long words, each as two units of length and then its units.
   std::vector<char16_t> arena_;
-  bool grew_ = false;
-  std::vector<std::uint32_t> renumbering_;  // old cell number -> new, after a growth
 };
 
 }  // namespace lexaret
