@@ -88,7 +88,7 @@ if [ -z "$emulator" ]; then
   awk 'BEGIN { for (i = 0; i < 4000000; i++) printf "w%d ", i % 5000 }' > long.txt
   for signal in INT:130 TERM:143; do
     printf 'earlier' > stoppedAverage.txt
-    rm -f stoppedDistribution.txt
+    rm -f stoppedDistribution.txt stopped-Series.txt
     "$batch" --format spaces --lag 100 --out stopped long long long >out 2>err &
     pid=$!
     # Stop once the series has started, while the run is still working.
