@@ -134,6 +134,12 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
            kMeasureColors[2]);
   const double left = kLeft, right = width - kRight, bottom = kTop + 3 * panel + 2 * kGap;
   const double span = std::max(1.0, to - from);
+  // The file the view starts in is named at the left edge.
+  const TBoundary* before = nullptr;
+  for (const TBoundary& boundary : boundaries) {
+    if (static_cast<double>(boundary.token) < from) before = &boundary;
+  }
+  if (before != nullptr) scene.texts.push_back({{left + 3, kTop + 12}, before->name, TScene::TAlign::kLeft, kBoundary});
   for (const TBoundary& boundary : boundaries) {
     const double token = static_cast<double>(boundary.token);
     if (token < from || token > to) continue;

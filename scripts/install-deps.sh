@@ -5,6 +5,9 @@ set -eu
 packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang-14 libclang-rt-14-dev locales"
 case "${1:-}" in
   --with-display) packages="$packages xvfb xauth" ;;
+  # Pictures of the real program for the README: Xvfb, xdotool to drive it,
+  # ImageMagick's import to take the pictures.
+  --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
   # The Windows cross build: mingw-w64 with posix threads, wine to run what
   # it builds, zip for the package, and Xvfb with xdotool to start the
   # packaged window program and press its buttons.

@@ -1,0 +1,96 @@
+#!/bin/sh
+# Pictures of the real program at work, for the README: the progress dialog
+# of a long run, the Charts window on real texts, and a chart exported as
+# PNG. Builds Lexaret, starts it under Xvfb (no window manager, so no
+# frames) and drives it with xdotool as a user would; the pictures go to
+# docs/. Installs what it needs.
+set -eu
+cd "$(dirname "$0")/.."
+root=$PWD
+sh scripts/install-deps.sh --screenshots
+sh scripts/build.sh > /dev/null
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL screenshots: $1"; exit 1; }
+# Finds a window by its exact title (waiting up to $2 seconds).
+find_window() {
+  for _ in $(seq "$2"); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 1
+  done
+  return 1
+}
+
+# A long text for the progress dialog; two real ones for the charts.
+awk 'BEGIN { srand(7); for (i = 0; i < 4000000; i++) printf "w%d ", int(5000 * rand() * rand()) }' > "$work/long.txt"
+cp tests/data/mixed.txt tests/data/fields.txt "$work/"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.2; done
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+(cd "$work" && exec "$root/build/ui/lexaret" > "$work/app.log" 2>&1) &
+app=$!
+main=$(find_window Lexaret 30) || fail "no main window"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mainX=$X mainY=$Y
+
+# A long run: eight times the long text, in the spaces format.
+xdotool mousemove $((mainX + 100)) $((mainY + 100)) click 1
+for _ in 1 2 3 4 5 6 7 8; do xdotool type --delay 5 "long.txt"; xdotool key Return; done
+xdotool mousemove $((mainX + 160)) $((mainY + 500)) click 1
+sleep 0.5
+xdotool key Down Down Down Return
+sleep 0.5
+xdotool mousemove $((mainX + 45)) $((mainY + 596)) click 1
+progress=$(find_window Processing 10) || fail "no progress dialog"
+sleep 2
+import -window "$progress" docs/progress-dialog.png
+xdotool key --window "$progress" Escape
+stopped=$(find_window Lexaret 20 && true)
+sleep 1
+xdotool key Return
+sleep 1
+
+# The real texts, in the standard format, lag 100.
+xdotool mousemove $((mainX + 100)) $((mainY + 100)) click 1
+xdotool key ctrl+a BackSpace
+xdotool type --delay 5 "mixed.txt"
+xdotool key Return
+xdotool type --delay 5 "fields.txt"
+xdotool mousemove $((mainX + 160)) $((mainY + 500)) click 1
+sleep 0.5
+xdotool key Up Up Up Return
+sleep 0.5
+xdotool mousemove $((mainX + 45)) $((mainY + 596)) click 1
+sleep 3
+xdotool key Return  # "Done!"
+sleep 1
+[ -f "$work/OutputAverage.txt" ] || fail "the run on the real texts wrote no averages: $(cat "$work/app.log")"
+
+xdotool mousemove $((mainX + 128)) $((mainY + 596)) click 1
+charts=$(find_window Charts 20) || fail "no Charts window"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$charts")"
+xdotool mousemove $((X + 450)) $((Y + 300))
+sleep 1
+import -window "$charts" docs/charts-window.png
+
+# Export: the button at the bottom right, then the file dialog's name.
+xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 22)) click 1
+dialog=$(find_window "Export chart" 20) || fail "no export dialog"
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/chart.png"
+xdotool key Return
+for _ in $(seq 20); do [ -s "$work/chart.png" ] && break; sleep 0.5; done
+[ -s "$work/chart.png" ] || fail "the chart was not exported"
+cp "$work/chart.png" docs/exported-chart.png
+ls -la docs/progress-dialog.png docs/charts-window.png docs/exported-chart.png
