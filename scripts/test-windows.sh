@@ -22,12 +22,14 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 log=build-windows/wine-start.log
 : > "$log"
 wine_ready=no
+stumbled=no
 for try in 1 2 3; do
   echo "== try $try" >> "$log"
-  wine wineboot -i >> "$log" 2>&1 || echo "wineboot -i: exit $?" >> "$log"
+  wine wineboot -i >> "$log" 2>&1 || { echo "wineboot -i: exit $?" >> "$log"; stumbled=yes; }
   wineserver -w || true
   if wine cmd /c exit >> "$log" 2>&1; then wine_ready=yes; break; fi
   echo "cmd /c exit: exit $?" >> "$log"
+  stumbled=yes
   wineserver -k >/dev/null 2>&1 || true
   sleep 2
 done
@@ -38,9 +40,18 @@ if [ "$wine_ready" != yes ]; then
   cat "$log"
   exit 0
 fi
+if [ "$stumbled" = yes ]; then
+  echo "note: wine's first start needed more than one try; its log:"
+  cat "$log"
+fi
 wineserver -w || true
+# One server for all the tests, and wine's services started under it now,
+# with their output in the log, so that no test's start leaves them holding
+# its output.
 wineserver -p > build-windows/wineserver.log 2>&1
-(cd build-windows && ctest --output-on-failure)
+wine cmd /c exit >> "$log" 2>&1
+# A test that hangs under wine fails the run instead of holding it.
+(cd build-windows && timeout 2400 ctest --output-on-failure --timeout 1200)
 sh tests/run/cross_identical.sh build/lexaret-batch build-windows/lexaret-batch.exe
 
 # The package: its program runs from an empty folder, with nothing beside it.

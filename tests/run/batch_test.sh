@@ -48,7 +48,7 @@ check "run error exit" 1 $?
 # The reason is the system's own words (checked by the unit tests).
 case "$(text err)" in
   "Cannot create file \"$(shown missing/res-Series.txt)\". "?*.) ;;
-  *) echo "FAIL run error message: [$(text err)]"; fail=1 ;;
+  *) echo "FAIL run error message: [$(text err)] (standard output: [$(text out)])"; fail=1 ;;
 esac
 check "no Done! after an error" "" "$(text out)"
 
