@@ -15,8 +15,43 @@
 
 namespace lexaret {
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "digits are laid out as little-endian words");
+
+// The eight decimal digits of `value` (< 10^8, leading zeros included) as
+// the bytes 0-9 of a word whose lowest byte is the first digit: both halves
+// of four digits are split into pairs, then every pair into two digits, all
+// lanes at once with multiplications by reciprocals that are exact in range.
+std::uint64_t EightDigitValues(std::uint32_t value) {
+  const std::uint64_t merged = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
+  const std::uint64_t hundreds = ((merged * 10486) >> 20) & ((std::uint64_t{0x7F} << 32) | 0x7F);
+  const std::uint64_t pairs = ((merged - 100 * hundreds) << 16) + hundreds;
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+  return tens | ((pairs - 10 * tens) << 8);
+}
+
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
+
+}  // namespace
+
 char* WriteWhole(char* out, std::uint64_t value) {
-  return std::to_chars(out, out + kMaxNumberText, value).ptr;
+  if (value >= 100000000) return std::to_chars(out, out + kMaxNumberText, value).ptr;
+  if (value < 100) {
+    // Counts of types and hapax in small windows: two bytes, one of them
+    // taken back when the value has a single digit.
+    const bool one = value < 10;
+    const char pair[2] = {static_cast<char>('0' + (one ? value : value / 10)), static_cast<char>('0' + value % 10)};
+    std::memcpy(out, pair, 2);
+    return out + 2 - one;
+  }
+  // The leading zeros are the lowest zero bytes; the word is shifted past
+  // them and stored whole (the caller's room is kMaxNumberText bytes).
+  const std::uint64_t digits = EightDigitValues(static_cast<std::uint32_t>(value));
+  const int zeros = std::countr_zero(digits) / 8;
+  const std::uint64_t text = (digits + kAsciiZeros) >> (8 * zeros);
+  std::memcpy(out, &text, 8);
+  return out + 8 - zeros;
 }
 
 namespace {
@@ -90,26 +125,27 @@ std::uint64_t FifteenDigits(double value, int& exponent) {
   return fifteen;
 }
 
-constexpr char kTwoDigits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The 15 digits d1..d15 as the bytes of a 128-bit word, the first digit in
+// the lowest byte (d16 is 0), kept in registers: parts of it are stored
+// straight into the output by shifting, never read back from memory.
+struct TDigitWord {
+  unsigned __int128 text;  // ASCII
+  int count;               // significant digits, without trailing zeros
+};
 
-// The 16 digits of `value` (< 10^16, with leading zeros) at `text`; the two
-// halves of eight digits are independent chains.
-void PutSixteenDigits(char* text, std::uint64_t value) {
-  std::uint32_t high = static_cast<std::uint32_t>(value / 100000000);
-  std::uint32_t low = static_cast<std::uint32_t>(value % 100000000);
-  for (int k = 14; k >= 8; k -= 2) {
-    const std::uint32_t lowPair = (low % 100) * 2, highPair = (high % 100) * 2;
-    low /= 100;
-    high /= 100;
-    text[k] = kTwoDigits[lowPair];
-    text[k + 1] = kTwoDigits[lowPair + 1];
-    text[k - 8] = kTwoDigits[highPair];
-    text[k - 7] = kTwoDigits[highPair + 1];
-  }
+TDigitWord DigitWord(std::uint64_t fifteen) {
+  const std::uint64_t sixteen = fifteen * 10;
+  const unsigned __int128 values =
+      EightDigitValues(static_cast<std::uint32_t>(sixteen / 100000000)) |
+      static_cast<unsigned __int128>(EightDigitValues(static_cast<std::uint32_t>(sixteen % 100000000))) << 64;
+  // Trailing zero digits are the highest zero bytes; d1 is never 0.
+  const std::uint64_t high = static_cast<std::uint64_t>(values >> 64);
+  const int zeroBytes = high != 0 ? std::countl_zero(high) / 8 : 8 + std::countl_zero(static_cast<std::uint64_t>(values)) / 8;
+  const unsigned __int128 zeros = kAsciiZeros | static_cast<unsigned __int128>(kAsciiZeros) << 64;
+  return {values + zeros, 16 - zeroBytes};
 }
+
+void Store16(char* out, unsigned __int128 text) { std::memcpy(out, &text, 16); }
 
 }  // namespace
 
@@ -120,22 +156,10 @@ char* WriteReal(char* out, double value, std::string_view separator) {
   }
   if (std::signbit(value)) *out++ = '-';
   int exponent = 0;  // value = 0.d1d2... * 10^exponent
-  std::uint64_t fifteen = FifteenDigits(std::fabs(value), exponent);
-  // Without trailing zeros.
-  int count = 15;
-  while (count > 1 && fifteen % 10 == 0) {
-    fifteen /= 10;
-    --count;
-  }
-  // Digits are copied 16 at a time and the text moved on by as many as
-  // belong: fixed-size copies, no library call (the buffer has the room).
-  char text[48] = {};
-  PutSixteenDigits(text, fifteen);
-  const char* digits = text + 16 - count;
-  auto putDigits = [&](int from, int n) {
-    std::memcpy(out, digits + from, 16);
-    out += n;
-  };
+  const TDigitWord digits = DigitWord(FifteenDigits(std::fabs(value), exponent));
+  const int count = digits.count;
+  // Digits are stored 16 at a time and the text moved on by as many as
+  // belong: fixed-size stores, no library call (the buffer has the room).
   auto putSeparator = [&] {
     if (separator.size() == 1) {
       *out++ = separator[0];
@@ -148,21 +172,28 @@ char* WriteReal(char* out, double value, std::string_view separator) {
     if (exponent <= 0) {
       *out++ = '0';
       putSeparator();
-      for (int k = 0; k < -exponent; ++k) *out++ = '0';
-      putDigits(0, count);
+      std::memcpy(out, "000", 3);
+      out += -exponent;
+      Store16(out, digits.text);
+      out += count;
     } else if (count <= exponent) {
-      putDigits(0, count);
-      for (int k = count; k < exponent; ++k) *out++ = '0';
+      Store16(out, digits.text);
+      out += count;
+      std::memcpy(out, "0000000000000000", 16);
+      out += exponent - count;
     } else {
-      putDigits(0, exponent);
+      Store16(out, digits.text);
+      out += exponent;
       putSeparator();
-      putDigits(exponent, count - exponent);
+      Store16(out, digits.text >> (8 * exponent));
+      out += count - exponent;
     }
   } else {
-    *out++ = digits[0];
+    *out++ = static_cast<char>(digits.text);
     if (count > 1) {
       putSeparator();
-      putDigits(1, count - 1);
+      Store16(out, digits.text >> 8);
+      out += count - 1;
     }
     *out++ = 'E';
     out = std::to_chars(out, out + 8, exponent - 1).ptr;

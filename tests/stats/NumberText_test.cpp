@@ -1,11 +1,14 @@
 #include "stats/NumberText.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "stats/NaturalLog.h"
@@ -73,6 +76,27 @@ TEST(NumberText, Wholes) {
   text += ' ';
   AppendWhole(text, 18446744073709551615ull);
   EXPECT_EQ(text, "0 4294967295 18446744073709551615");
+}
+
+// Every digit count and both sides of each place where the digits are made
+// differently, against the standard library; the text is written into a
+// buffer full of marks to show it ends where it says.
+TEST(NumberText, WholesAtEveryLength) {
+  std::vector<std::uint64_t> values = {0, 1, 9, 10, 11, 42, 99, 100, 101, 909, 1000, 9999, 10000, 10001,
+                                       99999999, 100000000, 100000001, 1000000007};
+  for (std::uint64_t power = 1; power <= 1000000000000000000ull; power *= 10) {
+    values.push_back(power - 1);
+    values.push_back(power);
+    values.push_back(power + power / 2);
+  }
+  for (const std::uint64_t value : values) {
+    char expected[kMaxNumberText];
+    char* expectedEnd = std::to_chars(expected, expected + kMaxNumberText, value).ptr;
+    char text[kMaxNumberText];
+    std::memset(text, '#', sizeof text);
+    char* end = WriteWhole(text, value);
+    EXPECT_EQ(std::string(text, end), std::string(expected, expectedEnd)) << value;
+  }
 }
 
 std::string Fast(double value) {
