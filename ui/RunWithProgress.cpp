@@ -66,6 +66,9 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, int s
     bool finished = false;
     TRunOutcome outcome;
   } shared;
+  // Until the run's first report (the first piece of a large file comes
+  // after its whole text is checked), the dialog shows the list's start.
+  shared.progress.entries = settings.FileList.size();
   TStopFlag stop{false};
   QEventLoop loop;
   QElapsedTimer clock;
