@@ -114,7 +114,10 @@ class TSarvent {
   // between drains). The window: word numbers of the last LagLength tokens,
   // oldest at head_; it grows with the tokens seen, so a huge lag costs
   // nothing up front. counts_[n]: how often word n is in the window.
-  std::vector<std::uint32_t> ExaminedText;
+  // What the window's thread writes for every token starts on a cache line
+  // of its own, apart from what the tokenizer's thread writes for every
+  // token: sharing a line would pass it between the cores at each token.
+  alignas(64) std::vector<std::uint32_t> ExaminedText;
   std::size_t head_ = 0;
   std::vector<std::uint32_t> counts_;
   TPositionResults Actual;
@@ -134,7 +137,7 @@ class TSarvent {
  public:
   std::u16string FileName;
   std::uint32_t OutputEvery;
-  TTokenization ProcessText;
+  alignas(64) TTokenization ProcessText;
 
  private:
   // Last: it starts the window's thread once everything else is there.
