@@ -24,7 +24,9 @@ std::vector<std::string> CommandLineArguments(int, char**) {
 void WriteText(int standardStream, std::string_view utf8) {
   const HANDLE handle = ::GetStdHandle(standardStream == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   DWORD mode;
-  if (::GetConsoleMode(handle, &mode)) {
+  // Only a character device can be a console; a file or pipe the output was
+  // sent to gets the bytes as they are.
+  if (::GetFileType(handle) == FILE_TYPE_CHAR && ::GetConsoleMode(handle, &mode)) {
     // A console shows UTF-16 right whatever its code page.
     const std::u16string text = DecodeUtf8Lenient(utf8);
     DWORD written;
