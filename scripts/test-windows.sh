@@ -49,7 +49,7 @@ wineserver -w || true
 # with their output in the log, so that no test's start leaves them holding
 # its output.
 wineserver -p > build-windows/wineserver.log 2>&1
-wine cmd /c exit >> "$log" 2>&1
+wine cmd /c exit >> "$log" 2>&1 || echo "note: wine's services did not start before the tests (see $log)"
 # A test that hangs under wine fails the run instead of holding it.
 (cd build-windows && timeout 2400 ctest --output-on-failure --timeout 1200)
 sh tests/run/cross_identical.sh build/lexaret-batch build-windows/lexaret-batch.exe
