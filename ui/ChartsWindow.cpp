@@ -68,6 +68,7 @@ TSeriesView::TSeriesView(QWidget* parent) : QWidget(parent), band_(new QRubberBa
 
 void TSeriesView::SetData(const TSeriesData* data, std::vector<TBoundary> boundaries) {
   data_ = data;
+  viewSceneValid_ = false;
   boundaries_ = std::move(boundaries);
   ResetZoom();
 }
@@ -81,6 +82,7 @@ void TSeriesView::ResetZoom() {
     to_ = static_cast<double>(data_->tokens.back());
     if (to_ <= from_) to_ = from_ + 1;
   }
+  viewSceneValid_ = false;
   update();
 }
 
@@ -88,6 +90,7 @@ void TSeriesView::ZoomTo(double from, double to) {
   if (to - from < 2) return;  // closer than a window or two shows nothing more
   from_ = from;
   to_ = to;
+  viewSceneValid_ = false;
   update();
 }
 
@@ -117,9 +120,17 @@ QString TSeriesView::ReadOut(int x) const {
       .arg(QString::fromStdString(RealText(data_->entropy[k])));
 }
 
+const TScene& TSeriesView::ViewScene() {
+  if (!viewSceneValid_ || viewScene_.width != width() || viewScene_.height != height()) {
+    viewScene_ = Scene(width(), height());
+    viewSceneValid_ = true;
+  }
+  return viewScene_;
+}
+
 void TSeriesView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintScene(painter, Scene(width(), height()));
+  PaintScene(painter, ViewScene());
   if (crosshair_ >= 0) {
     painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
     painter.drawLine(crosshair_, 0, crosshair_, height());
@@ -222,9 +233,10 @@ void TChartsWindow::Load(const QString& stem) {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     const std::u16string name = base + kSeriesSuffix;
-    // The bar counts megabytes: enough to show that a large file moves.
+    // The bar counts thousandths of the file.
+    const auto size = static_cast<std::uint64_t>(std::max<qint64>(1, QFileInfo(QString::fromStdU16String(name)).size()));
     auto onRead = [&](std::uint64_t bytes) {
-      progress.setValue(static_cast<int>(std::min<std::uint64_t>(999, bytes / (1 << 20))));
+      progress.setValue(static_cast<int>(std::min<std::uint64_t>(999, bytes / size * 1000 + bytes % size * 1000 / size)));
     };
     try {
       series_ = ReadSeriesFile(name, TReadBytes::Of(onRead));

@@ -53,8 +53,14 @@ class TSeriesView : public QWidget {
 
  private:
   double TokenAt(double x) const;
+  // The scene for the widget's own size, laid out again only when the
+  // range, the size or the data change: moving the crosshair over ten
+  // million points then costs a repaint, not a pass over them.
+  const TScene& ViewScene();
 
   const TSeriesData* data_ = nullptr;
+  TScene viewScene_;
+  bool viewSceneValid_ = false;
   std::vector<TBoundary> boundaries_;
   double from_ = 0, to_ = 1;
   int crosshair_ = -1;
