@@ -4,21 +4,23 @@ namespace lexaret {
 
 void SplitLines(std::u16string_view text, std::vector<std::u16string_view>& lines) {
   lines.clear();
-  std::size_t end = text.find(u'\0');
-  if (end != std::u16string_view::npos) text = text.substr(0, end);
+  const char16_t* const units = text.data();
+  std::size_t size = text.size();
   std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char16_t c = text[i];
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t c = units[i];
+    if (c > u'\r') continue;  // nearly every unit: one comparison
+    if (c == u'\0') {
+      size = i;  // the text ends at its first U+0000
+      break;
+    }
     if (c == u'\r' || c == u'\n') {
       lines.push_back(text.substr(start, i - start));
-      i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
+      if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n') ++i;
+      start = i + 1;
     }
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  if (start < size) lines.push_back(text.substr(start, size - start));
 }
 
 }  // namespace lexaret
