@@ -37,11 +37,11 @@ std::string Escape(const std::string& text) {
 }
 
 template <class T>
-void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const std::vector<T>& values, double from,
-              double to, double top, double height, TColor color) {
+void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const std::vector<T>& values,
+              const TBlockSummary<T>& blocks, double from, double to, double top, double height, TColor color) {
   const double left = kLeft, right = scene.width - kRight, bottom = top + height;
   const int columns = std::max(1, static_cast<int>(right - left));
-  const std::vector<TColumnRange> ranges = MinMaxColumns(data.tokens, values, from, to, columns);
+  const std::vector<TColumnRange> ranges = MinMaxColumns(data.tokens, values, from, to, columns, &blocks);
   double low = 0, high = 0;
   bool any = false;
   for (const TColumnRange& range : ranges) {
@@ -73,31 +73,50 @@ void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const s
 
 template <class T>
 std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>& tokens, const std::vector<T>& values,
-                                        double from, double to, int columns) {
+                                        double from, double to, int columns, const TBlockSummary<T>* blocks) {
   std::vector<TColumnRange> ranges(static_cast<std::size_t>(std::max(columns, 1)));
   if (to <= from) to = from + 1;
   const double perColumn = static_cast<double>(ranges.size()) / (to - from);
-  auto k = std::lower_bound(tokens.begin(), tokens.end(), static_cast<std::uint64_t>(std::max(0.0, std::ceil(from))));
-  for (std::size_t i = static_cast<std::size_t>(k - tokens.begin()); i < tokens.size(); ++i) {
-    const double token = static_cast<double>(tokens[i]);
-    if (token > to) break;
-    std::size_t column = static_cast<std::size_t>((token - from) * perColumn);
-    if (column >= ranges.size()) column = ranges.size() - 1;
-    TColumnRange& range = ranges[column];
-    const double value = static_cast<double>(values[i]);
+  // A point's column; it never decreases along the ascending tokens, so
+  // each column's points are found by halving, not one by one.
+  auto columnOf = [&](std::uint64_t token) {
+    return std::min(ranges.size() - 1, static_cast<std::size_t>((static_cast<double>(token) - from) * perColumn));
+  };
+  const auto begin = std::lower_bound(tokens.begin(), tokens.end(),
+                                      static_cast<std::uint64_t>(std::max(0.0, std::ceil(from))));
+  const auto end = std::partition_point(begin, tokens.end(),
+                                        [&](std::uint64_t token) { return static_cast<double>(token) <= to; });
+  const bool useBlocks = blocks != nullptr && blocks->Covers(values.size());
+  constexpr std::size_t kBlock = TBlockSummary<T>::kBlock;
+  auto widen = [](TColumnRange& range, double low, double high) {
     if (!range.any) {
-      range = {value, value, true};
+      range = {low, high, true};
     } else {
-      range.min = std::min(range.min, value);
-      range.max = std::max(range.max, value);
+      range.min = std::min(range.min, low);
+      range.max = std::max(range.max, high);
     }
+  };
+  for (auto at = begin; at != end;) {
+    const std::size_t column = columnOf(*at);
+    const auto next = std::partition_point(at, end, [&](std::uint64_t token) { return columnOf(token) <= column; });
+    TColumnRange& range = ranges[column];
+    std::size_t i = static_cast<std::size_t>(at - tokens.begin());
+    const std::size_t j = static_cast<std::size_t>(next - tokens.begin());
+    if (useBlocks && j - i >= 2 * kBlock) {
+      for (; i % kBlock != 0; ++i) widen(range, static_cast<double>(values[i]), static_cast<double>(values[i]));
+      for (; i + kBlock <= j; i += kBlock) {
+        widen(range, static_cast<double>(blocks->min[i / kBlock]), static_cast<double>(blocks->max[i / kBlock]));
+      }
+    }
+    for (; i < j; ++i) widen(range, static_cast<double>(values[i]), static_cast<double>(values[i]));
+    at = next;
   }
   return ranges;
 }
 template std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>&, const std::vector<std::uint32_t>&,
-                                                 double, double, int);
+                                                 double, double, int, const TBlockSummary<std::uint32_t>*);
 template std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>&, const std::vector<double>&, double,
-                                                 double, int);
+                                                 double, int, const TBlockSummary<double>*);
 
 std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std::string>>& rows) {
   std::vector<TBoundary> boundaries;
@@ -127,10 +146,10 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
   scene.height = height;
   scene.rects.push_back({0, 0, width, height, kBack});
   const double panel = std::max(10.0, (height - kTop - kBottom - 2 * kGap) / 3);
-  AddPanel(scene, "Number of types", data, data.types, from, to, kTop, panel, kMeasureColors[0]);
-  AddPanel(scene, "Number of hapax legomena", data, data.hapax, from, to, kTop + panel + kGap, panel,
+  AddPanel(scene, "Number of types", data, data.types, data.typesBlocks, from, to, kTop, panel, kMeasureColors[0]);
+  AddPanel(scene, "Number of hapax legomena", data, data.hapax, data.hapaxBlocks, from, to, kTop + panel + kGap, panel,
            kMeasureColors[1]);
-  AddPanel(scene, "Entropy (bits)", data, data.entropy, from, to, kTop + 2 * (panel + kGap), panel,
+  AddPanel(scene, "Entropy (bits)", data, data.entropy, data.entropyBlocks, from, to, kTop + 2 * (panel + kGap), panel,
            kMeasureColors[2]);
   const double left = kLeft, right = width - kRight, bottom = kTop + 3 * panel + 2 * kGap;
   const double span = std::max(1.0, to - from);

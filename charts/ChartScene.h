@@ -58,9 +58,11 @@ struct TColumnRange {
 // Splits the token range [from, to] into `columns` equal columns and keeps,
 // for each, the least and greatest of `values` over the points whose token
 // falls in it. `tokens` ascends.
+// `blocks`, when it covers `values`, gives the same ranges sooner.
 template <class T>
 std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>& tokens, const std::vector<T>& values,
-                                        double from, double to, int columns);
+                                        double from, double to, int columns,
+                                        const TBlockSummary<T>* blocks = nullptr);
 
 // A file boundary on the token axis and the name of the file that starts
 // there.

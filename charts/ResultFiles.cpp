@@ -1,5 +1,6 @@
 #include "charts/ResultFiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -105,6 +106,27 @@ bool ParseResultReal(std::string_view text, double& value) {
   return error == std::errc() && end == plain.data() + plain.size();
 }
 
+template <class T>
+void TBlockSummary<T>::Build(const std::vector<T>& values) {
+  min.clear();
+  max.clear();
+  for (std::size_t start = 0; start < values.size(); start += kBlock) {
+    const auto first = values.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto last = values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), start + kBlock));
+    const auto [low, high] = std::minmax_element(first, last);
+    min.push_back(*low);
+    max.push_back(*high);
+  }
+}
+template struct TBlockSummary<std::uint32_t>;
+template struct TBlockSummary<double>;
+
+void TSeriesData::Summarize() {
+  typesBlocks.Build(types);
+  hapaxBlocks.Build(hapax);
+  entropyBlocks.Build(entropy);
+}
+
 TSeriesData ReadSeriesFile(std::u16string_view name, TReadBytes progress) {
   TSeriesData data;
   std::vector<std::string_view> fields;
@@ -127,6 +149,7 @@ TSeriesData ReadSeriesFile(std::u16string_view name, TReadBytes progress) {
     data.entropy.push_back(entropy);
   });
   if (lines == 0) throw TError::CannotRead(name, "The file is empty");
+  data.Summarize();
   return data;
 }
 

@@ -13,13 +13,29 @@
 
 namespace lexaret {
 
+// The least and greatest of every kBlock values in a row, so that a chart of
+// a long series finds the range of a pixel column without visiting each of
+// its lines.
+template <class T>
+struct TBlockSummary {
+  static constexpr std::size_t kBlock = 64;
+  std::vector<T> min, max;
+  void Build(const std::vector<T>& values);
+  // True when built from `count` values.
+  bool Covers(std::size_t count) const { return min.size() == (count + kBlock - 1) / kBlock; }
+};
+
 // One entry per series line: the token number and the window's measures.
 struct TSeriesData {
   std::vector<std::uint64_t> tokens;
   std::vector<std::uint32_t> types;
   std::vector<std::uint32_t> hapax;
   std::vector<double> entropy;
+  // Made by ReadSeriesFile, or by Summarize after the arrays are filled.
+  TBlockSummary<std::uint32_t> typesBlocks, hapaxBlocks;
+  TBlockSummary<double> entropyBlocks;
   std::size_t Size() const { return tokens.size(); }
+  void Summarize();
 };
 
 // Told the bytes read so far, after every piece.

@@ -1,6 +1,8 @@
 // The result files read back for the charts, and the charts' layout.
 #include "charts/ResultFiles.h"
 
+#include <random>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -117,6 +119,41 @@ TEST(ChartScene, MinMaxColumnsKeepASingleSpike) {
   const auto zoomed = MinMaxColumns(tokens, values, 654000, 655000, 4);
   EXPECT_EQ(zoomed[1].max, 9.5);
   EXPECT_EQ(zoomed[0].max, 1.0);
+}
+
+// The block summary is a shortcut, never a different answer: every view of
+// a long series with gaps in its tokens, from the whole down to a few
+// points, and from few columns to more columns than points.
+TEST(ChartScene, MinMaxColumnsGiveTheSameRangesWithBlocks) {
+  std::mt19937_64 random(11);
+  TSeriesData data;
+  std::uint64_t token = 100;
+  for (int k = 0; k < 200000; ++k) {
+    token += 1 + (random() % 16 == 0 ? random() % 5000 : 0);
+    data.tokens.push_back(token);
+    data.types.push_back(static_cast<std::uint32_t>(random() % 1000));
+    data.entropy.push_back(static_cast<double>(random() % 100000) / 997);
+  }
+  data.hapax = data.types;
+  data.Summarize();
+  const double first = static_cast<double>(data.tokens.front()), last = static_cast<double>(data.tokens.back());
+  for (int round = 0; round < 300; ++round) {
+    const double a = first - 50 + std::uniform_real_distribution<double>(0, last - first + 100)(random);
+    const double span = (last - first) * std::pow(10.0, -std::uniform_real_distribution<double>(0, 5)(random));
+    const int columns = 1 + static_cast<int>(random() % 3000);
+    const auto plain = MinMaxColumns(data.tokens, data.entropy, a, a + span, columns);
+    const auto blocked = MinMaxColumns(data.tokens, data.entropy, a, a + span, columns, &data.entropyBlocks);
+    const auto plainTypes = MinMaxColumns(data.tokens, data.types, a, a + span, columns);
+    const auto blockedTypes = MinMaxColumns(data.tokens, data.types, a, a + span, columns, &data.typesBlocks);
+    ASSERT_EQ(plain.size(), blocked.size());
+    for (std::size_t c = 0; c < plain.size(); ++c) {
+      ASSERT_EQ(plain[c].any, blocked[c].any) << round << " " << c;
+      ASSERT_EQ(plain[c].min, blocked[c].min) << round << " " << c;
+      ASSERT_EQ(plain[c].max, blocked[c].max) << round << " " << c;
+      ASSERT_EQ(plainTypes[c].min, blockedTypes[c].min) << round << " " << c;
+      ASSERT_EQ(plainTypes[c].max, blockedTypes[c].max) << round << " " << c;
+    }
+  }
 }
 
 TEST(ChartScene, SvgHoldsTheChartsAndEscapesNames) {
