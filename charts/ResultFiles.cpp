@@ -140,7 +140,8 @@ TSeriesData ReadSeriesFile(std::u16string_view name, TReadBytes progress) {
     std::uint32_t types = 0, hapax = 0;
     double entropy = 0;
     if (fields.size() != 4 || !ParseWhole(fields[0], tokens) || !ParseWhole(fields[1], types) ||
-        !ParseWhole(fields[2], hapax) || !ParseResultReal(fields[3], entropy)) {
+        !ParseWhole(fields[2], hapax) || !ParseResultReal(fields[3], entropy) ||
+        (!data.tokens.empty() && tokens <= data.tokens.back())) {
       throw BadLine(name, number, "a series file");
     }
     data.tokens.push_back(tokens);

@@ -67,6 +67,9 @@ TEST(ResultFiles, ForeignFilesNameTheLineThatCannotBeRead) {
       {header + "2\t4294967296\t2\t1\r\n", "Line 2 is not a line of a series file"},
       {header + "2\t2\t2\t1.5.5\r\n", "Line 2 is not a line of a series file"},
       {header + "2\t2\t2\t1\t7\r\n", "Line 2 is not a line of a series file"},
+      // Token numbers only rise along a series.
+      {header + "5\t2\t2\t1\r\n5\t2\t2\t1\r\n", "Line 3 is not a line of a series file"},
+      {header + "5\t2\t2\t1\r\n6\t2\t2\t1\r\n4\t2\t2\t1\r\n", "Line 4 is not a line of a series file"},
   };
   test::TTempDir dir;
   for (const auto& c : cases) {
