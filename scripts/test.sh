@@ -11,7 +11,8 @@ export QT_QPA_PLATFORM=offscreen
 (cd build && ctest --output-on-failure -j2)
 # The core's tests once more with the whole process on one processor, where
 # the tokenizer's and the window's threads take turns: same results.
-taskset -c 0 build/tests/lexaret_tests --gtest_brief=1
+first_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
+taskset -c "$first_cpu" build/tests/lexaret_tests --gtest_brief=1
 
 if [ ! -f build-sanitize/build.ninja ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
