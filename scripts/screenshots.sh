@@ -9,13 +9,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 sh scripts/install-deps.sh --screenshots
 sh scripts/build.sh > /dev/null
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. scripts/xvfb-session.sh
 fail() { echo "FAIL screenshots: $1"; exit 1; }
 # Finds a window by its exact title (waiting up to $2 seconds).
 find_window() {
@@ -31,10 +25,8 @@ find_window() {
 awk 'BEGIN { srand(7); for (i = 0; i < 4000000; i++) printf "w%d ", int(5000 * rand() * rand()) }' > "$work/long.txt"
 cp tests/data/mixed.txt tests/data/fields.txt "$work/"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.2; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+start_xvfb 1280x1024x24
+export QT_QPA_PLATFORM=xcb
 (cd "$work" && exec "$root/build/ui/lexaret" > "$work/app.log" 2>&1) &
 app=$!
 main=$(find_window Lexaret 30) || fail "no main window"

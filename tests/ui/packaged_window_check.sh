@@ -11,27 +11,13 @@ set -u
 zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shots="${2:-}"
 [ -n "$shots" ] && shots=$(mkdir -p "$shots" && cd "$shots" && pwd)
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
 fail() { echo "FAIL packaged window: $1"; [ -f "$work/wine.log" ] && tail -n 20 "$work/wine.log"; exit 1; }
 
 unzip -q "$zip" -d "$work"
 folder=$(ls -d "$work"/lexaret-*)
 printf 'the cat saw the dog and the cat ran' > "$folder/t.txt"
-# Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.2
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb 1024x768x24
 unset WINEPATH
 (cd "$folder" && exec wine Lexaret.exe > "$work/wine.log" 2>&1) &
 app=$!
