@@ -66,12 +66,6 @@ constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
   return powers;
 }();
 
-// 10^k as a 128-bit integer, k <= 38.
-unsigned __int128 PowerOfTen(int k) {
-  return k < 20 ? kPowersOfTen[static_cast<std::size_t>(k)]
-                : static_cast<unsigned __int128>(kPowersOfTen[static_cast<std::size_t>(k - 19)]) * kPowersOfTen[19];
-}
-
 std::uint64_t EighteenDigitsByToChars(double value, int& exponent) {
   // "d.ddddddddddddddddde+XX"
   char scientific[40];
@@ -107,11 +101,12 @@ std::uint64_t FifteenDigits(double value, int& exponent) {
     // floor(log10 value) is floor((biased - 1023) * log10 2) or one more:
     // -5 to 13, so 10^(14 - decimal) is a whole number below 10^20.
     int decimal = ((biased - 1023) * 78913) >> 18;
-    unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * PowerOfTen(14 - decimal);
+    auto scale = [&] { return static_cast<unsigned __int128>(mantissa) * kPowersOfTen[static_cast<std::size_t>(14 - decimal)]; };
+    unsigned __int128 scaled = scale();
     fifteen = static_cast<std::uint64_t>(scaled >> shift);
     if (fifteen >= kPowersOfTen[15]) {
       ++decimal;
-      scaled = static_cast<unsigned __int128>(mantissa) * PowerOfTen(14 - decimal);
+      scaled = scale();
       fifteen = static_cast<std::uint64_t>(scaled >> shift);
     }
     const unsigned __int128 fraction = scaled - (static_cast<unsigned __int128>(fifteen) << shift);
