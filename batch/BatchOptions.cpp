@@ -144,7 +144,7 @@ std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs)
     }
     // A list is read once, so it may also come from a pipe.
     TTextBuffer text;
-    ReadUtf8File(input.name, text, {}, TInputKind::AnyFile);
+    ReadUtf8File(input.name, text, TInputKind::AnyFile);
     for (std::u16string& entry : SplitFileList(text.View())) entries.push_back(std::move(entry));
   }
   return entries;

@@ -11,7 +11,7 @@ namespace lexaret {
 
 struct TSarventAccess {
   static void Feed(TSarvent& sarvent, std::u16string_view token) {
-    sarvent.ProcessToken(token, 0, 0, 0, TToT::zStandard);
+    sarvent.numbering_.ProcessToken(token, 0, 0, 0, TToT::zStandard);
   }
 };
 

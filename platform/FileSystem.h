@@ -31,6 +31,23 @@ struct TFileIdentity {
 // The identity of the file `name`, or nothing when it cannot be examined.
 std::optional<TFileIdentity> IdentifyFile(std::u16string_view name);
 
+// What tells one version of a file from another: a file that is replaced,
+// cut or written to gets another stamp.
+struct TFileStamp {
+  TFileIdentity identity;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // the last change, in the system's own units
+  bool operator==(const TFileStamp&) const = default;
+};
+
+// Puts the file `from` in the place of `to` in one step: `to` is either
+// the old file or the new one, never a part of either (rename on POSIX;
+// MoveFileExW, replacing and written through, on Windows). A link at `to`
+// is replaced, not followed. Throws TError::CannotCreate naming `to`.
+void ReplaceFile(std::u16string_view from, std::u16string_view to);
+// Removes the file `name` if it is there; failures are ignored.
+void RemoveFileQuietly(std::u16string_view name);
+
 // The absolute form of `name`, for messages, with "." and ".." worked out
 // lexically (no link resolved).
 std::u16string FullPath(std::u16string_view name);
@@ -55,6 +72,8 @@ class TInputFile {
 
   // The size at opening, a hint only: the file may change while it is read.
   std::uint64_t SizeHint() const { return sizeHint_; }
+  // The open file's stamp now. Throws TError::CannotOpen.
+  TFileStamp Stamp() const;
   // Reads up to `capacity` bytes; 0 at the end of the file.
   std::size_t Read(char* buffer, std::size_t capacity);
   // Back to the first byte, for a second reading of the same file (a
@@ -79,6 +98,9 @@ class TInputFile {
 class TOutputFile {
  public:
   explicit TOutputFile(std::u16string_view name);
+  // The same, with errors naming `shownName` instead (a file written aside
+  // under a name of its own reports as the file it will become).
+  TOutputFile(std::u16string_view name, std::u16string_view shownName);
   ~TOutputFile();
   TOutputFile(const TOutputFile&) = delete;
   TOutputFile& operator=(const TOutputFile&) = delete;
@@ -87,6 +109,10 @@ class TOutputFile {
   void Write(std::string_view text) { Write(text.data(), text.size()); }
   // Closes the file, reporting a failure the system only tells at closing.
   void Close();
+  // Hands everything written to the disk itself (fsync, FlushFileBuffers).
+  void Sync();
+  // The identity of the open file. Throws TError::CannotCreate.
+  TFileIdentity Identity() const;
   // Replaces the file by a new, empty one of the same name. When the new
   // one cannot be created this throws TError::CannotCreate and the old file
   // stays open and held, as it was.
@@ -95,6 +121,7 @@ class TOutputFile {
 
  private:
   std::u16string name_;
+  std::u16string shownName_;  // in messages
   std::intptr_t handle_;
   std::uint64_t lineEnd_ = 0;  // bytes up to and with the last LF written
   std::uint64_t written_ = 0;  // bytes written in all

@@ -90,31 +90,42 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
   for (;;) {
     ssize_t got = ::read(static_cast<int>(handle_), buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) throw TError::CannotOpen(name_, Reason(errno));
+    if (errno != EINTR) throw TError::CannotRead(name_, Reason(errno));
   }
 }
 
-void TInputFile::Rewind() {
-  if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) throw TError::CannotOpen(name_, Reason(errno));
+TFileStamp TInputFile::Stamp() const {
+  struct stat info;
+  if (::fstat(static_cast<int>(handle_), &info) != 0) throw TError::CannotRead(name_, Reason(errno));
+  return TFileStamp{{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+                    static_cast<std::uint64_t>(info.st_size),
+                    static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-TOutputFile::TOutputFile(std::u16string_view name) : name_(name) {
+void TInputFile::Rewind() {
+  if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) throw TError::CannotRead(name_, Reason(errno));
+}
+
+TOutputFile::TOutputFile(std::u16string_view name) : TOutputFile(name, name) {}
+
+TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName)
+    : name_(name), shownName_(shownName) {
   IgnoreFileSizeSignal();
   const std::string native = NativeName(name);
   // Looked at before opening, so that a FIFO or a device is never opened.
   struct stat info;
   if (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    throw TError::CannotCreate(name_, kReasonNotRegularFile);
+    throw TError::CannotCreate(shownName_, kReasonNotRegularFile);
   }
   // No O_TRUNC: the file is emptied only once this run holds it.
   int fd = OpenRetrying(native, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     // ENXIO: a FIFO without a reader, put there since the look above.
-    throw TError::CannotCreate(name_, errno == ENXIO ? std::string(kReasonNotRegularFile) : Reason(errno));
+    throw TError::CannotCreate(shownName_, errno == ENXIO ? std::string(kReasonNotRegularFile) : Reason(errno));
   }
   auto fail = [&](const std::string& reason) {
     ::close(fd);
-    throw TError::CannotCreate(name_, reason);
+    throw TError::CannotCreate(shownName_, reason);
   };
   if (::fstat(fd, &info) != 0) fail(Reason(errno));
   if (!S_ISREG(info.st_mode)) fail(kReasonNotRegularFile);
@@ -150,7 +161,7 @@ void TOutputFile::Write(const char* data, std::size_t size) {
         ::lseek(fd, static_cast<off_t>(lineEnd_), SEEK_SET);
         written_ = lineEnd_;
       }
-      throw TError::CannotWrite(name_, Reason(error));
+      throw TError::CannotWrite(shownName_, Reason(error));
     }
     const void* lastLineFeed = ::memrchr(data, '\n', static_cast<std::size_t>(done));
     if (lastLineFeed != nullptr) {
@@ -167,7 +178,7 @@ void TOutputFile::Recreate() {
   // This file's own hold would refuse the new one: let it go meanwhile.
   ::flock(fd, LOCK_UN);
   try {
-    TOutputFile fresh(name_);
+    TOutputFile fresh(name_, shownName_);
     std::swap(handle_, fresh.handle_);  // fresh now closes the old file
   } catch (...) {
     ::flock(fd, LOCK_EX | LOCK_NB);
@@ -181,7 +192,25 @@ void TOutputFile::Close() {
   if (handle_ < 0) return;
   int fd = static_cast<int>(handle_);
   handle_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) throw TError::CannotWrite(name_, Reason(errno));
+  if (::close(fd) != 0 && errno != EINTR) throw TError::CannotWrite(shownName_, Reason(errno));
 }
+
+void TOutputFile::Sync() {
+  while (::fsync(static_cast<int>(handle_)) != 0) {
+    if (errno != EINTR) throw TError::CannotWrite(shownName_, Reason(errno));
+  }
+}
+
+TFileIdentity TOutputFile::Identity() const {
+  struct stat info;
+  if (::fstat(static_cast<int>(handle_), &info) != 0) throw TError::CannotCreate(shownName_, Reason(errno));
+  return TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+void ReplaceFile(std::u16string_view from, std::u16string_view to) {
+  if (::rename(NativeName(from).c_str(), NativeName(to).c_str()) != 0) throw TError::CannotCreate(to, Reason(errno));
+}
+
+void RemoveFileQuietly(std::u16string_view name) { ::unlink(NativeName(name).c_str()); }
 
 }  // namespace lexaret

@@ -112,7 +112,7 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
   if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, wanted, &got, nullptr)) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_BROKEN_PIPE) return 0;  // a list from a pipe has ended
-    throw TError::CannotOpen(name_, SystemReason(error));
+    throw TError::CannotRead(name_, SystemReason(error));
   }
   return got;
 }
@@ -120,20 +120,35 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
 void TInputFile::Rewind() {
   LARGE_INTEGER start{};
   if (!::SetFilePointerEx(reinterpret_cast<HANDLE>(handle_), start, nullptr, FILE_BEGIN)) {
-    throw TError::CannotOpen(name_, SystemReason(::GetLastError()));
+    throw TError::CannotRead(name_, SystemReason(::GetLastError()));
   }
 }
 
-TOutputFile::TOutputFile(std::u16string_view name) : name_(name) {
+TFileStamp TInputFile::Stamp() const {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &info)) {
+    throw TError::CannotRead(name_, SystemReason(::GetLastError()));
+  }
+  return TFileStamp{{info.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
+                    (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+                    static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                              info.ftLastWriteTime.dwLowDateTime)};
+}
+
+TOutputFile::TOutputFile(std::u16string_view name) : TOutputFile(name, name) {}
+
+TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName)
+    : name_(name), shownName_(shownName) {
   // Shared for reading only: while this handle is open, every other open of
   // the file for writing, by another run or another program, fails before
   // it can empty it.
   const HANDLE handle = ::CreateFileW(WideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw TError::CannotCreate(name_, SystemReason(::GetLastError()));
+  if (handle == INVALID_HANDLE_VALUE) throw TError::CannotCreate(shownName_, SystemReason(::GetLastError()));
   if (::GetFileType(handle) != FILE_TYPE_DISK) {  // a device such as NUL or CON, or a pipe
     ::CloseHandle(handle);
-    throw TError::CannotCreate(name_, kReasonNotRegularFile);
+    throw TError::CannotCreate(shownName_, kReasonNotRegularFile);
   }
   handle_ = reinterpret_cast<std::intptr_t>(handle);
 }
@@ -156,7 +171,7 @@ void TOutputFile::Write(const char* data, std::size_t size) {
         if (::SetFilePointerEx(handle, position, nullptr, FILE_BEGIN)) ::SetEndOfFile(handle);
         written_ = lineEnd_;
       }
-      throw TError::CannotWrite(name_, SystemReason(error));
+      throw TError::CannotWrite(shownName_, SystemReason(error));
     }
     for (DWORD k = done; k > 0; --k) {
       if (data[k - 1] == '\n') {
@@ -180,7 +195,7 @@ void TOutputFile::Recreate() {
   LARGE_INTEGER start;
   start.QuadPart = 0;
   if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle)) {
-    throw TError::CannotCreate(name_, SystemReason(::GetLastError()));
+    throw TError::CannotCreate(shownName_, SystemReason(::GetLastError()));
   }
   lineEnd_ = 0;
   written_ = 0;
@@ -189,7 +204,31 @@ void TOutputFile::Recreate() {
 void TOutputFile::Close() {
   if (handle_ == -1) return;
   const HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(handle_, -1));
-  if (!::CloseHandle(handle)) throw TError::CannotWrite(name_, SystemReason(::GetLastError()));
+  if (!::CloseHandle(handle)) throw TError::CannotWrite(shownName_, SystemReason(::GetLastError()));
 }
+
+void TOutputFile::Sync() {
+  if (!::FlushFileBuffers(reinterpret_cast<HANDLE>(handle_))) {
+    throw TError::CannotWrite(shownName_, SystemReason(::GetLastError()));
+  }
+}
+
+TFileIdentity TOutputFile::Identity() const {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &info)) {
+    throw TError::CannotCreate(shownName_, SystemReason(::GetLastError()));
+  }
+  return TFileIdentity{info.dwVolumeSerialNumber,
+                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+void ReplaceFile(std::u16string_view from, std::u16string_view to) {
+  if (!::MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    throw TError::CannotCreate(to, SystemReason(::GetLastError()));
+  }
+}
+
+void RemoveFileQuietly(std::u16string_view name) { ::DeleteFileW(WideName(name).c_str()); }
 
 }  // namespace lexaret

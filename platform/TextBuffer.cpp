@@ -16,10 +16,4 @@ char16_t* TTextBuffer::Reserve(std::size_t extra) {
   return data_.get() + size_;
 }
 
-void TTextBuffer::Release() {
-  data_.reset();
-  size_ = 0;
-  capacity_ = 0;
-}
-
 }  // namespace lexaret

@@ -23,8 +23,6 @@ class TTextBuffer {
   // REQUIRES: size <= Size().
   void Shrink(std::size_t size) { size_ = size; }
   char16_t* Data() { return data_.get(); }
-  // Gives the memory back (after a large file).
-  void Release();
 
   std::size_t Size() const { return size_; }
   std::u16string_view View() const { return {data_.get(), size_}; }

@@ -8,7 +8,7 @@
 
 namespace lexaret {
 
-void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TReadProgress progress, TInputKind kind) {
+void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TInputKind kind) {
   constexpr std::size_t kPieceSize = 1 << 20;
   TInputFile file(name, kind);
   text.Clear();
@@ -17,68 +17,71 @@ void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TReadProgress pro
   std::unique_ptr<char[]> piece(new char[kPieceSize]);
   TUtf8Decoder decoder;
   // The encoding error's wording names no file: its context says which.
-  for (;;) {
-    std::size_t got = file.Read(piece.get(), kPieceSize);
-    if (got == 0) break;
-    try {
-      decoder.Decode(piece.get(), got, text);
-    } catch (const TError& error) {
-      throw error.WhileReading(name);
-    }
-    progress(got);
-  }
   try {
+    for (;;) {
+      std::size_t got = file.Read(piece.get(), kPieceSize);
+      if (got == 0) break;
+      decoder.Decode(piece.get(), got, text);
+    }
     decoder.Finish();
   } catch (const TError& error) {
     throw error.WhileReading(name);
   }
 }
 
-TUtf8FileReader::TUtf8FileReader(std::u16string_view name, TReadProgress progress, std::size_t pieceSize)
+TUtf8FileReader::TUtf8FileReader(std::u16string_view name, TReadProgress progress, const TStopFlag* stop,
+                                 std::size_t pieceSize)
     : name_(name),
       file_(name, TInputKind::RegularFile),
       progress_(progress),
+      stop_(stop),
       pieceSize_(pieceSize),
-      piece_(new char[pieceSize]) {
+      piece_(new char[pieceSize]) {}
+
+std::size_t TUtf8FileReader::ReadRaw(TReadPhase phase) {
+  if (StopAsked(stop_)) throw TError::Stopped();
+  const std::size_t got = file_.Read(piece_.get(), pieceSize_);
+  if (got > 0) progress_(phase, got);
+  return got;
+}
+
+void TUtf8FileReader::Check() {
   // The check decodes like the reading proper, into a scratch buffer that
   // never holds more than a piece.
   TTextBuffer scratch;
   TUtf8Decoder checker;
-  for (;;) {
-    const std::size_t got = file_.Read(piece_.get(), pieceSize_);
-    if (got == 0) break;
-    scratch.Clear();
-    Decode(checker, got, scratch);
-  }
   try {
+    for (;;) {
+      const std::size_t got = ReadRaw(TReadPhase::kChecking);
+      if (got == 0) break;
+      checkedBytes_ += got;
+      scratch.Clear();
+      checker.Decode(piece_.get(), got, scratch);
+    }
     checker.Finish();
   } catch (const TError& error) {
+    if (error.IsStop()) throw;
     throw error.WhileReading(name_);
   }
   file_.Rewind();
 }
 
-void TUtf8FileReader::Decode(TUtf8Decoder& decoder, std::size_t size, TTextBuffer& text) {
-  // The encoding error's wording names no file: its context says which.
-  try {
-    decoder.Decode(piece_.get(), size, text);
-  } catch (const TError& error) {
-    throw error.WhileReading(name_);
-  }
-}
-
 bool TUtf8FileReader::ReadPiece(TTextBuffer& text) {
-  const std::size_t got = file_.Read(piece_.get(), pieceSize_);
-  if (got == 0) {
-    try {
-      decoder_.Finish();
-    } catch (const TError& error) {
-      throw error.WhileReading(name_);
-    }
-    return false;
+  const std::size_t got = ReadRaw(TReadPhase::kReading);
+  readBytes_ += got;
+  if (readBytes_ > checkedBytes_ || (got == 0 && readBytes_ != checkedBytes_)) {
+    throw TError::CannotRead(name_, kReasonChanged);
   }
-  Decode(decoder_, got, text);
-  progress_(got);
+  try {
+    if (got == 0) {
+      decoder_.Finish();
+      return false;
+    }
+    decoder_.Decode(piece_.get(), got, text);
+  } catch (const TError&) {
+    // It was well-formed when checked.
+    throw TError::CannotRead(name_, kReasonChanged);
+  }
   return true;
 }
 

@@ -9,47 +9,62 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FunctionRef.h"
+#include "platform/Stop.h"
 #include "platform/TextBuffer.h"
 #include "platform/Utf8.h"
 
 namespace lexaret {
 
+// What a piece of a file was read for.
+enum class TReadPhase { kChecking, kReading };
 // Called after each piece of a file is read, with the number of its bytes.
-using TReadProgress = TFunctionRef<void(std::uint64_t bytes)>;
+using TReadProgress = TFunctionRef<void(TReadPhase phase, std::uint64_t bytes)>;
+
+// The reason given when a file is not what it was when it was first read.
+inline constexpr char kReasonChanged[] = "The file changed while the run was reading it";
 
 // Replaces the contents of `text` by the decoded text of the file `name`
 // (byte-order mark dropped). Throws TError::CannotOpen when the file cannot be
-// opened or read (or is no regular file, for TInputKind::RegularFile) and
-// TError::NoMapping, naming the file in its context, when it is not
-// well-formed UTF-8; the whole file is decoded before this returns, so a
-// caller never sees part of a bad file.
-void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TReadProgress progress = {},
-                  TInputKind kind = TInputKind::RegularFile);
+// opened (or is no regular file, for TInputKind::RegularFile),
+// TError::CannotRead when it cannot be read, and TError::NoMapping, naming
+// the file in its context, when it is not well-formed UTF-8; the whole file
+// is decoded before this returns, so a caller never sees part of a bad file.
+void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TInputKind kind = TInputKind::RegularFile);
 
 // A text file read piece by piece, so that memory does not grow with the
-// file. The constructor opens the file and checks that all of it is
-// well-formed UTF-8 (TError::NoMapping with the file in its context if not),
-// so that a caller never acts on part of a bad file; ReadPiece then decodes
-// the file again from its start, a piece at a time. Should the file change
-// in between so that a piece is ill-formed, ReadPiece throws the same error.
+// file. Check reads all of it once to make sure it is well-formed UTF-8
+// (TError::NoMapping with the file in its context if not), so that a
+// caller never acts on part of a bad file; ReadPiece then decodes the file
+// again from its start, a piece at a time. Should the file change in
+// between, ReadPiece throws TError::CannotRead with kReasonChanged: when a
+// piece is ill-formed, or when the file's length is not what was checked.
+//
+// When `stop` is set, the next piece read (checked or decoded) throws
+// TError::Stopped instead.
 class TUtf8FileReader {
  public:
-  TUtf8FileReader(std::u16string_view name, TReadProgress progress = {}, std::size_t pieceSize = kDefaultPiece);
+  TUtf8FileReader(std::u16string_view name, TReadProgress progress = {}, const TStopFlag* stop = nullptr,
+                  std::size_t pieceSize = kDefaultPiece);
+  TFileStamp Stamp() const { return file_.Stamp(); }
+  void Check();
   // Appends the units of the next piece to `text` (mark dropped); false,
-  // appending nothing, at the end of the file.
+  // appending nothing, at the end of the file. REQUIRES: Check() first.
   bool ReadPiece(TTextBuffer& text);
 
   static constexpr std::size_t kDefaultPiece = std::size_t{1} << 20;
 
  private:
-  void Decode(TUtf8Decoder& decoder, std::size_t size, TTextBuffer& text);
+  std::size_t ReadRaw(TReadPhase phase);
 
   std::u16string_view name_;
   TInputFile file_;
   TReadProgress progress_;
+  const TStopFlag* stop_;
   std::size_t pieceSize_;
   std::unique_ptr<char[]> piece_;
   TUtf8Decoder decoder_;
+  std::uint64_t checkedBytes_ = 0;
+  std::uint64_t readBytes_ = 0;
 };
 
 }  // namespace lexaret

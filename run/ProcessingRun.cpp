@@ -4,6 +4,8 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
+#include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "stats/Sarvent.h"
 #include "tokenizer/LineSplitting.h"
@@ -14,19 +16,15 @@ namespace {
 constexpr char kAverageHeader[] =
     "File Name\tNumber Of Tokens\tAverage Number Of Types\tAverage Number Of Hapax Legomena\tAverage Entropy";
 
-// Tracks the run's progress, passes it on to the observer and looks at the
-// stop flag.
+// Tracks the run's progress and passes it on to the observer.
 struct TProgressTracker {
   TRunObserver observer;
-  const TStopFlag* stop;
   TRunProgress progress;
 
-  void Report() const {
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) throw TError::Stopped();
-    if (observer) observer(progress);
-  }
-  void OnRead(std::uint64_t bytes) {
-    progress.bytesRead += bytes;
+  void Report() const { observer(progress); }
+  void OnRead(TReadPhase phase, std::uint64_t bytes) {
+    progress.checking = phase == TReadPhase::kChecking;
+    if (!progress.checking) progress.bytesRead += bytes;
     Report();
   }
   void OnTokens(std::uint64_t tokens) {
@@ -35,19 +33,85 @@ struct TProgressTracker {
   }
 };
 
-void WriteAveragesFile(const std::u16string& name, const std::vector<std::string>& lines) {
-  std::string bytes = "\xEF\xBB\xBF";
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
+// What the first pass read of each entry, for the second pass to compare.
+struct TFirstRead {
+  bool found = false;
+  std::u16string name;  // as opened
+  TFileStamp stamp;
+  std::uint64_t tokens = 0;
+};
+
+// Watches the files of both passes: records each entry's file in the first
+// and refuses, in the second, any that is not what the first read.
+class TInputWatch {
+ public:
+  TInputWatch(const TSarvent& sarvent, TProgressTracker& tracker, std::size_t entries)
+      : sarvent_(sarvent), tracker_(tracker), first_(entries) {}
+
+  // Called as each file is opened, before any of it is read.
+  void OnOpened(std::u16string_view name, std::int32_t fileIndex, const TFileStamp& stamp) {
+    if (pass_ == 1) {
+      TFirstRead& entry = first_[tracker_.progress.entry];
+      entry.found = true;
+      entry.name = name;
+      entry.stamp = stamp;
+      return;
+    }
+    const auto index = static_cast<std::size_t>(fileIndex);
+    if (index > 0) CheckTokens(index - 1);
+    tracker_.progress.entry = index;
+    const TFirstRead& entry = first_[index];
+    if (!entry.found || entry.name != name || !(entry.stamp == stamp)) Changed(name);
+    startTokens_ = sarvent_.TokensDelivered();
   }
-  TOutputFile file(name);
-  file.Write(bytes);
-  file.Close();
+  // After an entry of the first pass: how many tokens it gave.
+  void EntryRead(std::size_t index, std::uint64_t tokensBefore) {
+    first_[index].tokens = sarvent_.TokensDelivered() - tokensBefore;
+  }
+  void StartSecondPass() { pass_ = 2; }
+  // After the second pass: `result` as TokenizeListOfFiles returned it.
+  void EndSecondPass(std::int32_t result) {
+    bool allFound = true;
+    for (const TFirstRead& entry : first_) allFound = allFound && entry.found;
+    if (result >= 0) {
+      // An entry named no file now: fine if one did in the first pass too
+      // (then this pass reads nothing, as it should); else one has gone.
+      if (allFound) Changed(first_[static_cast<std::size_t>(result)].name);
+      return;
+    }
+    if (!first_.empty()) CheckTokens(first_.size() - 1);
+  }
+
+ private:
+  void CheckTokens(std::size_t index) const {
+    if (sarvent_.TokensDelivered() - startTokens_ != first_[index].tokens) Changed(first_[index].name);
+  }
+  [[noreturn]] static void Changed(std::u16string_view name) { throw TError::CannotRead(name, kReasonChanged); }
+
+  const TSarvent& sarvent_;
+  TProgressTracker& tracker_;
+  std::vector<TFirstRead> first_;
+  int pass_ = 1;
+  std::uint64_t startTokens_ = 0;
+};
+
+void WriteAveragesFile(const std::u16string& name, const std::vector<std::string>& lines, const TStopFlag* stop) {
+  TReplacingFile file(name);
+  file.Write("\xEF\xBB\xBF");
+  for (const std::string& line : lines) {
+    if (StopAsked(stop)) throw TError::Stopped();
+    file.Write(line);
+    file.Write("\r\n");
+  }
+  if (StopAsked(stop)) throw TError::Stopped();
+  file.Commit();
 }
 
-// A result file that is also one of the run's inputs would be emptied
-// before it is read: refuse the run before any file is touched.
+// A result file that is also one of the run's inputs would be emptied or
+// replaced by the run, or read while it is written: refuse the run. Looked
+// at before any file is touched, and again once the series file is created
+// and held, so that a link at a result's name, dangling until then, leads
+// to the file it now is.
 void CheckNoInputIsAResult(const TRunSettings& settings) {
   std::vector<std::pair<TFileIdentity, std::u16string>> results;
   for (const char16_t* suffix : {kSeriesSuffix, kDistributionSuffix, kAverageSuffix}) {
@@ -76,24 +140,39 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   CheckNoInputIsAResult(settings);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
                    settings.OutputEvery, settings.Locale);
-  TProgressTracker tracker{observer, stop, {}};
+  CheckNoInputIsAResult(settings);
+  // Files left aside by a run that was killed while writing them.
+  const std::u16string distributionName = settings.OutputStem + kDistributionSuffix;
+  const std::u16string averagesName = settings.OutputStem + kAverageSuffix;
+  RemoveFileQuietly(distributionName + kPartialSuffix);
+  RemoveFileQuietly(averagesName + kPartialSuffix);
+
+  TProgressTracker tracker{observer, {}};
   tracker.progress.entries = settings.FileList.size();
-  if (observer || stop != nullptr) {
+  TInputWatch watch(sarvent, tracker, settings.FileList.size());
+  sarvent.SetStop(stop);
+  sarvent.ProcessText.SetFileOpened(TTokenization::TFileOpened::Bind<&TInputWatch::OnOpened>(&watch));
+  if (observer) {
     sarvent.ProcessText.SetReadProgress(TReadProgress::Bind<&TProgressTracker::OnRead>(&tracker));
-    sarvent.SetTokenProgress(TSarvent::TTokenProgress::Bind<&TProgressTracker::OnTokens>(&tracker));
+    sarvent.SetTokenProgress(TWordNumbering::TTokenProgress::Bind<&TProgressTracker::OnTokens>(&tracker));
   }
 
   std::vector<std::string> averages;
   averages.push_back(kAverageHeader);
 
   // First pass: each entry alone, for its averages.
-  for (const std::u16string& entry : settings.FileList) {
-    sarvent.ProcessText.TokenizeFile(entry);
+  for (std::size_t j = 0; j < settings.FileList.size(); ++j) {
+    const std::u16string& entry = settings.FileList[j];
+    tracker.progress.entry = j;
+    const std::uint64_t tokensBefore = sarvent.TokensDelivered();
+    sarvent.TokenizeFile(entry);
+    watch.EntryRead(j, tokensBefore);
     std::string line = EncodeUtf8(entry);
     line += '\t';
     line += sarvent.ExportAveragesAndResetThem();
     averages.push_back(std::move(line));
     ++tracker.progress.entriesDone;
+    tracker.progress.checking = false;
     tracker.Report();
   }
 
@@ -101,12 +180,17 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   // at all when any entry names no file).
   tracker.progress.pass = 2;
   tracker.progress.entriesDone = 0;
+  tracker.progress.entry = 0;
   tracker.Report();
-  sarvent.ProcessText.TokenizeListOfFiles(settings.FileList);
+  watch.StartSecondPass();
+  watch.EndSecondPass(sarvent.TokenizeListOfFiles(settings.FileList));
+  tracker.progress.entriesDone = settings.FileList.size();
+  tracker.progress.checking = false;
+  tracker.progress.writing = true;
   tracker.Report();
 
-  sarvent.ExportToFile();
-  WriteAveragesFile(settings.OutputStem + kAverageSuffix, averages);
+  sarvent.ExportToFile(stop);
+  WriteAveragesFile(averagesName, averages, stop);
 }
 
 std::vector<std::u16string> SplitFileList(std::u16string_view text) {

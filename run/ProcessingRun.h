@@ -12,6 +12,7 @@
 
 #include "platform/FunctionRef.h"
 #include "platform/Locale.h"
+#include "platform/Stop.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret {
@@ -40,28 +41,35 @@ struct TRunProgress {
   int pass = 1;                  // 1 or 2
   std::size_t entriesDone = 0;   // entries of the list finished in this pass
   std::size_t entries = 0;       // entries in the list
-  std::uint64_t bytesRead = 0;   // bytes read in the whole run so far
+  std::size_t entry = 0;         // the entry being read (0-based)
+  bool checking = false;         // its UTF-8 is being checked, before it is read
+  bool writing = false;          // both passes are done: the final files are written
+  std::uint64_t bytesRead = 0;   // bytes read in the whole run so far (checks not counted)
   std::uint64_t tokens = 0;      // tokens counted in the whole run so far
 };
 
-// Called whenever a piece of a file has been read, after every 2^20 tokens
-// and after each entry.
+// Called whenever a piece of a file has been checked or read, after every
+// 2^20 tokens, after each entry and before the final writes. It only
+// reports: a stop is asked for through the stop flag.
 using TRunObserver = TFunctionRef<void(const TRunProgress& progress)>;
-
-// Set from any thread to ask a run to stop.
-using TStopFlag = std::atomic<bool>;
 
 // Performs the run. Returns when every result file is complete; throws
 // TError on any failure, after the series file has been closed with the
 // lines written so far. A failed run writes no averages file, and no
-// distribution file unless that step was reached. The caller shows "Done!"
-// after a return and the error's message after a throw, never both.
+// distribution file unless that step was reached; the two are written aside
+// and put in place whole, so an earlier file of either name survives any
+// failure, stop or kill. An input file that is not what it was in the
+// first pass (changed, cut, replaced, gone) fails the run in the second.
+// The caller shows "Done!" after a return and the error's message after a
+// throw, never both.
 //
 // A run may be performed on any thread; everything it makes is that
-// thread's alone, and the observer is called on it. The only thing another
+// thread's alone (but for the window's and the series writer's threads,
+// which it owns), and the observer is called on it. The only thing another
 // thread may touch during the run is `stop`: once it is set, the run fails
-// with TError::Stopped() at its next look (after every piece read and every
-// 2^20 tokens), like any failed run.
+// with TError::Stopped() at its next look (after every piece checked or
+// read, every 2^16 tokens, every piece of the final files), like any
+// failed run.
 void RunProcessing(const TRunSettings& settings, TRunObserver observer = {}, const TStopFlag* stop = nullptr);
 
 // Splits the text of a file list into entries: one per line, not trimmed;

@@ -26,24 +26,58 @@ void TIntervals::Clear() {
   NovaDistribuceZaporna.clear();
 }
 
-void TIntervals::GetOutput(std::vector<std::string>& OutputList, std::string_view decimalSeparator) const {
+namespace {
+
+// Pieces of about this many bytes go out at a time.
+constexpr std::size_t kPiece = 1 << 16;
+
+void FlushIfFull(std::string& piece, TIntervals::TTextOut out) {
+  if (piece.size() < kPiece) return;
+  out(piece);
+  piece.clear();
+}
+
+}  // namespace
+
+void TIntervals::WriteValues(TTextOut out, std::string_view decimalSeparator) const {
   const double granularity = aGranularity;
-  std::string values;
-  std::string counts;
+  std::string piece;
   for (std::size_t i = NovaDistribuceZaporna.size(); i-- > 0;) {
-    AppendReal(values, -static_cast<double>(i + 1) / granularity, decimalSeparator);
-    values += '\t';
-    AppendWhole(counts, NovaDistribuceZaporna[i]);
-    counts += '\t';
+    AppendReal(piece, -static_cast<double>(i + 1) / granularity, decimalSeparator);
+    piece += '\t';
+    FlushIfFull(piece, out);
   }
   for (std::size_t i = 0; i < NovaDistribuce.size(); ++i) {
-    AppendReal(values, static_cast<double>(i) / granularity, decimalSeparator);
-    values += '\t';
-    AppendWhole(counts, NovaDistribuce[i]);
-    counts += '\t';
+    AppendReal(piece, static_cast<double>(i) / granularity, decimalSeparator);
+    piece += '\t';
+    FlushIfFull(piece, out);
   }
-  OutputList.push_back(std::move(values));
-  OutputList.push_back(std::move(counts));
+  if (!piece.empty()) out(piece);
+}
+
+void TIntervals::WriteCounts(TTextOut out) const {
+  std::string piece;
+  for (std::size_t i = NovaDistribuceZaporna.size(); i-- > 0;) {
+    AppendWhole(piece, NovaDistribuceZaporna[i]);
+    piece += '\t';
+    FlushIfFull(piece, out);
+  }
+  for (std::size_t i = 0; i < NovaDistribuce.size(); ++i) {
+    AppendWhole(piece, NovaDistribuce[i]);
+    piece += '\t';
+    FlushIfFull(piece, out);
+  }
+  if (!piece.empty()) out(piece);
+}
+
+void TIntervals::GetOutput(std::vector<std::string>& OutputList, std::string_view decimalSeparator) const {
+  std::string line;
+  auto append = [&](std::string_view text) { line += text; };
+  WriteValues(TTextOut::Of(append), decimalSeparator);
+  OutputList.push_back(std::move(line));
+  line.clear();
+  WriteCounts(TTextOut::Of(append));
+  OutputList.push_back(std::move(line));
 }
 
 }  // namespace lexaret

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FunctionRef.h"
+
 namespace lexaret {
 
 // `value` rounded to the nearest integer, ties to even.
@@ -48,6 +50,12 @@ class TIntervals {
   // Appends two lines: the bin values and the bin counts, from the most
   // negative bin up, each field followed by a TAB.
   void GetOutput(std::vector<std::string>& OutputList, std::string_view decimalSeparator) const;
+  // The same two lines, without their line ends, handed out in pieces of
+  // some kilobytes that end after a TAB: a histogram of millions of bins is
+  // never held as text whole.
+  using TTextOut = TFunctionRef<void(std::string_view text)>;
+  void WriteValues(TTextOut out, std::string_view decimalSeparator) const;
+  void WriteCounts(TTextOut out) const;
 
  private:
   void AddToNewBin(double rounded, std::uint64_t Kolik);

@@ -38,9 +38,4 @@ using TPosition = std::int64_t;
 using TMainFN = TFunctionRef<void(std::u16string_view Token, TPosition TokenBegins, TPosition TokenEnds,
                                   std::int32_t FileIndex, TToT ToT)>;
 
-// Told when the tokens of one text (a file or a string) have all been
-// delivered, before the tokenizing call returns: a receiver that holds
-// tokens back to batch its work finishes them here.
-using TTextEndFN = TFunctionRef<void()>;
-
 }  // namespace lexaret

@@ -45,7 +45,7 @@ std::int32_t TTokenization::TokenizeListOfFiles(const std::vector<std::u16string
 
 std::int32_t TTokenization::TokenizeListOfFilesInFile(std::u16string_view Name) {
   TTextBuffer listText;
-  ReadUtf8File(Name, listText, {}, TInputKind::AnyFile);
+  ReadUtf8File(Name, listText, TInputKind::AnyFile);
   std::vector<std::u16string_view> lines;
   SplitLines(listText.View(), lines);
   return TokenizeListOfFiles(std::vector<std::u16string>(lines.begin(), lines.end()));
@@ -54,7 +54,9 @@ std::int32_t TTokenization::TokenizeListOfFilesInFile(std::u16string_view Name) 
 bool TTokenization::TokenizeFile(std::u16string_view Name) {
   std::u16string resolved;
   if (!ResolveInputName(std::u16string(Name), resolved)) return false;
-  TUtf8FileReader reader(resolved, readProgress_, pieceSize_);
+  TUtf8FileReader reader(resolved, readProgress_, stop_, pieceSize_);
+  fileOpened_(resolved, CisloSouboru, reader.Stamp());
+  reader.Check();
   BeginText();
   text_.Clear();
   std::size_t searched = 0;  // the units before this hold no place to end a part
@@ -69,14 +71,12 @@ bool TTokenization::TokenizeFile(std::u16string_view Name) {
     searched = text_.Size();
   }
   if (!textEnded_) ScanPart(text_.View(), true);
-  textEnd_();
   return true;
 }
 
 void TTokenization::TokenizeString(std::u16string_view Txt) {
   BeginText();
   ScanPart(Txt, true);
-  textEnd_();
 }
 
 void TTokenization::BeginText() {
@@ -157,7 +157,6 @@ void TTokenization::TokenizeStringList(const std::vector<std::u16string>& String
     std::vector<std::u16string_view> lines(StringList.begin(), StringList.end());
     BeginText();
     TokenizeLines(lines);
-    textEnd_();
     return;
   }
   std::u16string joined;

@@ -33,12 +33,15 @@ class TTokenization {
   TTokenization(const TTokenization&) = delete;
   TTokenization& operator=(const TTokenization&) = delete;
 
-  void SetMainFN(TMainFN MainFN) { Zarad = MainFN; }
-  void SetCaseInsensitive(bool CaseInsensitive) { aCaseInsensitive = CaseInsensitive; }
-  void SetFormating(THow Formating) { Jak = Formating; }
-  void SetTextEnd(TTextEndFN textEnd) { textEnd_ = textEnd; }
-  // Told the size of every piece of a file as it is read (progress display).
+  // Told the size of every piece of a file as it is checked and read
+  // (progress display).
   void SetReadProgress(TReadProgress progress) { readProgress_ = progress; }
+  // Told of every file once it is open, before any of it is read: its name
+  // as opened, its FileIndex and its stamp. It may throw, to refuse the file.
+  using TFileOpened = TFunctionRef<void(std::u16string_view name, std::int32_t FileIndex, const TFileStamp& stamp)>;
+  void SetFileOpened(TFileOpened opened) { fileOpened_ = opened; }
+  // Once `stop` is set, the next piece of a file read throws TError::Stopped.
+  void SetStop(const TStopFlag* stop) { stop_ = stop; }
   // The bytes read at a time; small sizes let tests cut texts everywhere.
   void SetPieceSize(std::size_t bytes) { pieceSize_ = bytes; }
 
@@ -93,7 +96,8 @@ class TTokenization {
   std::u16string word_;
   std::vector<std::u16string_view> lines_;
   TReadProgress readProgress_;
-  TTextEndFN textEnd_;
+  TFileOpened fileOpened_;
+  const TStopFlag* stop_ = nullptr;
   std::size_t pieceSize_ = TUtf8FileReader::kDefaultPiece;
 
   // The current text's state between parts.

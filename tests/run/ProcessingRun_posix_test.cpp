@@ -22,8 +22,10 @@ using test::kSeriesHeader;
 class ProcessingRunPosixTest : public test::TRunFixture {};
 
 // A write that fails part-way (the disk is full, a file size limit) ends the
-// run with an error and leaves the file at its last complete line, never
-// with a partial number.
+// run with an error. The series is left at its last complete line, never
+// with a partial number; the distribution and averages files, written aside
+// and put in place whole, stay as the earlier run left them, and nothing is
+// left aside.
 TEST_F(ProcessingRunPosixTest, FailedWritesCutBackToTheLastCompleteLine) {
   const std::string entry(200, 'n');  // long averages lines: that file is the largest
   Write(entry, "a b c a b c");
@@ -56,13 +58,15 @@ TEST_F(ProcessingRunPosixTest, FailedWritesCutBackToTheLastCompleteLine) {
     }
     EXPECT_EQ(ErrorForDisplay(error), "Stream write error.\nwhile writing \"" + test::Shown(dir_ / "OutputDistribution.txt") + "\"");
   }
-  EXPECT_EQ(Result("Distribution.txt"), distribution.substr(0, distribution.rfind("\r\n", distribution.size() - 6) + 2));
+  EXPECT_EQ(Result("Distribution.txt"), distribution);
+  EXPECT_FALSE(Exists("Distribution.txt.lexaret-partial"));
   {
     const std::size_t cut = averages.size() - entry.size();  // inside the last line
     test::TFileSizeLimit limit(cut);
     EXPECT_EQ(RunError(), cannotWrite + "Average.txt\". File too large");
   }
-  EXPECT_EQ(Result("Average.txt"), averages.substr(0, averages.rfind("\r\n", averages.size() - 3) + 2));
+  EXPECT_EQ(Result("Average.txt"), averages);
+  EXPECT_FALSE(Exists("Average.txt.lexaret-partial"));
 }
 
 // An input that is no regular file or that cannot be examined fails the run

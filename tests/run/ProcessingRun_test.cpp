@@ -1,6 +1,8 @@
 #include "run/ProcessingRun.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -206,13 +208,26 @@ namespace {
 // Files that change between the passes: the run's observer is told when
 // pass 2 starts and whenever a piece of a file has been read, which is where
 // these tests change the files under the run's feet.
+class ChangingInputTest;
+// What a case may do to the files under the run's feet.
+struct TChangingInput {
+  ChangingInputTest& test;
+  void Write(const std::string& name, const std::string& bytes);
+  void Append(const std::string& name, const std::string& bytes);
+  // A new file of the same name (another identity).
+  void Replace(const std::string& name, const std::string& bytes);
+  std::filesystem::path Dir() const;
+};
+
 class ChangingInputTest : public ProcessingRunTest {
  protected:
+  friend struct TChangingInput;
   std::function<void(const TRunProgress&)> onProgress_;
   std::string RunWithObserver() {
     auto forward = [this](const TRunProgress& progress) {
       if (onProgress_) onProgress_(progress);
     };
+
     const TRunObserver observer = TRunObserver::Of(forward);
     try {
       RunProcessing(settings_, observer);
@@ -223,50 +238,81 @@ class ChangingInputTest : public ProcessingRunTest {
   }
 };
 
-TEST_F(ChangingInputTest, FileRemovedBeforeTheSecondPassSkipsIt) {
+void TChangingInput::Write(const std::string& name, const std::string& bytes) { test.Write(name, bytes); }
+void TChangingInput::Append(const std::string& name, const std::string& bytes) {
+  std::ofstream(test.dir_ / name, std::ios::binary | std::ios::app) << bytes;
+}
+void TChangingInput::Replace(const std::string& name, const std::string& bytes) {
+  test.Write(name + ".new", bytes);
+  std::filesystem::rename(test.dir_ / (name + ".new"), test.dir_ / name);
+}
+std::filesystem::path TChangingInput::Dir() const { return test.dir_.Path(); }
+
+// A file that is not in the second pass what it was in the first fails the
+// run with its name: the averages would come from one version of it and the
+// series and distributions from another. No distribution or averages file is
+// written, and earlier ones stay.
+TEST_F(ChangingInputTest, AFileChangedBetweenOrDuringThePassesFailsTheRun) {
+  const struct {
+    const char* name;
+    const char* changed;  // the entry that changes
+    std::function<void(TChangingInput&)> change;
+    bool duringSecondPass;  // else just before it
+  } cases[] = {
+      {"appended", "one", [](TChangingInput& t) { t.Append("one", " d e"); }, false},
+      {"cut", "one", [](TChangingInput& t) { t.Write("one", "a b"); }, false},
+      {"spoiled", "one", [](TChangingInput& t) { t.Write("one", "a \xC0\xAF b"); }, false},
+      {"replaced", "one", [](TChangingInput& t) { t.Replace("one", "x y z"); }, false},
+      {"removed", "one", [](TChangingInput& t) { std::filesystem::remove(t.Dir() / "one"); }, false},
+      {"second removed", "two", [](TChangingInput& t) { std::filesystem::remove(t.Dir() / "two"); }, true},
+      {"second appended", "two", [](TChangingInput& t) { t.Append("two", " q"); }, true},
+  };
+  for (const auto& c : cases) {
+    Write("one", "a b c");
+    Write("two", "c d e");
+    Write("OutputDistribution.txt", "earlier distribution");
+    Write("OutputAverage.txt", "earlier averages");
+    settings_.FileList = {dir_.Name("one"), dir_.Name("two")};
+    bool changed = false;
+    onProgress_ = [&](const TRunProgress& progress) {
+      // During: once the second pass has read a piece of the first file.
+      const bool now = progress.pass == 2 && (!c.duringSecondPass || progress.bytesRead > 10);
+      if (now && !changed) {
+        changed = true;
+        TChangingInput input{*this};
+        c.change(input);
+      }
+    };
+    EXPECT_EQ(RunWithObserver(), "Cannot read file \"" + test::Shown(dir_ / c.changed) +
+                                     "\". The file changed while the run was reading it")
+        << c.name;
+    EXPECT_EQ(Result("Distribution.txt"), "earlier distribution") << c.name;
+    EXPECT_EQ(Result("Average.txt"), "earlier averages") << c.name;
+  }
+  // Unchanged, the same run completes.
   Write("one", "a b c");
-  settings_.FileList = {dir_.Name("one")};
+  Write("two", "c d e");
+  onProgress_ = nullptr;
+  EXPECT_EQ(RunWithObserver(), "no error");
+}
+
+// An entry that names no file in both passes is no change: the second pass
+// reads nothing, as it always did.
+TEST_F(ChangingInputTest, AnEntryMissingInBothPassesIsNoChange) {
+  Write("one", "a b c");
+  settings_.FileList = {dir_.Name("one"), dir_.Name("none")};
   onProgress_ = [&](const TRunProgress& progress) {
     if (progress.pass == 2) std::filesystem::remove(dir_ / "one");
   };
   EXPECT_EQ(RunWithObserver(), "no error");
-  // Only the first pass's two windows are in the series and distributions.
   EXPECT_EQ(Result("-Series.txt"), std::string(kSeriesHeader) + "2\t2\t2\t1\r\n3\t2\t2\t1\r\n");
-  EXPECT_NE(Result("Distribution.txt").find("\r\n0\t0\t2\t\r\n"), std::string::npos);
-}
-
-TEST_F(ChangingInputTest, FileRemovedDuringTheSecondPassIsSkipped) {
-  Write("one", "a b");
-  Write("two", "c d");
-  settings_.FileList = {dir_.Name("one"), dir_.Name("two")};
-  onProgress_ = [&](const TRunProgress& progress) {
-    if (progress.pass == 2 && progress.bytesRead > 6) std::filesystem::remove(dir_ / "two");  // while reading one
-  };
-  EXPECT_EQ(RunWithObserver(), "no error");
-  // Pass 1: a b c d; pass 2: a b only.
-  EXPECT_EQ(Result("-Series.txt").substr(Result("-Series.txt").size() - 11), "\r\n6\t2\t2\t1\r\n");
-}
-
-TEST_F(ChangingInputTest, FileSpoiledBeforeTheSecondPassIsAnError) {
+  // But an entry that names a file only from the second pass on is one.
   Write("one", "a b c");
-  settings_.FileList = {dir_.Name("one")};
   onProgress_ = [&](const TRunProgress& progress) {
-    if (progress.pass == 2) Write("one", "a \xC0\xAF b");
+    if (progress.pass == 2) Write("none.txt", "x");
   };
-  EXPECT_EQ(RunWithObserver(), "No mapping for the Unicode character exists in the target multi-byte code page");
-  EXPECT_FALSE(Exists("Distribution.txt"));
-  EXPECT_FALSE(Exists("Average.txt"));
-}
-
-TEST_F(ChangingInputTest, FileThatGrowsIsReadAsItIsThen) {
-  Write("one", "a b");
-  settings_.FileList = {dir_.Name("one")};
-  onProgress_ = [&](const TRunProgress& progress) {
-    if (progress.pass == 2) Write("one", "a b c d e f g h i j k l m n o p q r s t u v w x y z");
-  };
-  EXPECT_EQ(RunWithObserver(), "no error");
-  EXPECT_EQ(Result("Average.txt"), std::string(kAverageHeader) + EncodeUtf8(dir_.Name("one")) + "\t2\t2\t2\t1\r\n");
-  EXPECT_EQ(Result("-Series.txt").substr(Result("-Series.txt").size() - 12), "\r\n28\t2\t2\t1\r\n");
+  EXPECT_EQ(RunWithObserver(), "Cannot read file \"" + test::Shown(dir_ / "none.txt") +
+                                   "\". The file changed while the run was reading it");
 }
 
 // Two runs on one stem: the second fails at once and writes nothing; the
@@ -357,6 +403,110 @@ TEST_F(ProcessingRunTest, AStoppedRunKeepsItsSeriesAndWritesNothingElse) {
   TStopFlag never{false};
   RunProcessing(settings_, {}, &never);
   EXPECT_NE(Result("Average.txt"), "earlier averages");
+}
+
+// A failure of the window is seen by the reading within a few blocks of
+// tokens, and it is the error reported even when the reading fails later:
+// it came at an earlier token.
+TEST_F(ProcessingRunTest, TheWindowsFailureComesFirstAndEarly) {
+  std::string text;
+  for (int k = 0; k < 1000000; ++k) text += "w" + std::to_string(k % 5000) + " ";  // about 6.9 MB
+  Write("big", text);
+  Write("bad", "a \xFF b");
+  settings_.FileList = {dir_.Name("big"), dir_.Name("bad")};
+  settings_.LagLength = 0;
+  std::uint64_t bytesRead = 0;
+  auto observe = [&](const TRunProgress& progress) { bytesRead = progress.bytesRead; };
+  try {
+    RunProcessing(settings_, TRunObserver::Of(observe));
+    FAIL();
+  } catch (const TError& error) {
+    EXPECT_EQ(error.Message(), "Floating point division by zero");
+  }
+  // The first piece (1 MB) holds far more tokens than the pipe takes ahead.
+  EXPECT_LE(bytesRead, 2u << 20);
+}
+
+// Every token delivered before a stop is counted: a stopped run's series is
+// the series of the text up to the token where the stop was seen, whatever
+// the threads did meanwhile. The stop set at the report of 2^20 tokens is
+// seen 2^16 tokens later.
+TEST_F(ProcessingRunTest, AStoppedRunCountsEveryTokenDeliveredBeforeTheStop) {
+  std::string text = "start ";  // no token of interest ends a piece of the file
+  for (int k = 0; k < 1200000; ++k) text += "w" + std::to_string(k % 7) + " ";
+  Write("long", text);
+  settings_.FileList = {dir_.Name("long")};
+  settings_.LagLength = 1;
+  TStopFlag stop{false};
+  auto observe = [&](const TRunProgress& progress) {
+    if (progress.tokens == (1u << 20)) stop = true;
+  };
+  try {
+    RunProcessing(settings_, TRunObserver::Of(observe), &stop);
+    FAIL();
+  } catch (const TError& error) {
+    EXPECT_TRUE(error.IsStop());
+  }
+  const std::string series = Result("-Series.txt");
+  const std::size_t lastLine = series.rfind("\r\n", series.size() - 3) + 2;
+  EXPECT_EQ(series.substr(lastLine, series.find('\t', lastLine) - lastLine), std::to_string((1 << 20) + (1 << 16)));
+  EXPECT_EQ(std::count(series.begin(), series.end(), '\n'), 1 + (1 << 20) + (1 << 16));
+}
+
+// Stop is looked at while a file's UTF-8 is checked, piece by piece, and
+// the check is reported as such.
+TEST_F(ProcessingRunTest, StopIsSeenWhileAFileIsChecked) {
+  Write("big", std::string(5u << 20, 'a'));
+  settings_.FileList = {dir_.Name("big")};
+  TStopFlag stop{false};
+  int checkedPieces = 0;
+  auto observe = [&](const TRunProgress& progress) {
+    if (progress.checking && ++checkedPieces == 2) stop = true;
+  };
+  try {
+    RunProcessing(settings_, TRunObserver::Of(observe), &stop);
+    FAIL();
+  } catch (const TError& error) {
+    EXPECT_TRUE(error.IsStop());
+  }
+  EXPECT_EQ(checkedPieces, 2);
+  EXPECT_EQ(Result("-Series.txt"), kSeriesHeader);
+}
+
+// A stop during the final writes leaves the earlier files of those names
+// and nothing aside; a stop set after the last write changes nothing.
+TEST_F(ProcessingRunTest, StopDuringTheFinalWritesKeepsTheEarlierFiles) {
+  Write("in", "a b c a");
+  settings_.FileList = {dir_.Name("in")};
+  Write("OutputDistribution.txt", "earlier distribution");
+  Write("OutputAverage.txt", "earlier averages");
+  TStopFlag stop{false};
+  auto observe = [&](const TRunProgress& progress) {
+    if (progress.writing) stop = true;
+  };
+  try {
+    RunProcessing(settings_, TRunObserver::Of(observe), &stop);
+    FAIL();
+  } catch (const TError& error) {
+    EXPECT_TRUE(error.IsStop());
+  }
+  EXPECT_EQ(Result("Distribution.txt"), "earlier distribution");
+  EXPECT_EQ(Result("Average.txt"), "earlier averages");
+  EXPECT_FALSE(Exists("Distribution.txt.lexaret-partial"));
+  EXPECT_FALSE(Exists("Average.txt.lexaret-partial"));
+}
+
+// What a run killed while writing left aside is replaced or removed by the
+// next run on the same stem.
+TEST_F(ProcessingRunTest, FilesLeftAsideByAKilledRunGo) {
+  Write("in", "a b c a");
+  settings_.FileList = {dir_.Name("in")};
+  Write("OutputDistribution.txt.lexaret-partial", "half a distribu");
+  Write("OutputAverage.txt.lexaret-partial", "half an aver");
+  RunProcessing(settings_);
+  EXPECT_FALSE(Exists("Distribution.txt.lexaret-partial"));
+  EXPECT_FALSE(Exists("Average.txt.lexaret-partial"));
+  EXPECT_EQ(Result("Average.txt").substr(0, 3), "\xEF\xBB\xBF");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class SarventTest : public ::testing::Test {
   }
   // The series as it stands once everything written so far is handed over.
   std::vector<std::string> Series(TSarvent& sarvent) {
-    sarvent.FlushSeries();
+    sarvent.DrainAndFlushSeries();
     return SeriesLines(dir_ / "out-Series.txt");
   }
   std::vector<std::string> Distribution() {
@@ -170,6 +170,7 @@ TEST_F(SarventTest, LagZeroFailsAtTheFirstTokenOrAverage) {
     auto sarvent = Make(0);
     try {
       sarvent->ProcessText.TokenizeString(u"a");
+      sarvent->Drain();
       FAIL();
     } catch (const TError& error) {
       EXPECT_EQ(error.Message(), "Floating point division by zero");

@@ -89,7 +89,7 @@ TEST(WindowRecount, IncrementalWindowMatchesARecount) {
       EXPECT_NEAR(std::stod(averages[3]), entropy / inside.size(), 1e-9) << "lag " << lag;
     }
 
-    sarvent.FlushSeries();
+    sarvent.DrainAndFlushSeries();
     std::string series = test::ReadBytes(dir / "r-Series.txt");
     std::stringstream lines(series);
     std::string line;

@@ -1,19 +1,15 @@
-#include "stats/TokenPipe.h"
+#include "stats/NumberPipe.h"
 
 namespace lexaret {
 
-TTokenPipe::TTokenPipe(TSink sink) : sink_(sink) {
+TNumberPipe::TNumberPipe(TSink sink) : sink_(sink) {
   for (auto& block : blocks_) block.reset(new std::uint32_t[kBlock]);
   filling_ = blocks_[0].get();
-  thread_ = std::thread(&TTokenPipe::Run, this);
+  thread_ = std::thread(&TNumberPipe::Run, this);
 }
 
-TTokenPipe::~TTokenPipe() {
-  try {
-    Drain();
-  } catch (...) {
-    // The object goes away; whoever wanted the failure has drained before.
-  }
+TNumberPipe::~TNumberPipe() {
+  DrainQuietly();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -22,28 +18,41 @@ TTokenPipe::~TTokenPipe() {
   thread_.join();
 }
 
-void TTokenPipe::Send() {
+void TNumberPipe::Send() {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (failure_) {
+    // Nothing more reaches the sink: the block is dropped where it is.
+    count_ = 0;
+    std::rethrow_exception(failure_);
+  }
   counts_[sent_ % kBlocks] = count_;
   ++sent_;
   work_.notify_one();
   space_.wait(lock, [&] { return sent_ - done_ < kBlocks; });
   filling_ = blocks_[sent_ % kBlocks].get();
   count_ = 0;
+  if (failure_) std::rethrow_exception(failure_);
 }
 
-void TTokenPipe::Drain() {
-  if (count_ > 0) Send();
+std::exception_ptr TNumberPipe::DrainQuietly() {
   std::unique_lock<std::mutex> lock(mutex_);
-  space_.wait(lock, [&] { return done_ == sent_; });
-  if (failure_) {
-    std::exception_ptr failure = std::move(failure_);
-    failure_ = nullptr;
-    std::rethrow_exception(failure);
+  if (count_ > 0 && !failure_) {
+    counts_[sent_ % kBlocks] = count_;
+    ++sent_;
+    work_.notify_one();
+    space_.wait(lock, [&] { return sent_ - done_ < kBlocks; });
+    filling_ = blocks_[sent_ % kBlocks].get();
   }
+  count_ = 0;
+  space_.wait(lock, [&] { return done_ == sent_; });
+  return failure_;
 }
 
-void TTokenPipe::Run() {
+void TNumberPipe::Drain() {
+  if (std::exception_ptr failure = DrainQuietly()) std::rethrow_exception(failure);
+}
+
+void TNumberPipe::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [&] { return sent_ > done_ || stop_; });

@@ -1,0 +1,76 @@
+// The hand-over between the two halves of the token road. The word
+// numbering's thread reads, decodes, scans and looks every word up; it
+// pushes the dense word numbers here, and a thread of the pipe's own hands
+// them, in blocks and strictly in order, to the sink: the window. Both
+// halves then work at once, on two cores; on one core they take turns, with
+// the same results.
+//
+// A failure of the sink is sticky and travels back at once: the pipe's
+// thread gives the sink nothing after the failing block, the pusher hears
+// of it at its next block (Push throws it), and every Drain after it throws
+// it again. So a window that fails at its first token stops the reading
+// within a few blocks, and nothing is ever counted after a failure.
+//
+// One thread pushes and drains; the sink runs on the pipe's thread, and
+// only between Drain calls may the pushing thread touch what the sink
+// touches (Drain's return orders everything the sink did before it).
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/FunctionRef.h"
+
+namespace lexaret {
+
+class TNumberPipe {
+ public:
+  using TSink = TFunctionRef<void(const std::uint32_t* numbers, std::size_t count)>;
+
+  explicit TNumberPipe(TSink sink);
+  // Lets the sink finish what was pushed (a failure is not reported here),
+  // then ends the thread.
+  ~TNumberPipe();
+  TNumberPipe(const TNumberPipe&) = delete;
+  TNumberPipe& operator=(const TNumberPipe&) = delete;
+
+  // Throws the sink's failure, if it failed before this block was handed over.
+  void Push(std::uint32_t number) {
+    filling_[count_] = number;
+    if (++count_ == kBlock) Send();
+  }
+  // Returns once the sink has taken every number pushed so far; throws the
+  // sink's failure if it failed at any time, at every call from then on.
+  void Drain();
+  // As Drain, but never throws: the failure, if any.
+  std::exception_ptr DrainQuietly();
+
+  static constexpr std::size_t kBlock = 8192;
+  static constexpr std::size_t kBlocks = 4;
+
+ private:
+  void Send();
+  void Run();
+
+  TSink sink_;
+  std::unique_ptr<std::uint32_t[]> blocks_[kBlocks];
+  std::size_t counts_[kBlocks] = {};
+  std::uint32_t* filling_;  // blocks_[sent_ % kBlocks], the pusher's
+  std::size_t count_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable work_;   // the pipe's thread waits here
+  std::condition_variable space_;  // the pusher waits here
+  std::uint64_t sent_ = 0;         // blocks handed over
+  std::uint64_t done_ = 0;         // blocks the sink has taken or skipped
+  bool stop_ = false;
+  std::exception_ptr failure_;     // set once, never cleared
+  std::thread thread_;
+};
+
+}  // namespace lexaret

@@ -1,0 +1,207 @@
+// The window is updated incrementally. When a word's count in the window
+// goes from c - 1 to c, the window's entropy H = sum over words of
+// -(c/L) log2(c/L) changes by EntropyTerm(c) - EntropyTerm(c - 1); when it
+// goes from d + 1 to d, by EntropyTerm(d) - EntropyTerm(d + 1). Each update is
+// done as (H + a) - b in that order, the entering token before the leaving
+// one, so the published figures carry exactly the rounding of these
+// operations (a window whose entropy is 0 may read as a tiny residue such as
+// 4.44089209850063E-16). log2 is taken as ln(x) * 1.4426950408889634, with
+// the correctly rounded ln of NaturalLog.h, so that every system gives the
+// same bits.
+//
+// The same word can enter and leave with one token: its count goes up, then
+// down, and the counters end unchanged while the entropy gets both updates.
+#include "stats/Window.h"
+
+#include <algorithm>
+
+#include "platform/Error.h"
+#include "stats/NaturalLog.h"
+#include "stats/NumberText.h"
+
+namespace lexaret {
+namespace {
+
+constexpr double kOneOverLn2 = 1.4426950408889634;
+constexpr std::string_view kSeriesHeader =
+    "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
+
+// A real division that fails, as the statistics require, on a zero divisor.
+double Divide(double dividend, double divisor) {
+  if (divisor == 0) throw dividend == 0 ? TError::InvalidOperation() : TError::DivisionByZero();
+  return dividend / divisor;
+}
+
+}  // namespace
+
+TWindow::TWindow(std::u16string_view seriesName, std::uint32_t aLagLength, std::uint32_t aOutputEvery,
+                 TLocaleRef locale)
+    : Series(std::make_unique<TSeriesWriter>(seriesName)),
+      LagLength(aLagLength),
+      OutputEvery(aOutputEvery),
+      locale_(std::move(locale)) {
+  entropyTerms_.push_back(0);  // c = 0 is never asked for
+  WriteSeriesHeader();
+}
+
+void TWindow::WriteSeriesHeader() { Series->Write(kSeriesHeader); }
+
+double TWindow::ComputeEntropyTerm(std::uint32_t c) const {
+  const double lag = LagLength;
+  const double count = static_cast<double>(c);
+  const double q = Divide(count, lag);
+  const double lg = NaturalLog(q) * kOneOverLn2;
+  return Divide(-count, lag) * lg;
+}
+
+double TWindow::UntabledEntropyTerm(std::uint32_t c) {
+  if (c < kTabledTerms) {
+    // Counts rise one at a time: the table grows by one term now and then.
+    while (entropyTerms_.size() <= c) {
+      entropyTerms_.push_back(ComputeEntropyTerm(static_cast<std::uint32_t>(entropyTerms_.size())));
+    }
+    return entropyTerms_[c];
+  }
+  TRecentTerm& recent = recentTerms_[c & 1];
+  if (recent.count != c) recent = {c, ComputeEntropyTerm(c)};
+  return recent.term;
+}
+
+void TWindow::CountNumber(std::uint32_t number) {
+  // The figures live in locals while they change: the stores into the
+  // counts and the histograms could otherwise alias the fields and force
+  // the compiler to reload them.
+  std::uint64_t types = Actual.NumberOfTypes;
+  std::uint64_t hapax = Actual.NumberofHapax;
+  double entropy = Actual.Entropy;
+  const std::uint32_t lag = LagLength;
+  ++Actual.NumberOfTokens;
+  const std::uint64_t fileTokens = ++Total.NumberOfTokens;
+
+  if (number == counts_.size()) counts_.push_back(0);
+  const std::uint32_t c = ++counts_[number];
+  if (c == 1) {
+    ++types;
+    ++hapax;
+    entropy = entropy + EntropyTerm(1);
+  } else {
+    const double a = EntropyTerm(c);
+    const double b = EntropyTerm(c - 1);
+    entropy = (entropy + a) - b;
+    if (c == 2) --hapax;
+  }
+
+  // The queue takes the token; when it then holds one more than the lag, its
+  // oldest token leaves. The ring holds at most LagLength numbers, so the
+  // leaving token's slot takes the entering one.
+  std::size_t windowSize = ExaminedText.size();
+  if (windowSize < lag) {
+    ExaminedText.push_back(number);
+    ++windowSize;
+  } else {
+    std::uint32_t& oldest = ExaminedText[head_];
+    const std::uint32_t leaving = oldest;
+    oldest = number;
+    if (++head_ == windowSize) head_ = 0;
+    const std::uint32_t d = --counts_[leaving];
+    if (d == 0) {
+      --types;
+      --hapax;
+      entropy = entropy - EntropyTerm(1);
+    } else {
+      const double a = EntropyTerm(d);
+      const double b = EntropyTerm(d + 1);
+      entropy = (entropy + a) - b;
+      if (d == 1) ++hapax;
+    }
+  }
+  Actual.NumberOfTypes = types;
+  Actual.NumberofHapax = hapax;
+  Actual.Entropy = entropy;
+
+  if (windowSize != lag) return;  // the window is not full yet
+  NumberOfTypes.AddWhole(types);
+  NumberofHapax.AddWhole(hapax);
+  Entropy.PridejKDistribuci(entropy, 1);
+  if (++TokensCounter == OutputEvery) {
+    WriteSeriesLine();
+    TokensCounter = 0;
+  }
+  // Only windows wholly inside the current file count toward its averages.
+  if (fileTokens >= lag) {
+    Total.NumberOfTypes += types;
+    Total.NumberofHapax += hapax;
+    Total.Entropy = Total.Entropy + entropy;
+    ++NumberOfWindowsInText;
+  }
+}
+
+void TWindow::WriteSeriesLine() {
+  static_assert(4 * kMaxNumberText + 8 <= TSeriesWriter::kMaxLine);
+  char* out = WriteWhole(Series->LineRoom(), Actual.NumberOfTokens);
+  *out++ = '\t';
+  out = WriteWhole(out, Actual.NumberOfTypes);
+  *out++ = '\t';
+  out = WriteWhole(out, Actual.NumberofHapax);
+  *out++ = '\t';
+  out = WriteReal(out, Actual.Entropy, locale_->DecimalSeparatorUtf8());
+  *out++ = '\r';
+  *out++ = '\n';
+  Series->LineWritten(out);
+}
+
+void TWindow::FlushSeries() { Series->Flush(); }
+
+std::string TWindow::ExportAveragesAndResetThem() {
+  std::string text;
+  AppendWhole(text, Total.NumberOfTokens);
+  text += '\t';
+  if (Total.NumberOfTokens < LagLength) {
+    text += "N/A\tN/A\tN/A";
+  } else {
+    const double windows = static_cast<double>(NumberOfWindowsInText);
+    const std::string& separator = locale_->DecimalSeparatorUtf8();
+    AppendReal(text, Divide(static_cast<double>(Total.NumberOfTypes), windows), separator);
+    text += '\t';
+    AppendReal(text, Divide(static_cast<double>(Total.NumberofHapax), windows), separator);
+    text += '\t';
+    AppendReal(text, Divide(Total.Entropy, windows), separator);
+  }
+  Total = TPositionResults{};
+  NumberOfWindowsInText = 0;
+  return text;
+}
+
+void TWindow::WriteDistribution(TTextOut out) const {
+  const std::string& separator = locale_->DecimalSeparatorUtf8();
+  const auto distribution = [&](std::string_view heading, const TIntervals& intervals) {
+    out(heading);
+    out("\r\n");
+    intervals.WriteValues(out, separator);
+    out("\r\n");
+    intervals.WriteCounts(out);
+    out("\r\n");
+  };
+  distribution("Number of Types Distribution", NumberOfTypes);
+  distribution("Number of Hapax Legomena Distribution", NumberofHapax);
+  distribution("Entropy Distribution", Entropy);
+}
+
+void TWindow::Clear() {
+  // When the new series file cannot be created, nothing else has changed
+  // and the window goes on as before.
+  Series->Recreate();
+  WriteSeriesHeader();
+  ExaminedText.clear();
+  head_ = 0;
+  counts_.clear();
+  Actual = TPositionResults{};
+  Total = TPositionResults{};
+  NumberOfWindowsInText = 0;
+  NumberOfTypes.Clear();
+  NumberofHapax.Clear();
+  Entropy.Clear();
+  TokensCounter = 0;
+}
+
+}  // namespace lexaret

@@ -1,0 +1,52 @@
+// The first half of the token road, on the tokenizer's thread: every token
+// gets its word number from the dictionary and goes into the pipe to the
+// window. It owns the dictionary; nothing of the window is touched here.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/FunctionRef.h"
+#include "platform/Stop.h"
+#include "stats/NumberPipe.h"
+#include "stats/WordDictionary.h"
+#include "tokenizer/TokenSink.h"
+
+namespace lexaret {
+
+class TWordNumbering {
+ public:
+  explicit TWordNumbering(TNumberPipe& pipe) : pipe_(pipe) {}
+
+  // The token handler (a TMainFN): the token's text alone counts. Throws
+  // the window's failure (from the pipe) and TError::Stopped once the stop
+  // flag is seen.
+  void ProcessToken(std::u16string_view Token, TPosition, TPosition, std::int32_t, TToT) {
+    pipe_.Push(Dictionary.FindOrAdd(Token));
+    if ((++tokens_ & (kLookEvery - 1)) == 0) Look();
+  }
+
+  // Told the number of tokens so far after every 2^20 tokens.
+  using TTokenProgress = TFunctionRef<void(std::uint64_t tokens)>;
+  void SetTokenProgress(TTokenProgress progress) { progress_ = progress; }
+  // Looked at every kLookEvery tokens.
+  void SetStop(const TStopFlag* stop) { stop_ = stop; }
+
+  // Tokens numbered since construction.
+  std::uint64_t Tokens() const { return tokens_; }
+  void Clear();
+
+  // Some milliseconds of tokens at most.
+  static constexpr std::uint64_t kLookEvery = std::uint64_t{1} << 16;
+
+ private:
+  void Look();
+
+  TNumberPipe& pipe_;
+  TWordDictionary Dictionary;
+  std::uint64_t tokens_ = 0;
+  TTokenProgress progress_;
+  const TStopFlag* stop_ = nullptr;
+};
+
+}  // namespace lexaret

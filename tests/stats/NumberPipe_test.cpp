@@ -1,0 +1,91 @@
+// The pipe between the word numbering and the window: every number reaches
+// the sink once and in order, Drain waits for them, and a failure of the
+// sink is sticky: the pusher hears of it within a few blocks, every Drain
+// after it reports it, and nothing reaches the sink after it.
+#include "stats/NumberPipe.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+namespace lexaret {
+namespace {
+
+struct TRecordingSink {
+  std::vector<std::uint32_t> numbers;
+  std::size_t failAt = SIZE_MAX;  // the count of numbers at which it throws
+  int calls = 0;
+
+  void Take(const std::uint32_t* block, std::size_t count) {
+    ++calls;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (numbers.size() == failAt) throw std::runtime_error("window failed");
+      numbers.push_back(block[k]);
+    }
+  }
+  TNumberPipe::TSink Sink() { return TNumberPipe::TSink::Bind<&TRecordingSink::Take>(this); }
+};
+
+TEST(NumberPipe, EveryNumberArrivesInOrderByEachDrain) {
+  TRecordingSink sink;
+  TNumberPipe pipe(sink.Sink());
+  // Drains at a few text ends: mid-block, right after a full block, twice.
+  std::uint32_t next = 0;
+  for (const std::uint32_t upTo : {5u, 8192u, 8192u, 100000u, 100001u}) {
+    while (next < upTo) pipe.Push(next++ * 7);
+    pipe.Drain();
+    ASSERT_EQ(sink.numbers.size(), upTo);
+  }
+  for (std::uint32_t k = 0; k < next; ++k) ASSERT_EQ(sink.numbers[k], k * 7) << k;
+}
+
+TEST(NumberPipe, AFailureReachesThePusherWithinAFewBlocksAndStays) {
+  TRecordingSink sink;
+  sink.failAt = 0;  // the first number fails, as lag 0 does
+  TNumberPipe pipe(sink.Sink());
+  std::uint64_t pushed = 0;
+  try {
+    for (;; ++pushed) pipe.Push(static_cast<std::uint32_t>(pushed));
+  } catch (const std::runtime_error&) {
+  }
+  // The pusher may run ahead by the blocks in flight, never further.
+  EXPECT_LE(pushed, (TNumberPipe::kBlocks + 2) * TNumberPipe::kBlock);
+  EXPECT_EQ(sink.calls, 1);
+  // Sticky: every later push of a block and every drain report it again,
+  // and the sink is never called again.
+  sink.failAt = SIZE_MAX;
+  EXPECT_THROW(pipe.Drain(), std::runtime_error);
+  EXPECT_THROW(
+      for (std::uint32_t k = 0; k < TNumberPipe::kBlock; ++k) pipe.Push(k), std::runtime_error);
+  EXPECT_THROW(pipe.Drain(), std::runtime_error);
+  EXPECT_EQ(sink.calls, 1);
+  EXPECT_TRUE(sink.numbers.empty());
+}
+
+TEST(NumberPipe, AFailureMidwayKeepsEverythingBeforeIt) {
+  TRecordingSink sink;
+  sink.failAt = 10000;
+  TNumberPipe pipe(sink.Sink());
+  for (std::uint32_t k = 0; k < 12000; ++k) pipe.Push(k);
+  EXPECT_THROW(pipe.Drain(), std::runtime_error);
+  ASSERT_EQ(sink.numbers.size(), 10000u);
+  EXPECT_EQ(sink.numbers.back(), 9999u);
+  EXPECT_NE(pipe.DrainQuietly(), nullptr);
+}
+
+TEST(NumberPipe, GoingAwayWithAFailureNotYetDrainedIsQuiet) {
+  TRecordingSink sink;
+  sink.failAt = 3;
+  {
+    TNumberPipe pipe(sink.Sink());
+    try {
+      for (std::uint32_t k = 0; k < 20000; ++k) pipe.Push(k);
+    } catch (const std::runtime_error&) {
+    }
+  }
+  EXPECT_EQ(sink.numbers.size(), 3u);
+}
+
+}  // namespace
+}  // namespace lexaret
