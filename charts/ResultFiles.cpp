@@ -23,11 +23,17 @@ bool ParseWhole(std::string_view text, T& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// Calls onLine(line, number) for every line of the file (an LF ends one,
-// a CR before it is dropped, so is the mark at the start), reading it a
-// piece at a time. Returns the number of lines.
+struct TLinesRead {
+  std::uint64_t lines = 0;  // whole lines, each ended by an LF
+  bool unfinished = false;  // bytes after the last LF, left out
+};
+
+// Calls onLine(line, number) for every whole line of the file (an LF ends
+// one, a CR before it is dropped, so is the mark at the start), reading it
+// a piece at a time. What follows the last LF is no line: a file still
+// being written, or one cut short, ends there.
 template <class TOnLine>
-std::uint64_t ForEachLine(std::u16string_view name, TReadBytes progress, TOnLine&& onLine) {
+TLinesRead ForEachLine(std::u16string_view name, TReadBytes progress, TOnLine&& onLine) {
   TInputFile file(name, TInputKind::RegularFile);
   constexpr std::size_t kPiece = 1 << 20;
   std::unique_ptr<char[]> piece(new char[kPiece]);
@@ -57,8 +63,7 @@ std::uint64_t ForEachLine(std::u16string_view name, TReadBytes progress, TOnLine
     carried.append(text.substr(start));
     if (progress) progress(read);
   }
-  if (!carried.empty()) deliver(carried);
-  return number;
+  return TLinesRead{number, !carried.empty()};
 }
 
 // Splits at TABs.
@@ -130,7 +135,7 @@ void TSeriesData::Summarize() {
 TSeriesData ReadSeriesFile(std::u16string_view name, TReadBytes progress) {
   TSeriesData data;
   std::vector<std::string_view> fields;
-  const std::uint64_t lines = ForEachLine(name, progress, [&](std::string_view line, std::uint64_t number) {
+  const TLinesRead read = ForEachLine(name, progress, [&](std::string_view line, std::uint64_t number) {
     if (number == 1) {
       if (line != kSeriesHeader) throw TError::CannotRead(name, "Line 1 is not the header of a series file");
       return;
@@ -149,7 +154,8 @@ TSeriesData ReadSeriesFile(std::u16string_view name, TReadBytes progress) {
     data.hapax.push_back(hapax);
     data.entropy.push_back(entropy);
   });
-  if (lines == 0) throw TError::CannotRead(name, "The file is empty");
+  if (read.lines == 0) throw TError::CannotRead(name, "The file is empty");
+  data.unfinishedLineLeftOut = read.unfinished;
   data.Summarize();
   return data;
 }
@@ -157,7 +163,7 @@ TSeriesData ReadSeriesFile(std::u16string_view name, TReadBytes progress) {
 std::vector<TDistribution> ReadDistributionFile(std::u16string_view name) {
   std::vector<TDistribution> distributions;
   std::vector<std::string_view> fields;
-  ForEachLine(name, {}, [&](std::string_view line, std::uint64_t number) {
+  const TLinesRead read = ForEachLine(name, {}, [&](std::string_view line, std::uint64_t number) {
     const std::uint64_t place = (number - 1) % 3;
     if (place == 0) {
       if (line.size() < 13 || line.substr(line.size() - 13) != " Distribution") {
@@ -186,7 +192,8 @@ std::vector<TDistribution> ReadDistributionFile(std::u16string_view name) {
       throw BadLine(name, number, "a distribution file");
     }
   });
-  if (distributions.size() != 3 || distributions.back().counts.size() != distributions.back().values.size()) {
+  // Nine whole lines: a heading, values and counts for each.
+  if (read.lines != 9 || read.unfinished || distributions.size() != 3) {
     throw TError::CannotRead(name, "It does not hold the three distributions");
   }
   return distributions;
@@ -195,11 +202,12 @@ std::vector<TDistribution> ReadDistributionFile(std::u16string_view name) {
 std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string_view> fields;
-  ForEachLine(name, {}, [&](std::string_view line, std::uint64_t number) {
+  const TLinesRead read = ForEachLine(name, {}, [&](std::string_view line, std::uint64_t number) {
     Fields(line, fields);
     if (fields.size() != 5) throw BadLine(name, number, "an averages file");
     rows.emplace_back(fields.begin(), fields.end());
   });
+  if (read.unfinished) throw BadLine(name, read.lines + 1, "an averages file");
   if (rows.empty()) throw TError::CannotRead(name, "The file is empty");
   return rows;
 }

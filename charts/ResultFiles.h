@@ -34,6 +34,9 @@ struct TSeriesData {
   // Made by ReadSeriesFile, or by Summarize after the arrays are filled.
   TBlockSummary<std::uint32_t> typesBlocks, hapaxBlocks;
   TBlockSummary<double> entropyBlocks;
+  // The file ended in a line without its line end (a series still being
+  // written): that line was left out.
+  bool unfinishedLineLeftOut = false;
   std::size_t Size() const { return tokens.size(); }
   void Summarize();
 };
@@ -41,6 +44,7 @@ struct TSeriesData {
 // Told the bytes read so far, after every piece.
 using TReadBytes = TFunctionRef<void(std::uint64_t bytes)>;
 
+// Whole lines only: an unfinished last line is left out (and said so).
 TSeriesData ReadSeriesFile(std::u16string_view name, TReadBytes progress = {});
 
 // One distribution: its title ("Number of Types Distribution", ...), the

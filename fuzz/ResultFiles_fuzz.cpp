@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const TSeriesData series = ReadSeriesFile(name);
     const std::size_t n = series.Size();
+    // Left out exactly when the bytes do not end with a line end.
+    Check(series.unfinishedLineLeftOut == (size > 0 && data[size - 1] != '\n'));
     Check(n == series.types.size() && n == series.hapax.size() && n == series.entropy.size());
     Check(series.typesBlocks.Covers(n) && series.hapaxBlocks.Covers(n) && series.entropyBlocks.Covers(n));
     if (n > 0) {
@@ -59,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     const auto distributions = ReadDistributionFile(name);
+    Check(distributions.size() == 3);
+    // Only a file that ends its ninth line is whole.
+    Check(size >= 2 && data[size - 1] == '\n');
     for (const TDistribution& distribution : distributions) {
       Check(distribution.values.size() == distribution.counts.size());
     }

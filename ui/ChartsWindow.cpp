@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/Error.h"
 #include "run/ProcessingRun.h"
@@ -228,6 +229,21 @@ void TChartsWindow::Load(const QString& stem) {
   series_ = {};
   distributions_.clear();
   std::vector<std::vector<std::string>> averages;
+  // Whatever goes wrong reading one file is said here, and the rest of the
+  // application goes on: a file that is not a result file, and memory that
+  // runs out on a huge series, too.
+  const auto attempt = [&](const std::u16string& name, const auto& read) {
+    try {
+      read();
+    } catch (const TError& error) {
+      problems << QString::fromStdString(ErrorForDisplay(error));
+    } catch (const std::bad_alloc&) {
+      problems << QString("Not enough memory to read \"%1\".")
+                      .arg(QDir::toNativeSeparators(QFileInfo(QString::fromStdU16String(name)).absoluteFilePath()));
+    } catch (const std::exception& error) {
+      problems << QString::fromStdString(MessageForDisplay(error.what()));
+    }
+  };
   {
     QProgressDialog progress("Reading the series...", QString(), 0, 1000, this);
     progress.setWindowModality(Qt::WindowModal);
@@ -238,22 +254,15 @@ void TChartsWindow::Load(const QString& stem) {
     auto onRead = [&](std::uint64_t bytes) {
       progress.setValue(static_cast<int>(std::min<std::uint64_t>(999, bytes / size * 1000 + bytes % size * 1000 / size)));
     };
-    try {
-      series_ = ReadSeriesFile(name, TReadBytes::Of(onRead));
-    } catch (const TError& error) {
-      problems << QString::fromStdString(ErrorForDisplay(error));
+    attempt(name, [&] { series_ = ReadSeriesFile(name, TReadBytes::Of(onRead)); });
+    if (series_.unfinishedLineLeftOut) {
+      problems << QString("The last line of the series was not finished (a run still writing it?) and was left "
+                          "out: %1 lines read.")
+                      .arg(series_.Size());
     }
   }
-  try {
-    distributions_ = ReadDistributionFile(base + kDistributionSuffix);
-  } catch (const TError& error) {
-    problems << QString::fromStdString(ErrorForDisplay(error));
-  }
-  try {
-    averages = ReadAveragesFile(base + kAverageSuffix);
-  } catch (const TError& error) {
-    problems << QString::fromStdString(ErrorForDisplay(error));
-  }
+  attempt(base + kDistributionSuffix, [&] { distributions_ = ReadDistributionFile(base + kDistributionSuffix); });
+  attempt(base + kAverageSuffix, [&] { averages = ReadAveragesFile(base + kAverageSuffix); });
   Messages->setText(problems.join("\n"));
   Messages->setVisible(!problems.isEmpty());
   SeriesView->SetData(&series_, averages.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages));

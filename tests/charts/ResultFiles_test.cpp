@@ -86,6 +86,43 @@ TEST(ResultFiles, ForeignFilesNameTheLineThatCannotBeRead) {
   EXPECT_THROW(ReadSeriesFile(dir.Name("missing.txt")), TError);
 }
 
+// A file cut short is never read as a whole one: a distribution file needs
+// its nine whole lines, an averages file its last line end, and a series
+// line without its line end (one still being written) is left out, with
+// the reader saying so, never read as a shorter number.
+TEST(ResultFiles, CutFilesAreRefusedOrTheirUnfinishedLineLeftOut) {
+  test::TTempDir dir;
+  const std::string distribution =
+      "Number of Types Distribution\r\n0\t1\t\r\n0\t5\t\r\nNumber of Hapax Legomena Distribution\r\n0\t1\t\r\n"
+      "5\t0\t\r\nEntropy Distribution\r\n0\t\r\n5\t\r\n";
+  test::WriteBytes(dir / "d.txt", distribution);
+  EXPECT_EQ(ReadDistributionFile(dir.Name("d.txt")).size(), 3u);
+  for (const std::size_t cut : {distribution.size() - 1, distribution.size() - 2, distribution.find("0\t\r\n5"),
+                                distribution.find("Entropy") + 22}) {
+    test::WriteBytes(dir / "d.txt", distribution.substr(0, cut));
+    try {
+      ReadDistributionFile(dir.Name("d.txt"));
+      ADD_FAILURE() << cut;
+    } catch (const TError& error) {
+      EXPECT_EQ(ErrorForDisplay(error), "Cannot read file \"" + test::Shown(dir / "d.txt") +
+                                            "\". It does not hold the three distributions.");
+    }
+  }
+
+  const std::string header = "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
+  test::WriteBytes(dir / "s.txt", header + "2\t2\t2\t1\r\n3\t2\t66\t1\r\n");
+  EXPECT_FALSE(ReadSeriesFile(dir.Name("s.txt")).unfinishedLineLeftOut);
+  for (const char* tail : {"4\t2\t6", "4\t2\t66\t1\r", "4"}) {
+    test::WriteBytes(dir / "s.txt", header + "2\t2\t2\t1\r\n3\t2\t66\t1\r\n" + tail);
+    const TSeriesData series = ReadSeriesFile(dir.Name("s.txt"));
+    EXPECT_TRUE(series.unfinishedLineLeftOut) << tail;
+    EXPECT_EQ(series.hapax, (std::vector<std::uint32_t>{2, 66})) << tail;
+  }
+
+  test::WriteBytes(dir / "a.txt", "\xEF\xBB\xBF" "File Name\tA\tB\tC\tD\r\nx\t3\t1\t1\t0");
+  EXPECT_THROW(ReadAveragesFile(dir.Name("a.txt")), TError);
+}
+
 TEST(ResultFiles, RealsAsTheFilesWriteThem) {
   struct {
     const char* text;
