@@ -44,7 +44,7 @@ struct TFileStamp {
 // the old file or the new one, never a part of either (rename on POSIX;
 // MoveFileExW, replacing and written through, on Windows). A link at `to`
 // is replaced, not followed. Throws TError::CannotCreate naming `to`.
-void ReplaceFile(std::u16string_view from, std::u16string_view to);
+void MoveIntoPlace(std::u16string_view from, std::u16string_view to);
 // Removes the file `name` if it is there; failures are ignored.
 void RemoveFileQuietly(std::u16string_view name);
 

@@ -207,7 +207,7 @@ TFileIdentity TOutputFile::Identity() const {
   return TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-void ReplaceFile(std::u16string_view from, std::u16string_view to) {
+void MoveIntoPlace(std::u16string_view from, std::u16string_view to) {
   if (::rename(NativeName(from).c_str(), NativeName(to).c_str()) != 0) throw TError::CannotCreate(to, Reason(errno));
 }
 

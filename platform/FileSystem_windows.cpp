@@ -222,7 +222,7 @@ TFileIdentity TOutputFile::Identity() const {
                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-void ReplaceFile(std::u16string_view from, std::u16string_view to) {
+void MoveIntoPlace(std::u16string_view from, std::u16string_view to) {
   if (!::MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     throw TError::CannotCreate(to, SystemReason(::GetLastError()));

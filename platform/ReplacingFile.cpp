@@ -18,7 +18,7 @@ TReplacingFile::~TReplacingFile() {
 void TReplacingFile::Commit() {
   file_.Sync();
   file_.Close();
-  ReplaceFile(partialName_, finalName_);
+  MoveIntoPlace(partialName_, finalName_);
   committed_ = true;
 }
 
