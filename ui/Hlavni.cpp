@@ -100,6 +100,9 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   JmenoZpracovavany = new QPlainTextEdit(this);
   JmenoZpracovavany->setObjectName("JmenoZpracovavany");
   JmenoZpracovavany->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on, as in every other control: a TAB in a file name would
+  // name no file.
+  JmenoZpracovavany->setTabChangesFocus(true);
   JmenoZpracovavany->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   JmenoZpracovavany->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   anchors_.Place(JmenoZpracovavany, QRect(0, 0, kClientSize.width(), 470), E::kLeft | E::kTop | E::kRight);
@@ -269,8 +272,14 @@ void THlavniForm::InfoClick() {
 void THlavniForm::ProcessClick() {
   const TRunSettings settings = ReadRunSettings();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TRunOutcome outcome = RunWithProgress(this, settings, showProgressAfterMs_);
+  running_ = true;
+  const TRunOutcome outcome = RunWithProgress(this, settings, runStop_, showProgressAfterMs_);
+  running_ = false;
   QApplication::restoreOverrideCursor();
+  if (closeAfterRun_) {
+    close();  // asked for during the run, which has now unwound
+    return;
+  }
   switch (outcome.kind) {
     case TRunOutcome::kDone:
       dialogs_.done(this, Title());
@@ -303,6 +312,13 @@ void THlavniForm::resizeEvent(QResizeEvent* event) {
 }
 
 void THlavniForm::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    // The run stops first and leaves its files as a stop leaves them.
+    runStop_ = true;
+    closeAfterRun_ = true;
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   QCoreApplication::quit();  // the Info window goes with the main window
 }

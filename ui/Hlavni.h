@@ -89,6 +89,11 @@ class THlavniForm : public QWidget {
   TMainWindowDialogs dialogs_;
   TAnchors anchors_;
   int showProgressAfterMs_ = 500;
+  // The run in progress, if any: closing the window stops it, and the
+  // window closes once it has unwound.
+  bool running_ = false;
+  bool closeAfterRun_ = false;
+  TStopFlag runStop_{false};
   QWidget* charts_ = nullptr;  // made on first use
 };
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -58,10 +60,11 @@ void TRunProgressDialog::Show(const TRunProgress& progress, double seconds) {
   TimeLabel->setText(QString("Time: %1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0')));
 }
 
-TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, int showAfterMs) {
+TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStopFlag& stop, int showAfterMs) {
   // What the worker leaves for this thread, under the mutex.
   struct TShared {
     std::mutex mutex;
+    std::condition_variable ended;
     TRunProgress progress;
     bool finished = false;
     TRunOutcome outcome;
@@ -69,7 +72,7 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, int s
   // Until the run's first report (the first piece of a large file comes
   // after its whole text is checked), the dialog shows the list's start.
   shared.progress.entries = settings.FileList.size();
-  TStopFlag stop{false};
+  stop = false;
   QEventLoop loop;
   QElapsedTimer clock;
   clock.start();
@@ -95,17 +98,27 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, int s
       shared.outcome = outcome;
       shared.finished = true;
     }
+    shared.ended.notify_all();
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
   auto finished = [&] {
     std::lock_guard<std::mutex> lock(shared.mutex);
     return shared.finished;
   };
+  // An event loop returns at once while the application quits: between two
+  // turns of the loop this thread then sleeps until the run has ended (or
+  // a moment has passed), instead of spinning.
+  auto waitAMoment = [&] {
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared.finished; });
+  };
 
   // A short run: the windows draw, but take no input, as if it held them.
   QTimer::singleShot(showAfterMs, &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (!finished()) {
+  if (!finished() && stop) {
+    while (!finished()) waitAMoment();  // closed meanwhile: no dialog
+  } else if (!finished()) {
     TRunProgressDialog dialog(parent, settings, stop);
     QTimer refresh;
     auto update = [&] {
@@ -120,7 +133,10 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, int s
     update();
     refresh.start(250);
     dialog.show();
-    while (!finished()) loop.exec();
+    while (!finished()) {
+      loop.exec();
+      if (!finished()) waitAMoment();
+    }
     dialog.hide();
   }
   worker.join();

@@ -44,7 +44,10 @@ class TRunProgressDialog : public QDialog {
 };
 
 // Performs the run as described above and tells how it ended.
-// `showAfterMs` is how long a run goes before the dialog shows.
-TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, int showAfterMs = 500);
+// `showAfterMs` is how long a run goes before the dialog shows. Setting
+// `stop` from this thread (the main window being closed) stops the run as
+// Stop does; the call returns once the run has unwound, and this thread
+// waits for that without spinning, even when the application is quitting.
+TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStopFlag& stop, int showAfterMs = 500);
 
 }  // namespace lexaret

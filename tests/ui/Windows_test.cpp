@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -308,6 +309,49 @@ class WindowsTest : public QObject {
     form.JmenoZpracovavany->setPlainText("");
     form.ProcessClick();
     QCOMPARE(doneShown_, 1);
+  }
+
+  // Closing the main window during a run, before any dialog shows or while
+  // it does, stops the run; the window closes once the run has unwound,
+  // leaving the files as a stop leaves them, with no message shown.
+  void closingTheWindowStopsTheRun() {
+    test::TTempDir dir;
+    std::string text;
+    for (int k = 0; k < 3000000; ++k) text += "w" + std::to_string(k % 7000) + " ";
+    test::WriteBytes(dir / "long.txt", text);
+    for (const int showAfterMs : {100000, 50}) {
+      test::WriteBytes(dir / "OutAverage.txt", "earlier");
+      TfrmInfo info;
+      THlavniForm form(&info, Dialogs());
+      form.show();
+      form.SetShowProgressAfter(showAfterMs);
+      form.InputDruh->setCurrentIndex(3);
+      form.OutFileNameEdit->setText(Native(dir / "Out"));
+      form.JmenoZpracovavany->setPlainText(Native(dir / "long.txt") + "\n" + Native(dir / "long.txt"));
+      QTimer::singleShot(showAfterMs == 50 ? 400 : 150, &form, [&] { form.close(); });
+      QElapsedTimer clock;
+      clock.start();
+      form.ProcessClick();
+      QVERIFY2(clock.elapsed() < 20000, "the run was not stopped");
+      QVERIFY(!form.isVisible());
+      QCOMPARE(doneShown_ + errorShown_ + stoppedShown_, 0);
+      QCOMPARE(test::ReadBytes(dir / "OutAverage.txt"), std::string("earlier"));
+      QVERIFY(ShownProgress() == nullptr);
+    }
+  }
+
+  // Tab in the file list moves on to the next control, as the tab order
+  // says; it types nothing into the list.
+  void tabLeavesTheFileList() {
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.JmenoZpracovavany->setFocus();
+    form.JmenoZpracovavany->setPlainText("a.txt");
+    QTest::keyClick(form.JmenoZpracovavany, Qt::Key_Tab);
+    QCOMPARE(form.JmenoZpracovavany->toPlainText(), QString("a.txt"));
+    QCOMPARE(form.ReadRunSettings().FileList.size(), std::size_t{1});
   }
 
   // A run that ends within half a second shows no dialog at all.
