@@ -67,7 +67,12 @@ int main(int argc, char** argv) {
   lexaret::StopOnSignals(stop);
 
   TProgressLine progress;
+  // However the run ends, its files are as they stay once it returns.
+  struct TUnwound {
+    ~TUnwound() { lexaret::RunHasUnwound(); }
+  };
   try {
+    TUnwound unwound;
     options.settings.FileList = lexaret::ExpandInputs(options.inputs);
     lexaret::TRunObserver observer;
     if (lexaret::IsTerminal(2)) observer = lexaret::TRunObserver::Bind<&TProgressLine::Show>(&progress);

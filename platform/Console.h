@@ -14,7 +14,8 @@ namespace lexaret {
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Writes UTF-8 text to standard output (1) or standard error (2): to a
-// Windows console as UTF-16, elsewhere as the bytes given.
+// Windows console as UTF-16, elsewhere as the bytes given. A stream whose
+// reader has gone (a closed pipe) takes nothing, and the program goes on.
 void WriteText(int standardStream, std::string_view utf8);
 
 }  // namespace lexaret

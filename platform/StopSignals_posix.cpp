@@ -9,7 +9,14 @@ std::atomic<bool>* stopFlag = nullptr;
 std::atomic<int> received{0};
 
 extern "C" void OnStopSignal(int signal) {
-  // Only lock-free atomics here: a signal handler may do nothing else.
+  // Only lock-free atomics and async-signal-safe calls here. After the
+  // first of either signal, both take their default again: a second one,
+  // of either kind, ends the process at once.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(SIGINT, &fallback, nullptr);
+  sigaction(SIGTERM, &fallback, nullptr);
   int none = 0;
   received.compare_exchange_strong(none, signal);
   if (stopFlag != nullptr) stopFlag->store(true);
@@ -23,11 +30,16 @@ void StopOnSignals(std::atomic<bool>& stop) {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  // The handler goes after its first call: a second Ctrl+C ends the process.
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  // Both signals are held back while the handler runs, so that neither
+  // can come between its first steps.
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
+
+void RunHasUnwound() {}  // a signal here waits for nothing
 
 TStopSignal ReceivedStopSignal() {
   switch (received.load()) {

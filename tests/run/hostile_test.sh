@@ -1,0 +1,109 @@
+#!/bin/sh
+# lexaret-batch against what a hostile or unlucky user does to a run from
+# outside: signals in a row, a kill or a full disk while the final files are
+# written, a link at a result's name. Every case ends in a clear error or in
+# whole files, and an earlier file of a result's name is never lost.
+#   hostile_test.sh BATCH
+set -u
+batch=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+dir=$(mktemp -d)
+mounted=""
+cleanup() {
+  [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s: expected [%s], got [%s]\n' "$1" "$2" "$3"
+    fail=1
+  fi
+}
+text() { tr -d '\r' < "$1"; }
+# A distribution file is whole: nine lines, each ended by CR LF.
+whole_distribution() {
+  [ "$(wc -l < "$1")" -eq 9 ] && [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ]
+}
+
+cd "$dir"
+awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "w%d ", i % 5000 }' > long.txt
+
+# A second signal ends the process at once, whichever came first. Both
+# are sent while the process is held (SIGSTOP), so that the second is
+# there the moment the first has been handled; SIGINT, the lower number, is
+# handled first. Caught again, SIGTERM would end the run as a stop (130).
+rm -f sig-Series.txt
+"$batch" --format spaces --lag 100 --out sig long long long long >out 2>err &
+pid=$!
+for _ in $(seq 100); do [ -s sig-Series.txt ] && break; sleep 0.05; done
+kill -STOP $pid
+kill -INT $pid
+kill -TERM $pid
+kill -CONT $pid
+wait $pid
+check "SIGINT then SIGTERM" 143 $?
+
+# Killed at any moment, a run leaves the earlier distribution and averages
+# files or whole new ones, never a part of either.
+printf 'earlier' > killedDistribution.txt
+printf 'earlier' > killedAverage.txt
+awk 'BEGIN { for (i = 0; i < 200000; i++) printf "w%d ", i % 50000 }' > short.txt
+for delay in 0.05 0.1 0.15 0.2 0.25 0.3 0.35 0.4 0.5 0.6; do
+  "$batch" --format spaces --lag 40000 --every 0 --out killed short short >/dev/null 2>&1 &
+  pid=$!
+  sleep "$delay"
+  kill -KILL $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  if [ "$(cat killedDistribution.txt)" != earlier ] && ! whole_distribution killedDistribution.txt; then
+    echo "FAIL killed after ${delay}s: a partial distribution file"
+    fail=1
+  fi
+  case "$(head -c 7 killedAverage.txt)" in
+    earlier) ;;
+    *) [ "$(tail -c 2 killedAverage.txt | od -An -c | tr -d ' ')" = '\r\n' ] ||
+         { echo "FAIL killed after ${delay}s: a partial averages file"; fail=1; } ;;
+  esac
+done
+"$batch" --format spaces --lag 40000 --every 0 --out killed short short >out 2>err
+check "after the kills" 0 $?
+check "nothing left aside" "" "$(ls | grep lexaret-partial)"
+
+# A full disk while the final files are written: the error, and the
+# earlier files as they were. The disk is a small tmpfs of the test's own,
+# where the system lets the test mount one.
+mkdir full
+if mount -t tmpfs -o size=64k tmpfs full 2>/dev/null; then
+  mounted="$dir/full"
+  printf 'earlier' > full/outDistribution.txt
+  printf 'earlier' > full/outAverage.txt
+  # Lag 30000 over 50000 distinct words: a types distribution of some
+  # hundred kilobytes, far more than the disk has left.
+  "$batch" --format spaces --lag 30000 --every 0 --out full/out short >out 2>err
+  check "full disk exit" 1 $?
+  check "full disk message" "Stream write error.
+while writing \"$dir/full/outDistribution.txt\"" "$(text err)"
+  check "full disk distribution kept" earlier "$(cat full/outDistribution.txt)"
+  check "full disk averages kept" earlier "$(cat full/outAverage.txt)"
+  check "full disk nothing aside" "" "$(ls full | grep lexaret-partial)"
+else
+  echo "NOTE: no tmpfs could be mounted here: the full-disk case was not run"
+fi
+
+# A dangling link at the series file's name, pointing at an entry that is
+# not there yet: creating the series makes it, and the run refuses to read
+# its own output instead of reading it.
+printf 'a b c' > one.txt
+ln -s later.txt link-Series.txt
+"$batch" --format spaces --lag 2 --out link one later >out 2>err
+check "dangling link exit" 1 $?
+check "dangling link message" "Cannot create file \"$dir/link-Series.txt\". It is also an input file of this run." "$(text err)"
+check "dangling link no averages" absent "$([ -e linkAverage.txt ] && echo present || echo absent)"
+
+# Standard error a pipe whose reader has gone, after a failure: still exit
+# 1, not the end by SIGPIPE (141).
+{ sleep 0.5; "$batch" --lag 0 one 2>&1 >/dev/null; echo $? > status; } | true
+check "closed standard error exit" 1 "$(cat status)"
+
+[ $fail -eq 0 ] && echo "hostile cases: all checks passed"
+exit $fail
