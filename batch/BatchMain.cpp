@@ -32,7 +32,10 @@ struct TProgressLine {
     const double megabytes = static_cast<double>(progress.bytesRead) / 1e6;
     const double millions = static_cast<double>(progress.tokens) / 1e6;
     char line[160];
-    if (progress.pass == 1) {
+    if (progress.checking) {
+      std::snprintf(line, sizeof line, "\rpass %d: checking file %zu of %zu, %.1f M tokens              ",
+                    progress.pass, progress.entry + 1, progress.entries, millions);
+    } else if (progress.pass == 1) {
       std::snprintf(line, sizeof line, "\rpass 1: %zu of %zu files, %.1f MB read, %.1f M tokens   ",
                     progress.entriesDone, progress.entries, megabytes, millions);
     } else {

@@ -44,12 +44,21 @@ void TRunProgressDialog::reject() {
 
 void TRunProgressDialog::Show(const TRunProgress& progress, double seconds) {
   PassLabel->setText(QString("Pass %1 of 2").arg(progress.pass));
-  if (progress.pass == 1 && progress.entriesDone < settings_.FileList.size()) {
-    const QString name = QString::fromStdU16String(settings_.FileList[progress.entriesDone]);
+  const std::size_t entries = settings_.FileList.size();
+  const auto nameOf = [&](std::size_t entry) {
+    return QFileInfo(QString::fromStdU16String(settings_.FileList[entry])).fileName();
+  };
+  if (progress.writing) {
+    FileLabel->setText("Writing the distribution and averages files");
+  } else if (progress.checking && progress.entry < entries) {
+    // A large file is checked whole before it is read.
+    FileLabel->setText(
+        QString("Checking file %1 of %2: %3").arg(progress.entry + 1).arg(progress.entries).arg(nameOf(progress.entry)));
+  } else if (progress.pass == 1 && progress.entriesDone < entries) {
     FileLabel->setText(QString("File %1 of %2: %3")
                            .arg(progress.entriesDone + 1)
                            .arg(progress.entries)
-                           .arg(QFileInfo(name).fileName()));
+                           .arg(nameOf(progress.entriesDone)));
   } else {
     FileLabel->setText(QString("All %1 files").arg(progress.entries));
   }

@@ -283,6 +283,7 @@ class WindowsTest : public QObject {
     connect(&watch, &QTimer::timeout, [&] {
       TRunProgressDialog* dialog = ShownProgress();
       if (dialog == nullptr || dialog->AmountLabel->text().isEmpty() || !dialog->StopButton->isEnabled()) return;
+      if (dialog->FileLabel->text().startsWith("Checking")) return;  // still checking the first file
       pass = dialog->PassLabel->text();
       file = dialog->FileLabel->text();
       amount = dialog->AmountLabel->text();
@@ -309,6 +310,37 @@ class WindowsTest : public QObject {
     form.JmenoZpracovavany->setPlainText("");
     form.ProcessClick();
     QCOMPARE(doneShown_, 1);
+  }
+
+  // What the dialog says at each stage of a run.
+  void progressDialogSaysWhatTheRunDoes() {
+    TRunSettings settings;
+    settings.FileList = {u"/texts/a.txt", u"/texts/b.txt"};
+    TStopFlag stop{false};
+    TRunProgressDialog dialog(nullptr, settings, stop);
+    TRunProgress progress;
+    progress.entries = 2;
+    progress.entry = 1;
+    progress.entriesDone = 1;
+    progress.checking = true;
+    dialog.Show(progress, 61);
+    QCOMPARE(dialog.FileLabel->text(), QString("Checking file 2 of 2: b.txt"));
+    QCOMPARE(dialog.TimeLabel->text(), QString("Time: 1:01"));
+    progress.checking = false;
+    dialog.Show(progress, 0);
+    QCOMPARE(dialog.FileLabel->text(), QString("File 2 of 2: b.txt"));
+    progress.pass = 2;
+    progress.entry = 0;
+    progress.checking = true;
+    dialog.Show(progress, 0);
+    QCOMPARE(dialog.PassLabel->text(), QString("Pass 2 of 2"));
+    QCOMPARE(dialog.FileLabel->text(), QString("Checking file 1 of 2: a.txt"));
+    progress.checking = false;
+    progress.writing = true;
+    dialog.Show(progress, 0);
+    QCOMPARE(dialog.FileLabel->text(), QString("Writing the distribution and averages files"));
+    dialog.reject();
+    QVERIFY(stop);
   }
 
   // Closing the main window during a run, before any dialog shows or while
