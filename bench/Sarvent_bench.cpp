@@ -33,5 +33,22 @@ void BM_ProcessToken(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessToken)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// (b) A window that never fills: one word repeated, the lag above the
+// text's length, so every token raises its count to one never seen before
+// and asks for a new entropy term. Costs seconds, not minutes, and memory
+// for the ring only (4 bytes a token), not a table of every count.
+void BM_WindowNeverFills(benchmark::State& state) {
+  const auto tokens = static_cast<std::uint64_t>(state.range(0));
+  for (auto _ : state) {
+    TSarvent sarvent(bench::OutputStem("never-fills"), true, THow::JWhiteSpaces, 4294967295u, 0);
+    for (std::uint64_t k = 0; k < tokens; ++k) TSarventAccess::Feed(sarvent, u"the");
+    benchmark::DoNotOptimize(sarvent.ExportAveragesAndResetThem());
+  }
+  state.counters["ns_per_token"] = benchmark::Counter(
+      static_cast<double>(tokens) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::ReportPeakMemory(state);
+}
+BENCHMARK(BM_WindowNeverFills)->Arg(50000000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 }  // namespace
 }  // namespace lexaret

@@ -1,5 +1,6 @@
-// The correctly rounded logarithm: wherever the double-double evaluation is
-// sure of its rounding, it must give the bits of the 256-bit evaluation.
+// The correctly rounded logarithm: wherever the table-driven or the
+// double-double evaluation is sure of its rounding, it must give the bits
+// of the 256-bit evaluation.
 // Inputs are doubles near the hard cases (the entropy terms that the C
 // libraries misround, moved by a few units in the last place) and arbitrary
 // positive doubles.
@@ -36,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&x, &bits, 8);
   }
   if (!(x > 0) || x > 1.7976931348623157e308) return 0;
+  const double exact = lexaret::detail::NaturalLogExact(x);
   double fast;
-  if (lexaret::detail::NaturalLogFast(x, fast) && fast != lexaret::detail::NaturalLogExact(x)) std::abort();
-  if (lexaret::NaturalLog(x) != lexaret::detail::NaturalLogExact(x)) std::abort();
+  if (lexaret::detail::NaturalLogTable(x, fast) && fast != exact) std::abort();
+  if (lexaret::detail::NaturalLogSeries(x, fast) && fast != exact) std::abort();
+  if (lexaret::NaturalLog(x) != exact) std::abort();
   return 0;
 }

@@ -295,18 +295,14 @@ double RoundToDouble(const TFixed& a) {
   return static_cast<double>(mantissa) * PowerOfTwo(top - 52 - 256);
 }
 
-}  // namespace
 
-namespace detail {
-
-bool NaturalLogFast(double x, double& result) {
+// ln(x) in double-double by the series, with an error far below 2^-88 of
+// the result. REQUIRES: x positive and finite.
+TDD SeriesLn(double x) {
   const TReduced r = Reduce(x);
   const double m = static_cast<double>(r.mantissa) * PowerOfTwo(-r.shift);  // exact
   const double numerator = m - 1.0;  // exact: m is within a factor 2 of 1
-  if (numerator == 0 && r.k == 0) {
-    result = 0;
-    return true;
-  }
+  if (numerator == 0 && r.k == 0) return {0, 0};
   const TDD s = Divide(TDD{numerator, 0}, TwoSum(m, 1.0));
   const TDD s2 = Multiply(s, s);
   const TDD* c = OddReciprocals();
@@ -318,15 +314,104 @@ bool NaturalLogFast(double x, double& result) {
   const double k = r.k;
   TDD kTimesLn2 = TwoProduct(k, kLn2.hi);
   kTimesLn2.lo += k * kLn2.lo;
-  const TDD y = Add(FastTwoSum(kTimesLn2.hi, kTimesLn2.lo), lnM);
+  return Add(FastTwoSum(kTimesLn2.hi, kTimesLn2.lo), lnM);
+}
 
-  const double bound = (y.hi < 0 ? -y.hi : y.hi) * 0x1p-88;
+// True, with `result`, when y +/- |y| * relativeBound rounds to one double.
+bool RoundsSurely(TDD y, double relativeBound, double& result) {
+  const double bound = (y.hi < 0 ? -y.hi : y.hi) * relativeBound;
   const double low = y.hi + (y.lo - bound);
   const double high = y.hi + (y.lo + bound);
   if (low != high) return false;
   result = low;
   return true;
 }
+
+// ---- The table-driven evaluation ------------------------------------------
+//
+// x = m * 2^k as Reduce gives it, m in [1/sqrt(2), sqrt(2)). The 7 bits of
+// the mantissa after its leading one, with the scale of m, pick one of 256
+// intervals of m, each 2^-7 (or 2^-8) wide; r is the double nearest to 1
+// over the interval's middle, so that z = m r - 1 has |z| < 2^-7.4. Then
+//   ln(x) = k ln(2) - ln(r) + ln(1 + z),
+// with -ln(r) from the table in double-double, m r computed exactly (Dekker's
+// product) so that z is exact as a double-double, and ln(1 + z) as a short
+// polynomial. The two intervals that hold 1 take r = 1, so that near 1,
+// where ln is smallest, z = m - 1 exactly and nothing cancels.
+//
+// The error stays below 2^-66 of the result (the polynomial's cubic part in
+// plain doubles is the largest share); the rounding test allows 2^-62, so
+// about one argument in a thousand goes on to the series.
+
+struct TLogTableEntry {
+  double r;
+  TDD minusLnR;
+};
+
+constexpr int kIndexBits = 7;
+constexpr int kIntervals = 1 << kIndexBits;
+
+// ln(2) split so that k * kLn2High is exact for every k of a double (|k| <
+// 1100 < 2^11): its last 11 bits are zero.
+constexpr double kLn2High = 0x1.62e42fefa38p-1;
+constexpr double kLn2Low = (kLn2.hi - kLn2High) + kLn2.lo;
+
+const TLogTableEntry* LogTable() {
+  // [shift - 52][index]
+  static const struct TTable {
+    TLogTableEntry entry[2][kIntervals];
+    TTable() {
+      for (int half = 0; half < 2; ++half) {
+        for (int i = 0; i < kIntervals; ++i) {
+          const double scale = half == 0 ? 1.0 : 0.5;
+          const double middle = (1.0 + (i + 0.5) / kIntervals) * scale;
+          const bool holdsOne = (half == 0 && i == 0) || (half == 1 && i == kIntervals - 1);
+          const double r = holdsOne ? 1.0 : 1.0 / middle;
+          entry[half][i] = {r, holdsOne ? TDD{0, 0} : Negate(SeriesLn(r))};
+        }
+      }
+    }
+  } table;
+  return &table.entry[0][0];
+}
+
+}  // namespace
+
+namespace detail {
+
+bool NaturalLogTable(double x, double& result) {
+  const TReduced reduced = Reduce(x);
+  const double m = static_cast<double>(reduced.mantissa) * PowerOfTwo(-reduced.shift);  // exact
+  const int index = static_cast<int>((reduced.mantissa >> (52 - kIndexBits)) & (kIntervals - 1));
+  const TLogTableEntry& entry = LogTable()[(reduced.shift - 52) * kIntervals + index];
+
+  // z = m r - 1 exactly: the product's high part is within 2^-7 of 1, so
+  // taking 1 from it is exact (Sterbenz).
+  const TDD product = TwoProduct(m, entry.r);
+  const TDD z = FastTwoSum(product.hi - 1.0, product.lo);
+  if (z.hi == 0 && reduced.k == 0 && entry.minusLnR.hi == 0) {
+    result = 0;
+    return true;
+  }
+  // ln(1 + z) = z - z^2/2 + z^3 (1/3 - z/4 + ... - z^7/10); the next term
+  // is below 2^-80 of z.
+  TDD z2 = TwoProduct(z.hi, z.hi);
+  z2.lo += 2 * z.hi * z.lo;
+  const double t = z.hi;
+  const double tail =
+      1.0 / 3 + t * (-0.25 + t * (0.2 + t * (-1.0 / 6 + t * (1.0 / 7 + t * (-0.125 + t * (1.0 / 9 + t * -0.1))))));
+  const double cubic = z2.hi * t * tail;
+  const TDD lead = TwoSum(z.hi, -0.5 * z2.hi);  // exact
+  const double small = lead.lo + z.lo - 0.5 * z2.lo + cubic;
+
+  const double k = reduced.k;
+  const TDD big = TwoSum(k * kLn2High, entry.minusLnR.hi);  // k * kLn2High exact
+  const TDD sum = TwoSum(big.hi, lead.hi);
+  const double rest = big.lo + sum.lo + (k * kLn2Low + entry.minusLnR.lo + small);
+  return RoundsSurely(FastTwoSum(sum.hi, rest), 0x1p-62, result);
+}
+
+bool NaturalLogSeries(double x, double& result) { return RoundsSurely(SeriesLn(x), 0x1p-88, result); }
 
 double NaturalLogExact(double x) {
   const TReduced r = Reduce(x);
@@ -363,7 +448,8 @@ double NaturalLog(double x) {
   }
   if (x == std::numeric_limits<double>::infinity()) return x;
   double result;
-  if (detail::NaturalLogFast(x, result)) return result;
+  if (detail::NaturalLogTable(x, result)) return result;
+  if (detail::NaturalLogSeries(x, result)) return result;
   return detail::NaturalLogExact(x);
 }
 

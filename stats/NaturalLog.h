@@ -4,8 +4,10 @@
 // would give other entropies on another system; this one gives the same
 // bits everywhere.
 //
-// A double-double evaluation answers nearly every argument; when its result
-// lies too near a rounding boundary to be sure, a 256-bit evaluation decides.
+// A table-driven evaluation answers nearly every argument in some tens of
+// nanoseconds; when its result lies too near a rounding boundary to be
+// sure (about one in a thousand), a double-double series decides, and
+// when even that cannot (about one in 2^35), a 256-bit evaluation.
 #pragma once
 
 namespace lexaret {
@@ -15,10 +17,11 @@ namespace lexaret {
 double NaturalLog(double x);
 
 namespace detail {
-// The double-double evaluation alone: true with `result` set when it could
-// round with certainty, false when the exact evaluation has to decide.
+// The evaluations alone: true with `result` set when it could round with
+// certainty, false when a more precise one has to decide.
 // REQUIRES: x positive and finite.
-bool NaturalLogFast(double x, double& result);
+bool NaturalLogTable(double x, double& result);
+bool NaturalLogSeries(double x, double& result);
 // The 256-bit evaluation alone. REQUIRES: x positive and finite.
 double NaturalLogExact(double x);
 }  // namespace detail

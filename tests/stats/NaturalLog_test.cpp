@@ -43,30 +43,52 @@ TEST(NaturalLog, PairsThatCLibrariesMisroundAreRight) {
   }
 }
 
-// Whenever the double-double evaluation is sure of its rounding, the exact
-// 256-bit one agrees: on doubles of every size, and around 1 where ln is
-// smallest.
-TEST(NaturalLog, FastAndExactEvaluationsAgree) {
+// Whenever the table-driven or the double-double evaluation is sure of its
+// rounding, the exact 256-bit one agrees: on doubles of every size, around
+// 1 where ln is smallest, around the edges of the table's intervals, and on
+// the quotients the entropy terms take. The table leaves few to the series.
+TEST(NaturalLog, EveryEvaluationAgreesWithTheExactOne) {
   std::mt19937_64 random(42);
-  int undecided = 0;
-  for (int round = 0; round < 300000; ++round) {
+  int tableUndecided = 0, seriesUndecided = 0, rounds = 0;
+  for (int round = 0; round < 1000000; ++round) {
     double x;
-    if (round % 3 == 0) {
-      x = FromBits(random() & 0x7FEFFFFFFFFFFFFFull);  // any positive finite double
-    } else if (round % 3 == 1) {
-      x = FromBits(Bits(1.0) + (random() % 2000000) - 1000000);  // near 1
+    switch (round % 5) {
+      case 0:
+        x = FromBits(random() & 0x7FEFFFFFFFFFFFFFull);  // any positive finite double
+        break;
+      case 1:
+        x = FromBits(Bits(1.0) + (random() % 2000000) - 1000000);  // near 1
+        break;
+      case 2:
+        // Near an interval's edge: 7 bits after the leading one, then a
+        // few units in the last place either way.
+        x = FromBits(((random() % 2046 + 1) << 52) | ((random() % 128) << 45)) *
+            (1 + static_cast<double>(static_cast<std::int64_t>(random() % 64) - 32) * 0x1p-52);
+        break;
+      case 3:
+        x = FromBits(random() % 0x0010000000000000ull + 1);  // subnormal
+        break;
+      default:
+        x = static_cast<double>(random() % 100000 + 1) / static_cast<double>(random() % 100000 + 100000);
+    }
+    if (!(x > 0) || x > std::numeric_limits<double>::max()) continue;
+    ++rounds;
+    double table, series;
+    const double exact = detail::NaturalLogExact(x);
+    if (detail::NaturalLogTable(x, table)) {
+      ASSERT_EQ(Bits(table), Bits(exact)) << std::hexfloat << x;
     } else {
-      x = static_cast<double>(random() % 100000 + 1) / static_cast<double>(random() % 100000 + 100000);
+      ++tableUndecided;
     }
-    if (!(x > 0)) continue;
-    double fast;
-    if (!detail::NaturalLogFast(x, fast)) {
-      ++undecided;
-      continue;
+    if (detail::NaturalLogSeries(x, series)) {
+      ASSERT_EQ(Bits(series), Bits(exact)) << std::hexfloat << x;
+    } else {
+      ++seriesUndecided;
     }
-    ASSERT_EQ(Bits(fast), Bits(detail::NaturalLogExact(x))) << std::hexfloat << x;
+    ASSERT_EQ(Bits(NaturalLog(x)), Bits(exact)) << std::hexfloat << x;
   }
-  EXPECT_LT(undecided, 10);
+  EXPECT_LT(tableUndecided, rounds / 200);
+  EXPECT_LT(seriesUndecided, 10);
 }
 
 TEST(NaturalLog, EdgesOfTheDomain) {
