@@ -31,14 +31,6 @@ class TWordDictionary {
   std::uint32_t FindOrAdd(std::u16string_view word) { return FindOrAdd(word, Hash(word)); }
   std::uint32_t Hash(std::u16string_view word) const { return Hash(word, seed_); }
   static std::uint32_t Hash(std::u16string_view word, std::uint64_t seed);
-  // Asks the processor to fetch the slot where a word of this hash starts
-  // its search, so that a later FindOrAdd finds it near.
-  void Prefetch(std::uint32_t hash) const { PrefetchCell(static_cast<std::uint32_t>(hash & mask_)); }
-  void PrefetchCell(std::uint32_t index) const {
-#if defined(__GNUC__)
-    __builtin_prefetch(&slots_[index]);
-#endif
-  }
   // The number of distinct words.
   std::size_t Size() const { return size_; }
   void Clear();
