@@ -59,6 +59,26 @@ void BM_Dictionary(benchmark::State& state) {
 BENCHMARK(BM_Dictionary)->ArgNames({"crafted", "keyed"})
     ->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Memory of a large vocabulary: 20 million distinct words of 8 units (kept
+// whole in their slots, so no text besides), the peak resident memory per
+// word, growth of the table included. Run alone to read its own peak.
+void BM_DistinctWordsMemory(benchmark::State& state) {
+  const auto words = static_cast<std::uint64_t>(state.range(0));
+  const std::uint64_t before = PeakResidentBytes();
+  for (auto _ : state) {
+    TWordDictionary dictionary;
+    std::u16string word = u"w0000000";
+    for (std::uint64_t number = 0; number < words; ++number) {
+      std::uint64_t rest = number;
+      for (int k = 7; k >= 1; --k, rest /= 26) word[k] = static_cast<char16_t>(u'a' + rest % 26);
+      benchmark::DoNotOptimize(dictionary.FindOrAdd(word));
+    }
+    state.counters["peak_bytes_per_word"] =
+        static_cast<double>(PeakResidentBytes() - before) / static_cast<double>(words);
+  }
+}
+BENCHMARK(BM_DistinctWordsMemory)->Arg(20000000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 void BM_Run(benchmark::State& state) {
   const bool crafted = state.range(0) != 0;
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lexaret-bench";
