@@ -67,51 +67,97 @@ void TWordDictionary::Clear() {
   slots_ = TLargeArray<TSlot>(kInitialSlots);
   mask_ = kInitialSlots - 1;
   size_ = 0;
-  arena_.clear();
+  arena_.Clear();
 }
 
-std::u16string_view TWordDictionary::ArenaWord(std::uint64_t offset) const {
-  const char16_t* at = arena_.data() + offset;
-  const std::size_t length = static_cast<std::size_t>(at[0]) | (static_cast<std::size_t>(at[1]) << 16);
-  return {at + 2, length};
+std::uint64_t TWordDictionary::TArena::Add(std::u16string_view word) {
+  const std::size_t prefix = word.size() >= kPrefixedLength ? 2 : 0;
+  const std::size_t units = prefix + word.size();
+  if (units > kChunkUnits - used_) {
+    // A new chunk; a word longer than a chunk gets one of its own size.
+    chunks_.emplace_back(new char16_t[std::max(units, kChunkUnits)]);
+    used_ = 0;
+  }
+  char16_t* at = chunks_.back().get() + used_;
+  if (prefix != 0) {
+    at[0] = static_cast<char16_t>(word.size() & 0xFFFF);
+    at[1] = static_cast<char16_t>(word.size() >> 16);
+  }
+  std::copy(word.begin(), word.end(), at + prefix);
+  const std::uint64_t place = (static_cast<std::uint64_t>(chunks_.size() - 1) << kChunkBits) | used_;
+  // A chunk of its own is full.
+  used_ = units > kChunkUnits ? kChunkUnits : used_ + units;
+  return place;
 }
 
-std::u16string_view TWordDictionary::SlotWord(const TSlot& slot, char16_t (&buffer)[kHeadUnits]) const {
+const char16_t* TWordDictionary::TArena::At(std::uint64_t place) const {
+  return chunks_[place >> kChunkBits].get() + (place & (kChunkUnits - 1));
+}
+
+void TWordDictionary::TArena::Clear() {
+  chunks_.clear();
+  used_ = kChunkUnits;
+}
+
+std::u16string_view TWordDictionary::SlotWord(const TSlot& slot, char16_t (&buffer)[kNarrowUnits]) const {
   const std::size_t length = slot.lengthPlusOne - 1u;
-  if (length > kHeadUnits) return ArenaWord(slot.head.words[kHeadWords - 1]);
-  std::memcpy(buffer, &slot.head, sizeof buffer);
-  return {buffer, length};
+  if (slot.tagAndForm & kNarrow) {
+    for (std::size_t k = 0; k < length; ++k) buffer[k] = static_cast<char16_t>((slot.head >> (8 * k)) & 0xFF);
+    return {buffer, length};
+  }
+  if (length <= kWideUnits) {
+    std::memcpy(buffer, &slot.head, kWideUnits * sizeof(char16_t));
+    return {buffer, length};
+  }
+  // The slot knows the length, but for the longest words, whose prefix does.
+  const char16_t* at = arena_.At(slot.head);
+  if (length < kLongLength - 1) return {at, length};
+  const std::size_t whole = static_cast<std::size_t>(at[0]) | (static_cast<std::size_t>(at[1]) << 16);
+  return {at + 2, whole};
 }
 
 std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t hash) {
-  const bool longWord = word.size() > kHeadUnits;
-  THead head{};
-  std::memcpy(&head, word.data(), std::min(word.size(), longWord ? kHeadUnits - 4 : kHeadUnits) * sizeof(char16_t));
-  const auto tag = static_cast<std::uint16_t>(hash >> 16);
-  const auto lengthPlusOne = static_cast<std::uint16_t>(std::min(word.size(), kLongLength - 1) + 1);
+  // The word's one form: a byte a unit when it can, two when it is short
+  // enough, else in the arena.
+  const std::size_t length = word.size();
+  std::uint64_t head = 0;
+  std::uint16_t form = 0;
+  bool inSlot = false;
+  if (length <= kNarrowUnits) {
+    char16_t any = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+      any |= word[k];
+      head |= static_cast<std::uint64_t>(word[k] & 0xFF) << (8 * k);
+    }
+    if (any < 256) {
+      form = kNarrow;
+      inSlot = true;
+    } else if (length <= kWideUnits) {
+      head = 0;
+      std::memcpy(&head, word.data(), length * sizeof(char16_t));
+      inSlot = true;
+    }
+  }
+  const auto tagAndForm = static_cast<std::uint16_t>(((hash >> 16) & 0xFFFE) | form);
+  const auto lengthPlusOne = static_cast<std::uint16_t>(std::min(length, kLongLength - 1) + 1);
   std::uint64_t index = hash & mask_;
+  char16_t buffer[kNarrowUnits];
   for (;;) {
     const TSlot& slot = slots_[index];
     if (slot.lengthPlusOne == 0) break;
-    if (slot.lengthPlusOne == lengthPlusOne && slot.tag == tag) {
-      if (!longWord) {
+    if (slot.lengthPlusOne == lengthPlusOne && slot.tagAndForm == tagAndForm) {
+      if (inSlot) {
         if (slot.head == head) return slot.number;
-      } else if (slot.head.words[0] == head.words[0] && slot.head.words[1] == head.words[1] &&
-                 ArenaWord(slot.head.words[kHeadWords - 1]) == word) {
+      } else if (SlotWord(slot, buffer) == word) {
         return slot.number;
       }
     }
     index = (index + 1) & mask_;
   }
   // A new word.
-  if (longWord) {
-    head.words[kHeadWords - 1] = arena_.size();
-    arena_.push_back(static_cast<char16_t>(word.size() & 0xFFFF));
-    arena_.push_back(static_cast<char16_t>(word.size() >> 16));
-    arena_.insert(arena_.end(), word.begin(), word.end());
-  }
+  if (!inSlot) head = arena_.Add(word);
   const auto number = static_cast<std::uint32_t>(size_);
-  slots_[index] = TSlot{number, lengthPlusOne, tag, head};
+  slots_[index] = TSlot{number, lengthPlusOne, tagAndForm, head};
   ++size_;
   if (size_ * 5 > slots_.Size() * 4) Grow();
   return number;
@@ -120,11 +166,11 @@ std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t
 void TWordDictionary::Grow() {
   TLargeArray<TSlot> grown(slots_.Size() * 2);
   mask_ = grown.Size() - 1;
-  char16_t buffer[kHeadUnits];
+  char16_t buffer[kNarrowUnits];
   for (std::size_t old = 0; old < slots_.Size(); ++old) {
     const TSlot& slot = slots_[old];
     if (slot.lengthPlusOne == 0) continue;
-    // The slot keeps only half of the hash: work it out again from the word.
+    // The slot keeps only part of the hash: work it out again from the word.
     std::uint64_t index = Hash(SlotWord(slot, buffer)) & mask_;
     while (grown[index].lengthPlusOne != 0) index = (index + 1) & mask_;
     grown[index] = slot;

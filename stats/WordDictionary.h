@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -36,38 +37,52 @@ class TWordDictionary {
   void Clear();
 
  private:
-  static constexpr std::size_t kHeadWords = 3;
-  static constexpr std::size_t kHeadUnits = kHeadWords * 4;  // kept in the slot
+  static constexpr std::size_t kWideUnits = 4;    // any units, kept in the slot
+  static constexpr std::size_t kNarrowUnits = 8;  // units below 256, kept in the slot
   static constexpr std::size_t kLongLength = 65535;
 
-  struct THead {
-    std::uint64_t words[kHeadWords];
-    bool operator==(const THead&) const = default;
-  };
-
-  // 32 bytes, two to a cache line. A word of up to twelve units is kept
-  // whole, zero-padded, and compared as three 64-bit numbers; a longer one
-  // keeps its first eight units here and the place of the whole word in the
-  // arena in the last head word.
+  // 16 bytes, four to a cache line. A word of up to eight units that are
+  // all below 256 (most words of the Latin scripts) is kept whole in
+  // `head`, a byte a unit; any other word of up to four units, two bytes a
+  // unit; both zero-padded and compared as one 64-bit number. A longer
+  // word is kept in the arena, and `head` says where.
   struct TSlot {
     std::uint32_t number;
     std::uint16_t lengthPlusOne;  // 0: empty; else min(length, 65534) + 1
-    std::uint16_t tag;            // high half of the word's hash
-    THead head;
+    std::uint16_t tagAndForm;     // 15 bits of the word's hash; lowest bit: a byte a unit
+    std::uint64_t head;
   };
-  static_assert(sizeof(TSlot) == 32);
+  static_assert(sizeof(TSlot) == 16);
+  static constexpr std::uint16_t kNarrow = 1;
 
-  // The whole of a word longer than twelve units.
-  std::u16string_view ArenaWord(std::uint64_t offset) const;
-  std::u16string_view SlotWord(const TSlot& slot, char16_t (&buffer)[kHeadUnits]) const;
+  // The text of the words longer than a slot holds, in chunks that never
+  // move: the arena grows without copying what it holds.
+  class TArena {
+   public:
+    // Where `word` now is.
+    std::uint64_t Add(std::u16string_view word);
+    // The first unit at `place`.
+    const char16_t* At(std::uint64_t place) const;
+    void Clear();
+
+   private:
+    static constexpr int kChunkBits = 20;
+    static constexpr std::size_t kChunkUnits = std::size_t{1} << kChunkBits;
+    // A word of at least this many units keeps its length in front of it:
+    // the slot's length field stops there.
+    static constexpr std::size_t kPrefixedLength = kLongLength - 1;
+    std::vector<std::unique_ptr<char16_t[]>> chunks_;
+    std::size_t used_ = kChunkUnits;  // units used of the last chunk
+  };
+
+  std::u16string_view SlotWord(const TSlot& slot, char16_t (&buffer)[kNarrowUnits]) const;
   void Grow();
 
   std::uint64_t seed_;
   TLargeArray<TSlot> slots_;  // linear probing, at most 80% full
   std::uint64_t mask_ = 0;
   std::size_t size_ = 0;
-  // Long words, each as two units of length and then its units.
-  std::vector<char16_t> arena_;
+  TArena arena_;
 };
 
 }  // namespace lexaret

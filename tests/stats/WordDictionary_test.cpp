@@ -1,0 +1,51 @@
+// The word dictionary: every distinct word gets the next number, and finds
+// it again, whatever its length (kept in the slot, in the arena, longer than
+// the slot's length field, longer than an arena chunk) and after the table
+// has grown many times.
+#include "stats/WordDictionary.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace lexaret {
+namespace {
+
+TEST(WordDictionary, EveryWordKeepsItsNumberWhateverItsLength) {
+  std::vector<std::u16string> words = {u"", u"a", std::u16string(u"a\0", 2), std::u16string(1, u'\0'), u"ab", u"abcd", u"abce", u"abcde",
+                                       u"abcdf", u"abcdefghijklm", u"abcdefghijklN"};
+  for (const std::size_t length : {65533u, 65534u, 65535u, 65536u, 70000u, (1u << 20) - 1, (1u << 20) + 5}) {
+    std::u16string word(length, u'x');
+    words.push_back(word);
+    word.back() = u'y';  // the same length, the same start
+    words.push_back(word);
+  }
+  // Many small ones after the longest: the arena goes on after a chunk of
+  // its own, and the table grows several times.
+  for (int k = 0; k < 100000; ++k) words.push_back(u"w" + std::u16string(1, static_cast<char16_t>(k % 60000 + 1)) +
+                                                    std::u16string(k % 9, static_cast<char16_t>(u'a' + k / 60000)));
+  TWordDictionary dictionary(12345);
+  std::vector<std::uint32_t> numbers;
+  std::size_t distinct = 0;
+  for (const std::u16string& word : words) {
+    const std::uint32_t number = dictionary.FindOrAdd(word);
+    if (number == distinct) ++distinct;  // a new word: the next number
+    numbers.push_back(number);
+  }
+  EXPECT_EQ(dictionary.Size(), distinct);
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    ASSERT_EQ(dictionary.FindOrAdd(words[k]), numbers[k]) << k;
+  }
+  // The words built as pairs above are all distinct.
+  for (std::size_t k = 0; k < 25; ++k) {
+    for (std::size_t j = 0; j < k; ++j) EXPECT_NE(numbers[k], numbers[j]) << k << " " << j;
+  }
+  const std::size_t size = dictionary.Size();
+  EXPECT_EQ(dictionary.FindOrAdd(u"a word never seen before"), size);
+  dictionary.Clear();
+  EXPECT_EQ(dictionary.Size(), 0u);
+  EXPECT_EQ(dictionary.FindOrAdd(words.back()), 0u);
+}
+
+}  // namespace
+}  // namespace lexaret
