@@ -1,19 +1,23 @@
 #include "platform/TextBuffer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 
 namespace lexaret {
 
+TTextBuffer::~TTextBuffer() { std::free(data_); }
+
 char16_t* TTextBuffer::Reserve(std::size_t extra) {
   if (capacity_ - size_ < extra) {
-    std::size_t wanted = std::max(size_ + extra, capacity_ + capacity_ / 2);
-    std::unique_ptr<char16_t[]> grown(new char16_t[wanted]);
-    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_ * sizeof(char16_t));
-    data_ = std::move(grown);
+    const std::size_t needed = size_ + extra;
+    const std::size_t wanted = std::max(needed, std::min(capacity_ + capacity_ / 2, limit_));
+    void* grown = std::realloc(data_, wanted * sizeof(char16_t));
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char16_t*>(grown);
     capacity_ = wanted;
   }
-  return data_.get() + size_;
+  return data_ + size_;
 }
 
 }  // namespace lexaret

@@ -47,6 +47,8 @@ class TUtf8FileReader {
                   std::size_t pieceSize = kDefaultPiece);
   TFileStamp Stamp() const { return file_.Stamp(); }
   void Check();
+  // The file's length as Check read it.
+  std::uint64_t CheckedBytes() const { return checkedBytes_; }
   // Appends the units of the next piece to `text` (mark dropped); false,
   // appending nothing, at the end of the file. REQUIRES: Check() first.
   bool ReadPiece(TTextBuffer& text);

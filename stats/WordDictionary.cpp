@@ -70,50 +70,63 @@ void TWordDictionary::Clear() {
   arena_.Clear();
 }
 
-std::uint64_t TWordDictionary::TArena::Add(std::u16string_view word) {
-  const std::size_t prefix = word.size() >= kPrefixedLength ? 2 : 0;
-  const std::size_t units = prefix + word.size();
-  if (units > kChunkUnits - used_) {
+std::uint64_t TWordDictionary::TArena::Add(std::u16string_view word, std::uint32_t hash) {
+  char16_t any = 0;
+  for (char16_t unit : word) any |= unit;
+  const bool narrow = any < 256;
+  const std::size_t bytes = 8 + word.size() * (narrow ? 1 : 2);
+  const std::size_t padded = (bytes + 7) & ~std::size_t{7};
+  if (padded > kChunkBytes - used_) {
     // A new chunk; a word longer than a chunk gets one of its own size.
-    chunks_.emplace_back(new char16_t[std::max(units, kChunkUnits)]);
+    chunks_.emplace_back(new char[std::max(padded, kChunkBytes)]);
     used_ = 0;
   }
-  char16_t* at = chunks_.back().get() + used_;
-  if (prefix != 0) {
-    at[0] = static_cast<char16_t>(word.size() & 0xFFFF);
-    at[1] = static_cast<char16_t>(word.size() >> 16);
+  char* at = chunks_.back().get() + used_;
+  const std::uint32_t lengthAndForm = static_cast<std::uint32_t>(word.size()) | (narrow ? kNarrowBit : 0);
+  std::memcpy(at, &hash, 4);
+  std::memcpy(at + 4, &lengthAndForm, 4);
+  if (narrow) {
+    for (std::size_t k = 0; k < word.size(); ++k) at[8 + k] = static_cast<char>(word[k]);
+  } else {
+    std::memcpy(at + 8, word.data(), word.size() * 2);
   }
-  std::copy(word.begin(), word.end(), at + prefix);
   const std::uint64_t place = (static_cast<std::uint64_t>(chunks_.size() - 1) << kChunkBits) | used_;
-  // A chunk of its own is full.
-  used_ = units > kChunkUnits ? kChunkUnits : used_ + units;
+  used_ = padded > kChunkBytes ? kChunkBytes : used_ + padded;  // a chunk of its own is full
   return place;
 }
 
-const char16_t* TWordDictionary::TArena::At(std::uint64_t place) const {
-  return chunks_[place >> kChunkBits].get() + (place & (kChunkUnits - 1));
+bool TWordDictionary::TArena::Equals(std::uint64_t place, std::u16string_view word) const {
+  const char* at = At(place);
+  std::uint32_t lengthAndForm;
+  std::memcpy(&lengthAndForm, at + 4, 4);
+  if ((lengthAndForm & ~kNarrowBit) != word.size()) return false;
+  if ((lengthAndForm & kNarrowBit) == 0) return std::memcmp(at + 8, word.data(), word.size() * 2) == 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(at + 8);
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    if (bytes[k] != word[k]) return false;
+  }
+  return true;
+}
+
+std::uint32_t TWordDictionary::TArena::HashAt(std::uint64_t place) const {
+  std::uint32_t hash;
+  std::memcpy(&hash, At(place), 4);
+  return hash;
 }
 
 void TWordDictionary::TArena::Clear() {
   chunks_.clear();
-  used_ = kChunkUnits;
+  used_ = kChunkBytes;
 }
 
 std::u16string_view TWordDictionary::SlotWord(const TSlot& slot, char16_t (&buffer)[kNarrowUnits]) const {
   const std::size_t length = slot.lengthPlusOne - 1u;
   if (slot.tagAndForm & kNarrow) {
     for (std::size_t k = 0; k < length; ++k) buffer[k] = static_cast<char16_t>((slot.head >> (8 * k)) & 0xFF);
-    return {buffer, length};
-  }
-  if (length <= kWideUnits) {
+  } else {
     std::memcpy(buffer, &slot.head, kWideUnits * sizeof(char16_t));
-    return {buffer, length};
   }
-  // The slot knows the length, but for the longest words, whose prefix does.
-  const char16_t* at = arena_.At(slot.head);
-  if (length < kLongLength - 1) return {at, length};
-  const std::size_t whole = static_cast<std::size_t>(at[0]) | (static_cast<std::size_t>(at[1]) << 16);
-  return {at + 2, whole};
+  return {buffer, length};
 }
 
 std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t hash) {
@@ -141,21 +154,20 @@ std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t
   const auto tagAndForm = static_cast<std::uint16_t>(((hash >> 16) & 0xFFFE) | form);
   const auto lengthPlusOne = static_cast<std::uint16_t>(std::min(length, kLongLength - 1) + 1);
   std::uint64_t index = hash & mask_;
-  char16_t buffer[kNarrowUnits];
   for (;;) {
     const TSlot& slot = slots_[index];
     if (slot.lengthPlusOne == 0) break;
     if (slot.lengthPlusOne == lengthPlusOne && slot.tagAndForm == tagAndForm) {
       if (inSlot) {
         if (slot.head == head) return slot.number;
-      } else if (SlotWord(slot, buffer) == word) {
+      } else if (arena_.Equals(slot.head, word)) {
         return slot.number;
       }
     }
     index = (index + 1) & mask_;
   }
   // A new word.
-  if (!inSlot) head = arena_.Add(word);
+  if (!inSlot) head = arena_.Add(word, hash);
   const auto number = static_cast<std::uint32_t>(size_);
   slots_[index] = TSlot{number, lengthPlusOne, tagAndForm, head};
   ++size_;
@@ -170,8 +182,10 @@ void TWordDictionary::Grow() {
   for (std::size_t old = 0; old < slots_.Size(); ++old) {
     const TSlot& slot = slots_[old];
     if (slot.lengthPlusOne == 0) continue;
-    // The slot keeps only part of the hash: work it out again from the word.
-    std::uint64_t index = Hash(SlotWord(slot, buffer)) & mask_;
+    // The slot keeps only part of the hash: the arena keeps it whole, and a
+    // word in its slot is short to hash again.
+    const std::uint32_t hash = InSlot(slot) ? Hash(SlotWord(slot, buffer)) : arena_.HashAt(slot.head);
+    std::uint64_t index = hash & mask_;
     while (grown[index].lengthPlusOne != 0) index = (index + 1) & mask_;
     grown[index] = slot;
   }

@@ -55,27 +55,34 @@ class TWordDictionary {
   static_assert(sizeof(TSlot) == 16);
   static constexpr std::uint16_t kNarrow = 1;
 
-  // The text of the words longer than a slot holds, in chunks that never
-  // move: the arena grows without copying what it holds.
+  // The words longer than a slot holds, in chunks that never move: the
+  // arena grows without copying what it holds. Each word keeps its hash
+  // (the table's growth needs it) and its length, then its units: a byte a
+  // unit when all are below 256, else two.
   class TArena {
    public:
     // Where `word` now is.
-    std::uint64_t Add(std::u16string_view word);
-    // The first unit at `place`.
-    const char16_t* At(std::uint64_t place) const;
+    std::uint64_t Add(std::u16string_view word, std::uint32_t hash);
+    bool Equals(std::uint64_t place, std::u16string_view word) const;
+    std::uint32_t HashAt(std::uint64_t place) const;
     void Clear();
 
    private:
-    static constexpr int kChunkBits = 20;
-    static constexpr std::size_t kChunkUnits = std::size_t{1} << kChunkBits;
-    // A word of at least this many units keeps its length in front of it:
-    // the slot's length field stops there.
-    static constexpr std::size_t kPrefixedLength = kLongLength - 1;
-    std::vector<std::unique_ptr<char16_t[]>> chunks_;
-    std::size_t used_ = kChunkUnits;  // units used of the last chunk
+    static constexpr int kChunkBits = 24;
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << kChunkBits;
+    static constexpr std::uint32_t kNarrowBit = 0x80000000u;
+    const char* At(std::uint64_t place) const {
+      return chunks_[place >> kChunkBits].get() + (place & (kChunkBytes - 1));
+    }
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t used_ = kChunkBytes;  // bytes used of the last chunk
   };
 
+  // A word kept in its slot, as units.
   std::u16string_view SlotWord(const TSlot& slot, char16_t (&buffer)[kNarrowUnits]) const;
+  bool InSlot(const TSlot& slot) const {
+    return (slot.tagAndForm & kNarrow) != 0 || slot.lengthPlusOne - 1u <= kWideUnits;
+  }
   void Grow();
 
   std::uint64_t seed_;

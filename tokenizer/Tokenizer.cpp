@@ -59,6 +59,8 @@ bool TTokenization::TokenizeFile(std::u16string_view Name) {
   reader.Check();
   BeginText();
   text_.Clear();
+  // The decoder asks for a few units more than each piece can give.
+  text_.LimitGrowth(static_cast<std::size_t>(reader.CheckedBytes()) + 8);
   std::size_t searched = 0;  // the units before this hold no place to end a part
   while (!textEnded_ && reader.ReadPiece(text_)) {
     const std::size_t end = SafeEnd(text_.View(), searched);

@@ -13,7 +13,10 @@ namespace {
 
 TEST(WordDictionary, EveryWordKeepsItsNumberWhateverItsLength) {
   std::vector<std::u16string> words = {u"", u"a", std::u16string(u"a\0", 2), std::u16string(1, u'\0'), u"ab", u"abcd", u"abce", u"abcde",
-                                       u"abcdf", u"abcdefghijklm", u"abcdefghijklN"};
+                                       u"abcdf", u"abcdefghijklm", u"abcdefghijklN",
+                                       // A byte a unit or two: the same low bytes, another word.
+                                       u"abcdefgh", u"abcdefg\u0168", u"abcdefghi", u"abcdefgh\u0169",
+                                       u"\u00E9t\u00E9", u"\u0627\u0644\u0643", u"\u0627\u0644\u0643\u062A\u0627\u0628"};
   for (const std::size_t length : {65533u, 65534u, 65535u, 65536u, 70000u, (1u << 20) - 1, (1u << 20) + 5}) {
     std::u16string word(length, u'x');
     words.push_back(word);
@@ -37,7 +40,7 @@ TEST(WordDictionary, EveryWordKeepsItsNumberWhateverItsLength) {
     ASSERT_EQ(dictionary.FindOrAdd(words[k]), numbers[k]) << k;
   }
   // The words built as pairs above are all distinct.
-  for (std::size_t k = 0; k < 25; ++k) {
+  for (std::size_t k = 0; k < 32; ++k) {
     for (std::size_t j = 0; j < k; ++j) EXPECT_NE(numbers[k], numbers[j]) << k << " " << j;
   }
   const std::size_t size = dictionary.Size();
