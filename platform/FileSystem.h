@@ -111,6 +111,11 @@ class TOutputFile {
   void Close();
   // Hands everything written to the disk itself (fsync, FlushFileBuffers).
   void Sync();
+  // Asks the system to start writing these bytes to the disk now, without
+  // waiting for it; a hint, never a failure.
+  void StartWriteback(std::uint64_t from, std::uint64_t bytes);
+  // Bytes written so far.
+  std::uint64_t Written() const { return written_; }
   // The identity of the open file. Throws TError::CannotCreate.
   TFileIdentity Identity() const;
   // Replaces the file by a new, empty one of the same name. When the new

@@ -135,8 +135,13 @@ TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName
     if (errno == EINTR) continue;
     fail(errno == EWOULDBLOCK ? std::string(kReasonInUse) : Reason(errno));
   }
-  while (::ftruncate(fd, 0) != 0) {
-    if (errno != EINTR) fail(Reason(errno));
+  // A new file is empty already. (On ext4, emptying a file also makes its
+  // close write out everything written since, which a close at a stop
+  // would wait for: see StartWriteback.)
+  if (info.st_size != 0) {
+    while (::ftruncate(fd, 0) != 0) {
+      if (errno != EINTR) fail(Reason(errno));
+    }
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
@@ -193,6 +198,18 @@ void TOutputFile::Close() {
   int fd = static_cast<int>(handle_);
   handle_ = -1;
   if (::close(fd) != 0 && errno != EINTR) throw TError::CannotWrite(shownName_, Reason(errno));
+}
+
+void TOutputFile::StartWriteback(std::uint64_t from, std::uint64_t bytes) {
+#if defined(__linux__)
+  // Starts the disk writes without waiting for them: a file written for
+  // minutes then has little left to write when it is closed.
+  ::sync_file_range(static_cast<int>(handle_), static_cast<off_t>(from), static_cast<off_t>(bytes),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)from;
+  (void)bytes;
+#endif
 }
 
 void TOutputFile::Sync() {

@@ -207,6 +207,8 @@ void TOutputFile::Close() {
   if (!::CloseHandle(handle)) throw TError::CannotWrite(shownName_, SystemReason(::GetLastError()));
 }
 
+void TOutputFile::StartWriteback(std::uint64_t, std::uint64_t) {}  // the system's lazy writer does this
+
 void TOutputFile::Sync() {
   if (!::FlushFileBuffers(reinterpret_cast<HANDLE>(handle_))) {
     throw TError::CannotWrite(shownName_, SystemReason(::GetLastError()));

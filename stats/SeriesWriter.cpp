@@ -71,7 +71,9 @@ bool TSeriesWriter::DrainOnce() {
     if (!failed_.load(std::memory_order_relaxed)) {
       try {
         std::lock_guard<std::mutex> fileLock(fileMutex_);
+        const std::uint64_t from = file_.Written();
         file_.Write(chunk.data.get() + drained_, committed - drained_);
+        file_.StartWriteback(from, committed - drained_);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex_);
         failure_ = std::current_exception();
