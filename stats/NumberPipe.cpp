@@ -18,25 +18,9 @@ TNumberPipe::~TNumberPipe() {
   thread_.join();
 }
 
-void TNumberPipe::Send() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (failure_) {
-    // Nothing more reaches the sink: the block is dropped where it is.
-    count_ = 0;
-    std::rethrow_exception(failure_);
-  }
-  counts_[sent_ % kBlocks] = count_;
-  ++sent_;
-  work_.notify_one();
-  space_.wait(lock, [&] { return sent_ - done_ < kBlocks; });
-  filling_ = blocks_[sent_ % kBlocks].get();
-  count_ = 0;
-  if (failure_) std::rethrow_exception(failure_);
-}
-
-std::exception_ptr TNumberPipe::DrainQuietly() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (count_ > 0 && !failure_) {
+void TNumberPipe::HandOver(std::unique_lock<std::mutex>& lock) {
+  // After a failure nothing more reaches the sink: the block is dropped.
+  if (!failure_ && count_ > 0) {
     counts_[sent_ % kBlocks] = count_;
     ++sent_;
     work_.notify_one();
@@ -44,6 +28,17 @@ std::exception_ptr TNumberPipe::DrainQuietly() {
     filling_ = blocks_[sent_ % kBlocks].get();
   }
   count_ = 0;
+}
+
+void TNumberPipe::Send() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  HandOver(lock);
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+std::exception_ptr TNumberPipe::DrainQuietly() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  HandOver(lock);
   space_.wait(lock, [&] { return done_ == sent_; });
   return failure_;
 }

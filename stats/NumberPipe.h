@@ -54,6 +54,9 @@ class TNumberPipe {
   static constexpr std::size_t kBlocks = 4;
 
  private:
+  // The filled part of the current block to the pipe's thread (none after
+  // a failure); waits while every block is in flight.
+  void HandOver(std::unique_lock<std::mutex>& lock);
   void Send();
   void Run();
 

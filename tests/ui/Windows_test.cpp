@@ -318,27 +318,31 @@ class WindowsTest : public QObject {
     settings.FileList = {u"/texts/a.txt", u"/texts/b.txt"};
     TStopFlag stop{false};
     TRunProgressDialog dialog(nullptr, settings, stop);
-    TRunProgress progress;
-    progress.entries = 2;
-    progress.entry = 1;
-    progress.entriesDone = 1;
-    progress.checking = true;
-    dialog.Show(progress, 61);
-    QCOMPARE(dialog.FileLabel->text(), QString("Checking file 2 of 2: b.txt"));
-    QCOMPARE(dialog.TimeLabel->text(), QString("Time: 1:01"));
-    progress.checking = false;
-    dialog.Show(progress, 0);
-    QCOMPARE(dialog.FileLabel->text(), QString("File 2 of 2: b.txt"));
-    progress.pass = 2;
-    progress.entry = 0;
-    progress.checking = true;
-    dialog.Show(progress, 0);
-    QCOMPARE(dialog.PassLabel->text(), QString("Pass 2 of 2"));
-    QCOMPARE(dialog.FileLabel->text(), QString("Checking file 1 of 2: a.txt"));
-    progress.checking = false;
-    progress.writing = true;
-    dialog.Show(progress, 0);
-    QCOMPARE(dialog.FileLabel->text(), QString("Writing the distribution and averages files"));
+    const struct {
+      int pass;
+      std::size_t entry, entriesDone;
+      bool checking, writing;
+      const char* file;
+    } stages[] = {
+        {1, 1, 1, true, false, "Checking file 2 of 2: b.txt"},
+        {1, 1, 1, false, false, "File 2 of 2: b.txt"},
+        {2, 0, 0, true, false, "Checking file 1 of 2: a.txt"},
+        {2, 1, 0, false, false, "All 2 files"},
+        {2, 0, 2, false, true, "Writing the distribution and averages files"},
+    };
+    for (const auto& stage : stages) {
+      TRunProgress progress;
+      progress.entries = 2;
+      progress.pass = stage.pass;
+      progress.entry = stage.entry;
+      progress.entriesDone = stage.entriesDone;
+      progress.checking = stage.checking;
+      progress.writing = stage.writing;
+      dialog.Show(progress, 61);
+      QCOMPARE(dialog.PassLabel->text(), QString("Pass %1 of 2").arg(stage.pass));
+      QCOMPARE(dialog.FileLabel->text(), QString(stage.file));
+      QCOMPARE(dialog.TimeLabel->text(), QString("Time: 1:01"));
+    }
     dialog.reject();
     QVERIFY(stop);
   }
