@@ -16,6 +16,35 @@ constexpr TColor kMeasureColors[3] = {{31, 119, 180}, {44, 160, 44}, {214, 39, 4
 
 std::string Whole(std::uint64_t value) { return std::to_string(value); }
 
+// The index a position falls on among `count`, for any double: NaN and
+// what lies below 0 give 0, what lies past the end the last index.
+std::size_t ClampedIndex(double position, std::size_t count) {
+  if (!(position >= 0)) return 0;
+  if (position >= static_cast<double>(count - 1)) return count - 1;
+  return static_cast<std::size_t>(position);
+}
+
+// A token position for a label, for any double.
+std::uint64_t TokenAt(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 18446744073709551616.0) return UINT64_MAX;
+  return static_cast<std::uint64_t>(value);
+}
+
+// [from, to] widened where needed so that it has a width that doubles can
+// tell from zero, whatever its size: a single point, a collapsed range of
+// huge token numbers, or one that runs past the largest double.
+void WidenRange(double& from, double& to) {
+  // Within a quarter of the largest double, the width stays finite.
+  constexpr double kLimit = 1.7976931348623157e308 / 4;
+  from = from == from ? std::clamp(from, -kLimit, kLimit) : 0;
+  to = to == to ? std::clamp(to, -kLimit, kLimit) : 0;
+  if (to - from > 0) return;
+  const double half = std::max(0.5, std::abs(from) * 0x1p-40);
+  from -= half;
+  to = from + 2 * half;
+}
+
 std::string Short(double value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
@@ -50,13 +79,14 @@ void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const s
     high = any ? std::max(high, range.max) : range.max;
     any = true;
   }
-  if (high <= low) high = low + 1;
+  WidenRange(low, high);
   scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
   scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
   scene.texts.push_back({{left, top - 6}, title, TScene::TAlign::kLeft, kText});
   scene.texts.push_back({{left - 6, top + 10}, Short(high), TScene::TAlign::kRight, kText});
   scene.texts.push_back({{left - 6, bottom}, Short(low), TScene::TAlign::kRight, kText});
-  auto y = [&](double value) { return bottom - (value - low) / (high - low) * height; };
+  // Values past what WidenRange keeps are drawn at its edge.
+  auto y = [&](double value) { return bottom - (std::clamp(value, low, high) - low) / (high - low) * height; };
   TScene::TPolyline line{{}, color};
   for (int c = 0; c < columns; ++c) {
     if (!ranges[static_cast<std::size_t>(c)].any) continue;
@@ -71,19 +101,25 @@ void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const s
 
 }  // namespace
 
+std::uint64_t TokenAtOrAbove(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 18446744073709551616.0) return UINT64_MAX;
+  return static_cast<std::uint64_t>(std::ceil(value));
+}
+
 template <class T>
 std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>& tokens, const std::vector<T>& values,
                                         double from, double to, int columns, const TBlockSummary<T>* blocks) {
   std::vector<TColumnRange> ranges(static_cast<std::size_t>(std::max(columns, 1)));
-  if (to <= from) to = from + 1;
+  const double first = from;  // the points shown start here
+  WidenRange(from, to);
   const double perColumn = static_cast<double>(ranges.size()) / (to - from);
   // A point's column; it never decreases along the ascending tokens, so
   // each column's points are found by halving, not one by one.
   auto columnOf = [&](std::uint64_t token) {
-    return std::min(ranges.size() - 1, static_cast<std::size_t>((static_cast<double>(token) - from) * perColumn));
+    return ClampedIndex((static_cast<double>(token) - from) * perColumn, ranges.size());
   };
-  const auto begin = std::lower_bound(tokens.begin(), tokens.end(),
-                                      static_cast<std::uint64_t>(std::max(0.0, std::ceil(from))));
+  const auto begin = std::lower_bound(tokens.begin(), tokens.end(), TokenAtOrAbove(first));
   const auto end = std::partition_point(begin, tokens.end(),
                                         [&](std::uint64_t token) { return static_cast<double>(token) <= to; });
   const bool useBlocks = blocks != nullptr && blocks->Covers(values.size());
@@ -152,7 +188,9 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
   AddPanel(scene, "Entropy (bits)", data, data.entropy, data.entropyBlocks, from, to, kTop + 2 * (panel + kGap), panel,
            kMeasureColors[2]);
   const double left = kLeft, right = width - kRight, bottom = kTop + 3 * panel + 2 * kGap;
-  const double span = std::max(1.0, to - from);
+  const double shownFrom = from, shownTo = to;
+  WidenRange(from, to);
+  const double span = to - from;
   // The file the view starts in is named at the left edge.
   const TBoundary* before = nullptr;
   for (const TBoundary& boundary : boundaries) {
@@ -166,10 +204,8 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
     scene.lines.push_back({{x, kTop}, {x, bottom}, kBoundary, true});
     scene.texts.push_back({{x + 3, kTop + 12}, boundary.name, TScene::TAlign::kLeft, kBoundary});
   }
-  scene.texts.push_back({{left, bottom + 18}, Whole(static_cast<std::uint64_t>(std::max(0.0, from))),
-                         TScene::TAlign::kLeft, kText});
-  scene.texts.push_back({{right, bottom + 18}, Whole(static_cast<std::uint64_t>(std::max(0.0, to))),
-                         TScene::TAlign::kRight, kText});
+  scene.texts.push_back({{left, bottom + 18}, Whole(TokenAt(shownFrom)), TScene::TAlign::kLeft, kText});
+  scene.texts.push_back({{right, bottom + 18}, Whole(TokenAt(shownTo)), TScene::TAlign::kRight, kText});
   scene.texts.push_back({{(left + right) / 2, bottom + 18}, "token", TScene::TAlign::kCenter, kText});
   return scene;
 }

@@ -49,6 +49,10 @@ struct TScene {
   std::vector<TText> texts;
 };
 
+// The first token number at or above `value`, for any double (NaN and
+// negatives give 0, what lies past 2^64 - 1 gives 2^64 - 1).
+std::uint64_t TokenAtOrAbove(double value);
+
 // The least and greatest value of the points in one pixel column.
 struct TColumnRange {
   double min = 0, max = 0;

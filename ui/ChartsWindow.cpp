@@ -84,15 +84,22 @@ void TSeriesView::ResetZoom() {
     if (to_ <= from_) to_ = from_ + 1;
   }
   viewSceneValid_ = false;
+  ClearReadOut();
   update();
 }
 
 void TSeriesView::ZoomTo(double from, double to) {
-  if (to - from < 2) return;  // closer than a window or two shows nothing more
+  if (!(to - from >= 2)) return;  // closer than a window or two shows nothing more
   from_ = from;
   to_ = to;
   viewSceneValid_ = false;
+  ClearReadOut();
   update();
+}
+
+void TSeriesView::ClearReadOut() {
+  crosshair_ = -1;
+  emit readOut(QString());
 }
 
 double TSeriesView::TokenAt(double x) const {
@@ -110,7 +117,7 @@ QString TSeriesView::ReadOut(int x) const {
   if (data_ == nullptr || data_->Size() == 0) return {};
   const double token = TokenAt(x);
   const auto& tokens = data_->tokens;
-  auto at = std::lower_bound(tokens.begin(), tokens.end(), static_cast<std::uint64_t>(std::max(0.0, token)));
+  auto at = std::lower_bound(tokens.begin(), tokens.end(), TokenAtOrAbove(token));
   if (at == tokens.end()) --at;
   if (at != tokens.begin() && token - static_cast<double>(*(at - 1)) < static_cast<double>(*at) - token) --at;
   const std::size_t k = static_cast<std::size_t>(at - tokens.begin());
@@ -221,6 +228,8 @@ TChartsWindow::TChartsWindow() {
   connect(ResetZoomButton, &QPushButton::clicked, SeriesView, &TSeriesView::ResetZoom);
   connect(ExportButton, &QPushButton::clicked, this, &TChartsWindow::ExportClick);
   connect(SeriesView, &TSeriesView::readOut, ReadOutLabel, &QLabel::setText);
+  // The read-out speaks of the series only.
+  connect(Tabs, &QTabWidget::currentChanged, SeriesView, &TSeriesView::ClearReadOut);
 }
 
 void TChartsWindow::Load(const QString& stem) {

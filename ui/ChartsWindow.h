@@ -33,6 +33,9 @@ class TSeriesView : public QWidget {
   explicit TSeriesView(QWidget* parent);
   void SetData(const TSeriesData* data, std::vector<TBoundary> boundaries);
   void ResetZoom();
+  // The crosshair and the line under the charts go: they spoke of another
+  // view or another series.
+  void ClearReadOut();
   // The visible token range.
   double From() const { return from_; }
   double To() const { return to_; }

@@ -196,6 +196,44 @@ TEST(ChartScene, MinMaxColumnsGiveTheSameRangesWithBlocks) {
   }
 }
 
+// Whatever numbers the readers accept, the layout has finite coordinates
+// and never turns a NaN or an out-of-range double into an index (the
+// sanitizer build would stop on that).
+TEST(ChartScene, AnyNumbersTheReadersAcceptLayOutFinite) {
+  const struct {
+    const char* name;
+    std::vector<std::uint64_t> tokens;
+    std::vector<double> entropy;
+  } cases[] = {
+      {"one line", {5}, {1.5}},
+      {"above 2^53", {18077064436882400146ull}, {1.58497}},
+      {"largest tokens", {UINT64_MAX - 1, UINT64_MAX}, {0, 1}},
+      {"equal neighbours in doubles", {(1ull << 60), (1ull << 60) + 1}, {1, 2}},
+      {"huge and tiny values", {1, 2, 3}, {1.7976931348623157e308, -1.7976931348623157e308, 4.9e-324}},
+  };
+  for (const auto& c : cases) {
+    TSeriesData data;
+    data.tokens = c.tokens;
+    data.entropy = c.entropy;
+    data.types.assign(c.tokens.size(), 4294967295u);
+    data.hapax.assign(c.tokens.size(), 0);
+    data.Summarize();
+    const double first = static_cast<double>(c.tokens.front()), last = static_cast<double>(c.tokens.back());
+    for (const auto& [from, to] : std::vector<std::pair<double, double>>{
+             {first, last}, {first, first}, {last, first}, {-1e300, 1e300}, {first, 3e19}}) {
+      const TScene scene = BuildSeriesScene(data, from, to, 640, 480, {{c.tokens.front(), "a"}});
+      for (const TScene::TPolyline& line : scene.polylines) {
+        for (const TScene::TPoint& point : line.points) {
+          ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y)) << c.name << " " << from << " " << to;
+        }
+      }
+      for (const TScene::TLine& line : scene.lines) {
+        ASSERT_TRUE(std::isfinite(line.from.x) && std::isfinite(line.to.y)) << c.name;
+      }
+    }
+  }
+}
+
 TEST(ChartScene, SvgHoldsTheChartsAndEscapesNames) {
   TSeriesData data;
   data.tokens = {2, 3, 4};
