@@ -44,6 +44,12 @@ TError TError::WithContext(const char* verb, std::u16string_view name) const {
   return result;
 }
 
+TError TError::WithDetail(std::string detail) const {
+  TError result = *this;
+  result.detail_ = std::move(detail);
+  return result;
+}
+
 TError TError::WhileReading(std::u16string_view name) const { return WithContext("reading", name); }
 
 TError TError::WhileWriting(std::u16string_view name) const { return WithContext("writing", name); }
@@ -78,6 +84,10 @@ std::string ErrorForDisplay(const TError& error) {
   if (!error.Context().empty()) {
     text += '\n';
     text += error.Context();
+  }
+  if (!error.Detail().empty()) {
+    text += '\n';
+    text += error.Detail();
   }
   return text;
 }

@@ -29,6 +29,10 @@ class TError : public std::exception {
   // This error with the context set, unless it has one already.
   TError WhileReading(std::u16string_view name) const;
   TError WhileWriting(std::u16string_view name) const;
+  // A sentence that helps the user act on the error, shown on a line of its
+  // own under the context (where in a file a bad byte is), or empty.
+  const std::string& Detail() const { return detail_; }
+  TError WithDetail(std::string detail) const;
 
   // "Cannot open file "<full path>". <reason>"
   static TError CannotOpen(std::u16string_view name, std::string_view reason);
@@ -57,14 +61,15 @@ class TError : public std::exception {
 
   std::string message_;
   std::string context_;
+  std::string detail_;
   bool stop_ = false;
 };
 
 // The message as the user sees it: a full stop is appended when the last
 // character sorts above the full stop, so that every shown message ends in one.
 std::string MessageForDisplay(const std::string& message);
-// MessageForDisplay of the message, then the context on a line of its own
-// when there is one.
+// MessageForDisplay of the message, then the context and the detail, each on
+// a line of its own when there is one.
 std::string ErrorForDisplay(const TError& error);
 
 // The system's reason text with its trailing full stops and blanks removed,

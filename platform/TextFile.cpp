@@ -7,6 +7,27 @@
 #include "platform/Utf8.h"
 
 namespace lexaret {
+namespace {
+
+// The encoding error, naming the file and where in it the first ill-formed
+// byte is: the file is read again from its start, only to find that place.
+TError IllFormed(const TError& error, TInputFile& file, std::u16string_view name, char* piece, std::size_t size) {
+  TError located = error.WhileReading(name);
+  try {
+    file.Rewind();
+    TUtf8Locator locator;
+    for (;;) {
+      const std::size_t got = file.Read(piece, size);
+      if (got == 0 ? !locator.Finish() : !locator.Feed(piece, got)) return located.WithDetail(locator.Sentence());
+      if (got == 0) break;
+    }
+  } catch (const TError&) {
+    // The file cannot be read again: the error without the place.
+  }
+  return located;
+}
+
+}  // namespace
 
 void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TInputKind kind) {
   constexpr std::size_t kPieceSize = 1 << 20;
@@ -25,6 +46,7 @@ void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TInputKind kind) 
     }
     decoder.Finish();
   } catch (const TError& error) {
+    if (error.Message() == TError::NoMapping().Message()) throw IllFormed(error, file, name, piece.get(), kPieceSize);
     throw error.WhileReading(name);
   }
 }
@@ -60,8 +82,8 @@ void TUtf8FileReader::Check() {
     }
     checker.Finish();
   } catch (const TError& error) {
-    if (error.IsStop()) throw;
-    throw error.WhileReading(name_);
+    if (error.IsStop() || error.Message() != TError::NoMapping().Message()) throw;
+    throw IllFormed(error, file_, name_, piece_.get(), pieceSize_);
   }
   file_.Rewind();
 }

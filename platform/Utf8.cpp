@@ -134,6 +134,47 @@ void TUtf8Decoder::Decode(const char* bytes, std::size_t size, TTextBuffer& out)
   }
 }
 
+bool TUtf8Locator::Feed(const char* bytes, std::size_t size) {
+  for (std::size_t k = 0; k < size; ++k, ++offset_) {
+    const auto b = static_cast<unsigned char>(bytes[k]);
+    if (needed_ == 0) {
+      sequenceStart_ = offset_;
+      if (b < 0x80) {
+        if (b == '\n') {
+          ++line_;
+          lineStart_ = offset_ + 1;
+        }
+        continue;
+      }
+      const int length = SequenceLength(b);
+      if (length == 0) return false;
+      needed_ = length - 1;
+      lead_ = b;
+      second_ = true;
+      continue;
+    }
+    unsigned char low = 0x80, high = 0xBF;
+    if (second_) {
+      if (lead_ == 0xE0) low = 0xA0;
+      if (lead_ == 0xED) high = 0x9F;
+      if (lead_ == 0xF0) low = 0x90;
+      if (lead_ == 0xF4) high = 0x8F;
+    }
+    if (b < low || b > high) return false;
+    second_ = false;
+    --needed_;
+  }
+  return true;
+}
+
+bool TUtf8Locator::Finish() { return needed_ == 0; }
+
+std::string TUtf8Locator::Sentence() const {
+  return "The first byte that is not UTF-8 is at line " + std::to_string(Line()) + ", byte " +
+         std::to_string(ByteInLine()) + " of the line (byte offset " + std::to_string(Offset()) +
+         " in the file). Lexaret reads UTF-8 text only.";
+}
+
 void TUtf8Decoder::Finish() {
   if (pendingSize_ > 0) throw TError::NoMapping();
 }

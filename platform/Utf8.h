@@ -29,6 +29,35 @@ class TUtf8Decoder {
   bool atStart_ = true;  // only the first bytes of the stream may be a mark
 };
 
+// Finds where a byte stream stops being well-formed UTF-8, for a message
+// that tells the user where to look: fed the stream piece by piece, it
+// knows the first ill-formed sequence's offset and line.
+class TUtf8Locator {
+ public:
+  // False once the first ill-formed sequence has been found.
+  bool Feed(const char* bytes, std::size_t size);
+  // The end of the stream: a sequence it cuts is ill-formed.
+  bool Finish();
+  // Where the ill-formed sequence starts (valid once Feed or Finish said
+  // false): 0-based in the stream, its line (1-based) and its byte in the
+  // line (1-based).
+  std::uint64_t Offset() const { return sequenceStart_; }
+  std::uint64_t Line() const { return line_; }
+  std::uint64_t ByteInLine() const { return sequenceStart_ - lineStart_ + 1; }
+  // "The first byte that is not UTF-8 is at line L, byte B of the line
+  // (byte offset O in the file). Lexaret reads UTF-8 text only."
+  std::string Sentence() const;
+
+ private:
+  std::uint64_t offset_ = 0;  // of the next byte
+  std::uint64_t line_ = 1;
+  std::uint64_t lineStart_ = 0;
+  std::uint64_t sequenceStart_ = 0;
+  int needed_ = 0;  // continuation bytes still to come
+  unsigned char lead_ = 0;
+  bool second_ = false;  // the next byte is the sequence's second
+};
+
 // Decodes a whole string strictly (mark dropped); throws TError::NoMapping.
 std::u16string DecodeUtf8(std::string_view bytes);
 // Decodes, replacing each ill-formed sequence by U+FFFD: for names that came

@@ -45,12 +45,13 @@ QStringList RunOpenDialog(QWidget* parent) {
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilter("txt (*.txt)");
   dialog.setSizeGripEnabled(true);
-  // The list of encodings the dialog offers; the files are always read as
-  // UTF-8, whatever is chosen here.
+  // The encoding the files are read in: UTF-8, the only one Lexaret reads,
+  // so the list offers nothing it would then ignore.
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
     auto* encoding = new QComboBox(&dialog);
     encoding->setObjectName("Encoding");
-    encoding->addItems({"UTF-8", "UTF-7", "ANSI", "ASCII", "Unicode", "Big Endian Unicode", ""});
+    encoding->addItem("UTF-8");
+    encoding->setToolTip("Lexaret reads UTF-8 text only");
     const int row = grid->rowCount();
     grid->addWidget(new QLabel("Encoding:", &dialog), row, 0);
     grid->addWidget(encoding, row, 1);

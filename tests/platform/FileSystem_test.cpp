@@ -100,9 +100,54 @@ TEST(Error, ContextNamesTheFileOfAMessageThatNamesNone) {
   } catch (const TError& error) {
     EXPECT_EQ(ErrorForDisplay(error),
               "No mapping for the Unicode character exists in the target multi-byte code page.\n"
-              "while reading \"" + test::Shown(dir / "bad") + "\"");
+              "while reading \"" + test::Shown(dir / "bad") + "\"\n"
+              "The first byte that is not UTF-8 is at line 1, byte 4 of the line (byte offset 3 in the file). "
+              "Lexaret reads UTF-8 text only.");
   }
   EXPECT_EQ(ErrorForDisplay(TError::DivisionByZero()), "Floating point division by zero.");
+}
+
+// Where the first ill-formed byte is, for the user to find it: its line,
+// its byte in the line and its offset in the file, wherever it stands,
+// also when a piece of the reading ends inside its sequence.
+TEST(Error, TheEncodingErrorSaysWhereTheBadByteIs) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint64_t line, byte, offset;
+  } cases[] = {
+      {"at the start", "\xFFabc", 1, 1, 0},
+      {"in the middle", "ab\ncd\xC0\xAFef", 2, 3, 5},
+      {"at a line end", "ab\r\ncd\xE2\x82\n", 2, 3, 6},
+      {"a cut sequence at the end", "ab\ncd\nef\xF0\x9F\x98", 3, 3, 8},
+      {"after a mark and a valid sequence", "\xEF\xBB\xBF\xC3\xA9\xED\xA0\x80", 1, 6, 5},
+      {"a second byte out of range", "x\xF4\x90\x80\x80", 1, 2, 1},
+  };
+  TTempDir dir;
+  for (const auto& c : cases) {
+    test::WriteBytes(dir / "bad", c.bytes);
+    const std::string where = "The first byte that is not UTF-8 is at line " + std::to_string(c.line) + ", byte " +
+                              std::to_string(c.byte) + " of the line (byte offset " + std::to_string(c.offset) +
+                              " in the file). Lexaret reads UTF-8 text only.";
+    // Read whole, and checked piece by piece with pieces of 1 to 4 bytes.
+    TTextBuffer text;
+    try {
+      ReadUtf8File(dir.Name("bad"), text);
+      ADD_FAILURE() << c.name;
+    } catch (const TError& error) {
+      EXPECT_EQ(error.Detail(), where) << c.name;
+    }
+    for (std::size_t piece = 1; piece <= 4; ++piece) {
+      TUtf8FileReader reader(dir.Name("bad"), {}, nullptr, piece);
+      try {
+        reader.Check();
+        ADD_FAILURE() << c.name;
+      } catch (const TError& error) {
+        EXPECT_EQ(error.Detail(), where) << c.name << " in pieces of " << piece;
+        EXPECT_FALSE(error.Context().empty());
+      }
+    }
+  }
 }
 
 TEST(Error, DisplayAddsAFullStopAfterAnythingAboveIt) {

@@ -129,7 +129,8 @@ printf 'ok \300\257' > bad.txt
 run bad >out 2>err
 check "context exit" 1 $?
 check "context lines" "No mapping for the Unicode character exists in the target multi-byte code page.
-while reading \"$(shown bad.txt)\"" "$(text err)"
+while reading \"$(shown bad.txt)\"
+The first byte that is not UTF-8 is at line 1, byte 4 of the line (byte offset 3 in the file). Lexaret reads UTF-8 text only." "$(text err)"
 
 # Numbers are whole decimal numbers; anything else is a usage error.
 for value in 1e3 3.5 "5 " "" 4294967296 0x10; do

@@ -535,7 +535,9 @@ class WindowsTest : public QObject {
     QCOMPARE(errorShown_, 1);
     QCOMPARE(errorMessage_,
              QString::fromStdString("No mapping for the Unicode character exists in the target multi-byte code page.\n"
-                                    "while reading \"" + test::Shown(dir / "bad.txt") + "\""));
+                                    "while reading \"" + test::Shown(dir / "bad.txt") + "\"\n"
+                                    "The first byte that is not UTF-8 is at line 1, byte 3 of the line (byte offset "
+                                    "2 in the file). Lexaret reads UTF-8 text only."));
   }
 
   // Open right after typed text: the names follow the last line, whether or
