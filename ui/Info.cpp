@@ -45,7 +45,9 @@ const char kTermsText[] =
     "By using it you accept that its authors are not responsible\n"
     "for any loss resulting from its use.";
 
-// Twenty-seven lines; the step numbers of part A run 1, 3, 4, 5, 5.
+// Twenty-seven lines; the step numbers of part A run 1, 3, 4, 5, 5. The
+// lines on progress, on where the files go and on their names say what the
+// program does now.
 const char kDocumentationText[] =
     "Documentation\n"
     "\n"
@@ -63,15 +65,15 @@ const char kDocumentationText[] =
     "\n"
     "\n"
     "B) Processing\n"
-    "Please be patient when exploring long texts (the progress is not visible).\n"
+    "Long texts take a while: after half a second a dialog shows how far the run is, and \"Stop\" (or Esc) ends it.\n"
     "\n"
     "\n"
     "C) Output\n"
     "\n"
-    "Output files are created and saved in the same folder as the input files.\n"
-    "The series of types (TTR), hapax legomena (HTR) and entropy along the text is saved in \"OutputFileName-series.txt\",\n"
-    "their distributions in \"OutputFileName-distribution.txt\", in a format suitable for further processing.\n"
-    "The average values for each file are saved in \"OutputFileName-averages.txt\".\n"
+    "Output files are saved under the output name; a name without a folder puts them beside the files chosen last with \"Open\".\n"
+    "The series of types (TTR), hapax legomena (HTR) and entropy along the text is saved in \"OutputFileName-Series.txt\",\n"
+    "their distributions in \"OutputFileNameDistribution.txt\", in a format suitable for further processing.\n"
+    "The average values for each file are saved in \"OutputFileNameAverage.txt\".\n"
     "Besides the type-token ratio, the hapax-token ratio and the entropy are computed as well.\n"
     "";
 

@@ -625,7 +625,13 @@ class WindowsTest : public QObject {
                          "4) Specify the length of the lag.\n"
                          "5) If you do not want to output results for every token, change the value in the \"output every\" edit.\n"
                          "5) Press the \"Process\" button.\n"));
-    QVERIFY(doc.contains("\nPlease be patient when exploring long texts (the progress is not visible).\n"));
+    // What the program does now, not what it did once.
+    QVERIFY(doc.contains("a dialog shows how far the run is, and \"Stop\" (or Esc) ends it.\n"));
+    for (const char* name : {"\"OutputFileName-Series.txt\"", "\"OutputFileNameDistribution.txt\"",
+                             "\"OutputFileNameAverage.txt\""}) {
+      QVERIFY2(doc.contains(name), name);
+    }
+    QVERIFY(!doc.contains("progress is not visible"));
     // Typing changes nothing.
     info.show();
     info.terms->setFocus();
