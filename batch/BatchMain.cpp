@@ -1,6 +1,7 @@
 // lexaret-batch: the processing run from the command line, for scripts and
 // large corpora. It maps its arguments to the run's settings, calls the same
 // run as the Process button, and prints "Done!" or the error.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -31,15 +32,19 @@ struct TProgressLine {
     shown = true;
     const double megabytes = static_cast<double>(progress.bytesRead) / 1e6;
     const double millions = static_cast<double>(progress.tokens) / 1e6;
-    char line[160];
+    char share[16] = "";
+    if (progress.bytesTotal > 0) {
+      const double done = static_cast<double>(progress.bytesDone) / static_cast<double>(progress.bytesTotal);
+      std::snprintf(share, sizeof share, "%5.1f %%, ", 100 * std::min(1.0, done));
+    }
+    char line[200];
     if (progress.checking) {
-      std::snprintf(line, sizeof line, "\rpass %d: checking file %zu of %zu, %.1f M tokens              ",
+      std::snprintf(line, sizeof line, "\r%spass %d: checking file %zu of %zu, %.1f M tokens          ", share,
                     progress.pass, progress.entry + 1, progress.entries, millions);
-    } else if (progress.pass == 1) {
-      std::snprintf(line, sizeof line, "\rpass 1: %zu of %zu files, %.1f MB read, %.1f M tokens   ",
-                    progress.entriesDone, progress.entries, megabytes, millions);
     } else {
-      std::snprintf(line, sizeof line, "\rpass 2: %.1f MB read, %.1f M tokens                ", megabytes, millions);
+      const std::size_t entry = progress.pass == 1 ? progress.entriesDone : progress.entry;
+      std::snprintf(line, sizeof line, "\r%spass %d: file %zu of %zu, %.1f MB read, %.1f M tokens   ", share,
+                    progress.pass, std::min(entry + 1, progress.entries), progress.entries, megabytes, millions);
     }
     lexaret::WriteText(2, line);
   }

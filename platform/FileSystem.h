@@ -48,6 +48,10 @@ void MoveIntoPlace(std::u16string_view from, std::u16string_view to);
 // Removes the file `name` if it is there; failures are ignored.
 void RemoveFileQuietly(std::u16string_view name);
 
+// The size of the file `name` now, links followed, or nothing when it
+// cannot be examined: for estimates only.
+std::optional<std::uint64_t> FileSizeOf(std::u16string_view name);
+
 // The absolute form of `name`, for messages, with "." and ".." worked out
 // lexically (no link resolved).
 std::u16string FullPath(std::u16string_view name);

@@ -53,6 +53,12 @@ std::optional<TFileIdentity> IdentifyFile(std::u16string_view name) {
   return TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<std::uint64_t> FileSizeOf(std::u16string_view name) {
+  struct stat info;
+  if (::stat(NativeName(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 std::u16string FullPath(std::u16string_view name) {
   std::error_code error;
   std::filesystem::path path = std::filesystem::absolute(NativeName(name), error);

@@ -71,6 +71,15 @@ std::optional<TFileIdentity> IdentifyFile(std::u16string_view name) {
                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+std::optional<std::uint64_t> FileSizeOf(std::u16string_view name) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (name.empty() || !::GetFileAttributesExW(WideName(name).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 std::u16string FullPath(std::u16string_view name) {
   // GetFullPathNameW also works out "." and ".." lexically.
   const std::wstring wide = WideName(name);

@@ -19,12 +19,17 @@ constexpr char kAverageHeader[] =
 // Tracks the run's progress and passes it on to the observer.
 struct TProgressTracker {
   TRunObserver observer;
+  const TSarvent* sarvent = nullptr;
   TRunProgress progress;
 
-  void Report() const { observer(progress); }
+  void Report() {
+    if (sarvent != nullptr) progress.seriesBytes = sarvent->SeriesBytes();
+    observer(progress);
+  }
   void OnRead(TReadPhase phase, std::uint64_t bytes) {
     progress.checking = phase == TReadPhase::kChecking;
     if (!progress.checking) progress.bytesRead += bytes;
+    progress.bytesDone += bytes;
     Report();
   }
   void OnTokens(std::uint64_t tokens) {
@@ -134,6 +139,26 @@ void CheckNoInputIsAResult(const TRunSettings& settings) {
   }
 }
 
+// What the run will check and read: every file twice in each pass, the
+// second pass only when every entry names a file.
+std::uint64_t BytesToDo(const std::vector<std::u16string>& list) {
+  std::uint64_t bytes = 0;
+  bool all = true;
+  std::u16string resolved;
+  for (const std::u16string& entry : list) {
+    try {
+      if (!ResolveInputName(entry, resolved)) {
+        all = false;
+        continue;
+      }
+    } catch (const TError&) {
+      continue;  // the run will report it
+    }
+    bytes += FileSizeOf(resolved).value_or(0);
+  }
+  return bytes * 2 * (all ? 2 : 1);
+}
+
 }  // namespace
 
 void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TStopFlag* stop) {
@@ -147,8 +172,9 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   RemoveFileQuietly(distributionName + kPartialSuffix);
   RemoveFileQuietly(averagesName + kPartialSuffix);
 
-  TProgressTracker tracker{observer, {}};
+  TProgressTracker tracker{observer, &sarvent, {}};
   tracker.progress.entries = settings.FileList.size();
+  if (observer) tracker.progress.bytesTotal = BytesToDo(settings.FileList);
   TInputWatch watch(sarvent, tracker, settings.FileList.size());
   sarvent.SetStop(stop);
   sarvent.ProcessText.SetFileOpened(TTokenization::TFileOpened::Bind<&TInputWatch::OnOpened>(&watch));

@@ -59,6 +59,9 @@ class TSarvent {
   // when that cannot be created, nothing changes.
   void Clear();
 
+  // The series file's size so far (lines still in memory not counted); any
+  // thread may ask.
+  std::uint64_t SeriesBytes() const { return window_.SeriesBytes(); }
   // Tokens delivered by the tokenizer so far (counted or on their way).
   std::uint64_t TokensDelivered() const { return numbering_.Tokens(); }
   void SetTokenProgress(TWordNumbering::TTokenProgress progress) { numbering_.SetTokenProgress(progress); }

@@ -53,6 +53,7 @@ void TSeriesWriter::Recreate() {
   Flush();
   std::lock_guard<std::mutex> lock(fileMutex_);
   file_.Recreate();
+  bytesOut_.store(0, std::memory_order_relaxed);
 }
 
 void TSeriesWriter::ThrowIfFailed() {
@@ -74,6 +75,7 @@ bool TSeriesWriter::DrainOnce() {
         const std::uint64_t from = file_.Written();
         file_.Write(chunk.data.get() + drained_, committed - drained_);
         file_.StartWriteback(from, committed - drained_);
+        bytesOut_.store(file_.Written(), std::memory_order_relaxed);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex_);
         failure_ = std::current_exception();

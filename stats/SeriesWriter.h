@@ -56,6 +56,8 @@ class TSeriesWriter {
   // created, TError::CannotCreate and the old file goes on as it was.
   void Recreate();
   const std::u16string& Name() const { return file_.Name(); }
+  // Bytes handed to the system so far; any thread may ask.
+  std::uint64_t BytesOut() const { return bytesOut_.load(std::memory_order_relaxed); }
 
  private:
   static constexpr std::size_t kChunkSize = 256 * 1024;
@@ -90,6 +92,7 @@ class TSeriesWriter {
   bool stop_ = false;
   std::exception_ptr failure_;
   std::atomic<bool> failed_{false};
+  std::atomic<std::uint64_t> bytesOut_{0};
   std::mutex fileMutex_;  // the file's writes against Recreate
   std::thread writer_;
 };

@@ -60,6 +60,8 @@ class TWindow {
   // Every series line written so far in the system's hands; throws the
   // series file's write error.
   void FlushSeries();
+  // The series file's size so far; any thread may ask.
+  std::uint64_t SeriesBytes() const { return Series->BytesOut(); }
   // The nine lines of the distribution file, each ending in CR LF, in
   // pieces (UTF-8; the caller encodes).
   void WriteDistribution(TTextOut out) const;

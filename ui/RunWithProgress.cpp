@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,9 +29,11 @@ TRunProgressDialog::TRunProgressDialog(QWidget* parent, const TRunSettings& sett
   FileLabel = new QLabel(this);
   AmountLabel = new QLabel(this);
   TimeLabel = new QLabel(this);
+  SeriesLabel = new QLabel(this);
+  SeriesLabel->hide();
   StopButton = new QPushButton("Stop", this);
   StopButton->setObjectName("Stop");
-  for (QLabel* label : {PassLabel, FileLabel, AmountLabel, TimeLabel}) layout->addWidget(label);
+  for (QLabel* label : {PassLabel, FileLabel, AmountLabel, TimeLabel, SeriesLabel}) layout->addWidget(label);
   layout->addWidget(StopButton, 0, Qt::AlignRight);
   FileLabel->setMinimumWidth(360);
   connect(StopButton, &QPushButton::clicked, this, &TRunProgressDialog::reject);
@@ -42,31 +45,63 @@ void TRunProgressDialog::reject() {
   StopButton->setText("Stopping...");
 }
 
+namespace {
+
+QString Megabytes(const QLocale& locale, std::uint64_t bytes) {
+  return locale.toString(static_cast<double>(bytes) / 1e6, 'f', 1) + " MB";
+}
+
+QString Duration(double seconds) {
+  const auto whole = static_cast<long long>(seconds);
+  if (whole >= 3600) {
+    return QString("%1:%2:%3").arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar('0')).arg(whole % 60, 2, 10, QChar('0'));
+  }
+  return QString("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0'));
+}
+
+}  // namespace
+
 void TRunProgressDialog::Show(const TRunProgress& progress, double seconds) {
+  const QLocale locale;
   PassLabel->setText(QString("Pass %1 of 2").arg(progress.pass));
   const std::size_t entries = settings_.FileList.size();
   const auto nameOf = [&](std::size_t entry) {
     return QFileInfo(QString::fromStdU16String(settings_.FileList[entry])).fileName();
   };
+  // The entry being read: pass 1 counts finished entries, pass 2 says which.
+  const std::size_t entry = progress.pass == 1 ? progress.entriesDone : progress.entry;
   if (progress.writing) {
     FileLabel->setText("Writing the distribution and averages files");
   } else if (progress.checking && progress.entry < entries) {
     // A large file is checked whole before it is read.
     FileLabel->setText(
         QString("Checking file %1 of %2: %3").arg(progress.entry + 1).arg(progress.entries).arg(nameOf(progress.entry)));
-  } else if (progress.pass == 1 && progress.entriesDone < entries) {
-    FileLabel->setText(QString("File %1 of %2: %3")
-                           .arg(progress.entriesDone + 1)
-                           .arg(progress.entries)
-                           .arg(nameOf(progress.entriesDone)));
+  } else if (entry < entries && (progress.pass == 1 || progress.bytesRead > 0)) {
+    FileLabel->setText(QString("File %1 of %2: %3").arg(entry + 1).arg(progress.entries).arg(nameOf(entry)));
   } else {
     FileLabel->setText(QString("All %1 files").arg(progress.entries));
   }
-  AmountLabel->setText(QString("%1 MB read, %2 tokens")
-                           .arg(static_cast<double>(progress.bytesRead) / 1e6, 0, 'f', 1)
-                           .arg(progress.tokens));
-  const int whole = static_cast<int>(seconds);
-  TimeLabel->setText(QString("Time: %1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0')));
+  // The share of all the bytes both passes check and read, as the files'
+  // sizes promised at the start.
+  const double done = progress.bytesTotal == 0
+                          ? 0
+                          : std::min(1.0, static_cast<double>(progress.bytesDone) / static_cast<double>(progress.bytesTotal));
+  QString amount;
+  if (progress.bytesTotal > 0) amount = locale.toString(100 * done, 'f', 1) + " % done, ";
+  amount += Megabytes(locale, progress.bytesRead) + " read, " + locale.toString(static_cast<qulonglong>(progress.tokens)) +
+            " tokens";
+  AmountLabel->setText(amount);
+  // The time left, once enough is done to tell.
+  QString time = "Time: " + Duration(seconds);
+  if (done >= 0.01 && done < 1 && seconds >= 2) time += ", about " + Duration(seconds * (1 - done) / done) + " left";
+  TimeLabel->setText(time);
+  // A small "output every" makes a series of gigabytes: say where it goes.
+  const double projected = done >= 0.01 ? static_cast<double>(progress.seriesBytes) / done : 0;
+  SeriesLabel->setVisible(projected >= 1e8);
+  if (projected >= 1e8) {
+    SeriesLabel->setText("Series file: " + Megabytes(locale, progress.seriesBytes) + " so far, about " +
+                         Megabytes(locale, static_cast<std::uint64_t>(projected)) + " in all");
+  }
 }
 
 TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStopFlag& stop, int showAfterMs) {

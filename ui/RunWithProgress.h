@@ -1,7 +1,8 @@
 // The processing run from the main window: on a worker thread, while the
 // window keeps drawing. The run holds the windows from start to end: user
 // input is held back for its first half second, and a longer run shows a
-// modal progress dialog (pass, file, bytes, tokens, time) with Stop, which
+// modal progress dialog (pass, file, share done, bytes, tokens, time gone
+// and left, the series file's size when it grows large) with Stop, which
 // Esc presses too.
 #pragma once
 
@@ -32,6 +33,7 @@ class TRunProgressDialog : public QDialog {
   QLabel* FileLabel;
   QLabel* AmountLabel;
   QLabel* TimeLabel;
+  QLabel* SeriesLabel;  // shown when the series file grows to gigabytes
   QPushButton* StopButton;
 
  public slots:

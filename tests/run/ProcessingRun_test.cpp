@@ -509,5 +509,23 @@ TEST_F(ProcessingRunTest, FilesLeftAsideByAKilledRunGo) {
   EXPECT_EQ(Result("Average.txt").substr(0, 3), "\xEF\xBB\xBF");
 }
 
+// The work a run promises at its start is the work it does: each file
+// checked and read in each pass, the second pass only when every entry
+// names a file.
+TEST_F(ProcessingRunTest, ProgressCountsTheBytesOfBothPasses) {
+  Write("one", "a b c");
+  Write("two", "d e");
+  for (const bool missing : {false, true}) {
+    settings_.FileList = {dir_.Name("one"), dir_.Name("two")};
+    if (missing) settings_.FileList.push_back(dir_.Name("none"));
+    TRunProgress last;
+    auto observe = [&](const TRunProgress& progress) { last = progress; };
+    RunProcessing(settings_, TRunObserver::Of(observe));
+    EXPECT_EQ(last.bytesTotal, missing ? 16u : 32u);
+    EXPECT_EQ(last.bytesDone, last.bytesTotal);
+    EXPECT_TRUE(last.writing);
+  }
+}
+
 }  // namespace
 }  // namespace lexaret

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -318,6 +319,7 @@ class WindowsTest : public QObject {
     settings.FileList = {u"/texts/a.txt", u"/texts/b.txt"};
     TStopFlag stop{false};
     TRunProgressDialog dialog(nullptr, settings, stop);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const struct {
       int pass;
       std::size_t entry, entriesDone;
@@ -327,7 +329,7 @@ class WindowsTest : public QObject {
         {1, 1, 1, true, false, "Checking file 2 of 2: b.txt"},
         {1, 1, 1, false, false, "File 2 of 2: b.txt"},
         {2, 0, 0, true, false, "Checking file 1 of 2: a.txt"},
-        {2, 1, 0, false, false, "All 2 files"},
+        {2, 1, 0, false, false, "File 2 of 2: b.txt"},
         {2, 0, 2, false, true, "Writing the distribution and averages files"},
     };
     for (const auto& stage : stages) {
@@ -338,11 +340,30 @@ class WindowsTest : public QObject {
       progress.entriesDone = stage.entriesDone;
       progress.checking = stage.checking;
       progress.writing = stage.writing;
+      progress.bytesRead = 2500000;
       dialog.Show(progress, 61);
       QCOMPARE(dialog.PassLabel->text(), QString("Pass %1 of 2").arg(stage.pass));
       QCOMPARE(dialog.FileLabel->text(), QString(stage.file));
-      QCOMPARE(dialog.TimeLabel->text(), QString("Time: 1:01"));
     }
+    // The share done, the time left and the series' size, once they can
+    // be told; numbers with the locale's separators.
+    TRunProgress progress;
+    progress.entries = 2;
+    progress.bytesRead = 2500000;
+    progress.tokens = 56623104;
+    dialog.Show(progress, 61);
+    QCOMPARE(dialog.AmountLabel->text(), QString("2.5 MB read, 56,623,104 tokens"));
+    QCOMPARE(dialog.TimeLabel->text(), QString("Time: 1:01"));
+    QVERIFY(dialog.SeriesLabel->isHidden());
+    progress.bytesTotal = 1000;
+    progress.bytesDone = 250;
+    progress.seriesBytes = 300000000;
+    dialog.Show(progress, 61);
+    QCOMPARE(dialog.AmountLabel->text(), QString("25.0 % done, 2.5 MB read, 56,623,104 tokens"));
+    QCOMPARE(dialog.TimeLabel->text(), QString("Time: 1:01, about 3:03 left"));
+    QVERIFY(!dialog.SeriesLabel->isHidden());
+    QCOMPARE(dialog.SeriesLabel->text(), QString("Series file: 300.0 MB so far, about 1,200.0 MB in all"));
+    QLocale::setDefault(QLocale::system());
     dialog.reject();
     QVERIFY(stop);
   }
