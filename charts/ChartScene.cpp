@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kLeft = 70, kRight = 16, kTop = 24, kBottom = 28, kGap = 30;
 constexpr TColor kAxis{90, 90, 90}, kText{20, 20, 20}, kBoundary{200, 120, 0}, kBack{255, 255, 255};
+constexpr TColor kPass{120, 60, 160};
 constexpr TColor kMeasureColors[3] = {{31, 119, 180}, {44, 160, 44}, {214, 39, 40}};
 
 std::string Whole(std::uint64_t value) { return std::to_string(value); }
@@ -165,11 +166,21 @@ std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std:
       std::string name = rows[r][0];
       const std::size_t slash = name.find_last_of("/\\");
       if (slash != std::string::npos) name.erase(0, slash + 1);
-      boundaries.push_back({at, name});
+      boundaries.push_back({at, name, pass == 1 && r == 1});
       at += tokens;
     }
   }
   return boundaries;
+}
+
+std::uint64_t FirstPassEnd(const std::vector<std::vector<std::string>>& rows) {
+  std::uint64_t end = 0;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    std::uint64_t tokens = 0;
+    std::from_chars(rows[r][1].data(), rows[r][1].data() + rows[r][1].size(), tokens);
+    end += tokens;
+  }
+  return end;
 }
 
 double SeriesPlotLeft() { return kLeft; }
@@ -201,8 +212,10 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
     const double token = static_cast<double>(boundary.token);
     if (token < from || token > to) continue;
     const double x = left + (token - from) / span * (right - left);
-    scene.lines.push_back({{x, kTop}, {x, bottom}, kBoundary, true});
-    scene.texts.push_back({{x + 3, kTop + 12}, boundary.name, TScene::TAlign::kLeft, kBoundary});
+    const TColor color = boundary.secondPass ? kPass : kBoundary;
+    scene.lines.push_back({{x, kTop}, {x, bottom}, color, !boundary.secondPass});
+    scene.texts.push_back(
+        {{x + 3, kTop + 12}, boundary.secondPass ? "pass 2: " + boundary.name : boundary.name, TScene::TAlign::kLeft, color});
   }
   scene.texts.push_back({{left, bottom + 18}, Whole(TokenAt(shownFrom)), TScene::TAlign::kLeft, kText});
   scene.texts.push_back({{right, bottom + 18}, Whole(TokenAt(shownTo)), TScene::TAlign::kRight, kText});
@@ -251,6 +264,8 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
     scene.texts.push_back({{left, bottom + 16}, Short(distribution.values.front()), TScene::TAlign::kLeft, kText});
     scene.texts.push_back({{right, bottom + 16}, Short(distribution.values.back()), TScene::TAlign::kRight, kText});
   }
+  scene.texts.push_back({{(kLeft + width - kRight) / 2, height - 12}, "every full window of the run, both passes",
+                         TScene::TAlign::kCenter, kAxis});
   return scene;
 }
 

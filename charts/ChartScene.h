@@ -73,10 +73,15 @@ std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>& tokens
 struct TBoundary {
   std::uint64_t token;
   std::string name;
+  bool secondPass = false;  // where the second pass begins
 };
 // The boundaries of the series' two passes from the averages file's rows
 // (header first): each file's tokens, the files in order, twice.
 std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std::string>>& rows);
+// The last token of the first pass (0 when the rows tell none): the
+// windows up to it are the first pass's; after it come the windows across
+// the passes' join and the second pass.
+std::uint64_t FirstPassEnd(const std::vector<std::vector<std::string>>& rows);
 
 // The three charts along the text, stacked, for tokens [from, to].
 TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double width, double height,
@@ -84,7 +89,8 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
 // The chart area of the series scene's panels, for mapping the mouse.
 double SeriesPlotLeft();
 double SeriesPlotRight(double width);
-// The three distributions as bar charts, stacked.
+// The three distributions as bar charts, stacked, with a note of what they
+// count.
 TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, double width, double height);
 
 // The scene as an SVG document.

@@ -1,6 +1,9 @@
 #include "ui/ChartsWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSettings>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -67,10 +70,16 @@ TSeriesView::TSeriesView(QWidget* parent) : QWidget(parent), band_(new QRubberBa
   setMinimumSize(400, 300);
 }
 
-void TSeriesView::SetData(const TSeriesData* data, std::vector<TBoundary> boundaries) {
+void TSeriesView::SetData(const TSeriesData* data, std::vector<TBoundary> boundaries, std::uint64_t firstPassEnd) {
   data_ = data;
   viewSceneValid_ = false;
   boundaries_ = std::move(boundaries);
+  firstPassEnd_ = firstPassEnd;
+  ResetZoom();
+}
+
+void TSeriesView::ShowBothPasses(bool both) {
+  bothPasses_ = both;
   ResetZoom();
 }
 
@@ -80,7 +89,11 @@ void TSeriesView::ResetZoom() {
     to_ = 1;
   } else {
     from_ = static_cast<double>(data_->tokens.front());
-    to_ = static_cast<double>(data_->tokens.back());
+    std::uint64_t last = data_->tokens.back();
+    // The first pass ends at its last token; a series that never got there
+    // (a stopped run) ends where it ends.
+    if (!bothPasses_ && firstPassEnd_ > 0 && firstPassEnd_ >= data_->tokens.front()) last = std::min(last, firstPassEnd_);
+    to_ = static_cast<double>(last);
     if (to_ <= from_) to_ = from_ + 1;
   }
   viewSceneValid_ = false;
@@ -198,6 +211,25 @@ TChartsWindow::TChartsWindow() {
   Messages->setStyleSheet("color: #b00000");
   Messages->hide();
   layout->addWidget(Messages);
+  auto* top = new QHBoxLayout;
+  OpenButton = new QPushButton("Open...", this);
+  OpenButton->setToolTip("Open the results of a series file (...-Series.txt) and the files beside it");
+  RecentBox = new QComboBox(this);
+  RecentBox->setObjectName("RecentResults");
+  RecentBox->setMinimumContentsLength(30);
+  RecentBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  BothPassesBox = new QCheckBox("Both passes", this);
+  BothPassesBox->setToolTip("The series holds the text twice: show the second pass and the windows across the join too");
+  top->addWidget(OpenButton);
+  top->addWidget(new QLabel("Recent:", this));
+  top->addWidget(RecentBox, 1);
+  top->addWidget(BothPassesBox);
+  layout->addLayout(top);
+  EmptyLabel = new QLabel(this);
+  EmptyLabel->setObjectName("EmptyLabel");
+  EmptyLabel->setWordWrap(true);
+  EmptyLabel->setAlignment(Qt::AlignCenter);
+  layout->addWidget(EmptyLabel);
   Tabs = new QTabWidget(this);
   SeriesView = new TSeriesView(Tabs);
   DistributionView = new TDistributionView(Tabs);
@@ -230,6 +262,62 @@ TChartsWindow::TChartsWindow() {
   connect(SeriesView, &TSeriesView::readOut, ReadOutLabel, &QLabel::setText);
   // The read-out speaks of the series only.
   connect(Tabs, &QTabWidget::currentChanged, SeriesView, &TSeriesView::ClearReadOut);
+  connect(OpenButton, &QPushButton::clicked, this, &TChartsWindow::OpenClick);
+  connect(BothPassesBox, &QCheckBox::toggled, SeriesView, &TSeriesView::ShowBothPasses);
+  connect(RecentBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+    if (index > 0) Load(RecentBox->itemData(index).toString());
+  });
+  chooseSeriesFile = [](QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, "Open results", QString(), "Series files (*-Series.txt);;All files (*)");
+  };
+  FillRecent();
+  ShowEmpty("No results to show yet. Process some texts in the main window and press Charts, or open a series "
+            "file (...-Series.txt) with Open.");
+}
+
+namespace {
+
+QSettings Settings() { return QSettings("Lexaret", "Lexaret"); }
+
+}  // namespace
+
+QStringList TChartsWindow::RecentStems() const { return Settings().value("charts/recent").toStringList(); }
+
+void TChartsWindow::FillRecent() {
+  RecentBox->clear();
+  RecentBox->addItem(RecentStems().isEmpty() ? "(none yet)" : "(choose a result set)");
+  for (const QString& stem : RecentStems()) {
+    RecentBox->addItem(QDir::toNativeSeparators(QFileInfo(stem).absoluteFilePath()), stem);
+  }
+}
+
+void TChartsWindow::Remember(const QString& stem) {
+  QStringList recent = RecentStems();
+  const QString absolute = QFileInfo(stem).absoluteFilePath();
+  recent.removeAll(absolute);
+  recent.prepend(absolute);
+  while (recent.size() > kRecent) recent.removeLast();
+  Settings().setValue("charts/recent", recent);
+  FillRecent();
+}
+
+void TChartsWindow::ShowEmpty(const QString& text) {
+  EmptyLabel->setText(text);
+  EmptyLabel->setVisible(!text.isEmpty());
+  Tabs->setVisible(text.isEmpty());
+}
+
+void TChartsWindow::OpenClick() {
+  const QString chosen = chooseSeriesFile(this);
+  if (chosen.isEmpty()) return;
+  const QString suffix = QString::fromStdU16String(kSeriesSuffix);
+  if (!chosen.endsWith(suffix, Qt::CaseInsensitive)) {
+    Messages->setText(QString("\"%1\" is not a series file: its name does not end in \"%2\".")
+                          .arg(QDir::toNativeSeparators(chosen), suffix));
+    Messages->show();
+    return;
+  }
+  Load(chosen.left(chosen.size() - suffix.size()));
 }
 
 void TChartsWindow::Load(const QString& stem) {
@@ -238,6 +326,21 @@ void TChartsWindow::Load(const QString& stem) {
   series_ = {};
   distributions_.clear();
   std::vector<std::vector<std::string>> averages;
+  SeriesView->SetData(&series_, {});
+  DistributionView->SetData(&distributions_);
+  AveragesTable->clear();
+  AveragesTable->setRowCount(0);
+  Messages->hide();
+  setWindowTitle("Charts - " + QFileInfo(stem).fileName());
+  if (!QFileInfo::exists(QString::fromStdU16String(base + kSeriesSuffix))) {
+    ShowEmpty(QString("No results under \"%1\" yet: there is no \"%2\". Process some texts in the main window, or "
+                      "open a series file (...-Series.txt) with Open.")
+                  .arg(QDir::toNativeSeparators(QFileInfo(stem).absoluteFilePath()),
+                       QFileInfo(stem).fileName() + QString::fromStdU16String(kSeriesSuffix)));
+    return;
+  }
+  ShowEmpty(QString());
+  Remember(stem);
   // Whatever goes wrong reading one file is said here, and the rest of the
   // application goes on: a file that is not a result file, and memory that
   // runs out on a huge series, too.
@@ -274,7 +377,8 @@ void TChartsWindow::Load(const QString& stem) {
   attempt(base + kAverageSuffix, [&] { averages = ReadAveragesFile(base + kAverageSuffix); });
   Messages->setText(problems.join("\n"));
   Messages->setVisible(!problems.isEmpty());
-  SeriesView->SetData(&series_, averages.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages));
+  SeriesView->SetData(&series_, averages.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages),
+                      averages.empty() ? 0 : FirstPassEnd(averages));
   DistributionView->SetData(&distributions_);
   AveragesTable->clear();
   AveragesTable->setRowCount(averages.empty() ? 0 : static_cast<int>(averages.size()) - 1);

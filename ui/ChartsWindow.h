@@ -7,12 +7,16 @@
 // the core's (charts/); this is the shell that paints them.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "charts/ChartScene.h"
 #include "charts/ResultFiles.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -31,7 +35,13 @@ class TSeriesView : public QWidget {
 
  public:
   explicit TSeriesView(QWidget* parent);
-  void SetData(const TSeriesData* data, std::vector<TBoundary> boundaries);
+  // The series, its files' boundaries and the last token of its first pass
+  // (0: unknown, the whole series is the view).
+  void SetData(const TSeriesData* data, std::vector<TBoundary> boundaries, std::uint64_t firstPassEnd = 0);
+  // The first pass alone (the default) or both passes and the windows across
+  // their join; the view starts anew.
+  void ShowBothPasses(bool both);
+  // The whole of what is shown: the first pass or the whole series.
   void ResetZoom();
   // The crosshair and the line under the charts go: they spoke of another
   // view or another series.
@@ -65,6 +75,8 @@ class TSeriesView : public QWidget {
   TScene viewScene_;
   bool viewSceneValid_ = false;
   std::vector<TBoundary> boundaries_;
+  std::uint64_t firstPassEnd_ = 0;
+  bool bothPasses_ = false;
   double from_ = 0, to_ = 1;
   int crosshair_ = -1;
   QRubberBand* band_;
@@ -93,8 +105,17 @@ class TChartsWindow : public QWidget {
  public:
   TChartsWindow();
   // Reads the result files of `stem` (as the run names them); what cannot
-  // be read is said in the window, naming the file and line.
+  // be read is said in the window, naming the file and line. A stem with no
+  // series file shows how to get results. The stem goes to the front of the
+  // recent result sets.
   void Load(const QString& stem);
+  // Opens the result set of a series file the user chooses.
+  void OpenClick();
+  // The result sets opened last, newest first (kept between sessions).
+  QStringList RecentStems() const;
+  static constexpr int kRecent = 8;
+  // Asks for a series file; empty when cancelled. Tests replace it.
+  std::function<QString(QWidget* parent)> chooseSeriesFile;
   // Writes the chart of the tab in view at the chosen size: PNG, or SVG for
   // a name ending in ".svg". False, with the reason in the window, on failure.
   bool Export(const QString& path);
@@ -103,6 +124,10 @@ class TChartsWindow : public QWidget {
   const std::vector<TDistribution>& Distributions() const { return distributions_; }
 
   QLabel* Messages;
+  QLabel* EmptyLabel;  // shown while there are no results
+  QPushButton* OpenButton;
+  QComboBox* RecentBox;
+  QCheckBox* BothPassesBox;
   QLabel* ReadOutLabel;
   QTabWidget* Tabs;
   TSeriesView* SeriesView;
@@ -115,6 +140,10 @@ class TChartsWindow : public QWidget {
 
  private:
   void ExportClick();
+  void FillRecent();
+  void Remember(const QString& stem);
+  // `text` instead of the charts, or the charts when it is empty.
+  void ShowEmpty(const QString& text);
 
   TSeriesData series_;
   std::vector<TDistribution> distributions_;

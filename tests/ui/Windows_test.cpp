@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSettings>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -21,8 +22,10 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <filesystem>
+#include <memory>
 
 #include "TestSupport.h"
+#include "run/ProcessingRun.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/Hlavni.h"
 #include "ui/ChartsWindow.h"
@@ -51,6 +54,7 @@ class WindowsTest : public QObject {
   QString errorTitle_, errorMessage_;
   int errorShown_ = 0;
   int stoppedShown_ = 0;
+  std::unique_ptr<test::TTempDir> settingsDir_;
 
   TMainWindowDialogs Dialogs() {
     return TMainWindowDialogs{
@@ -74,6 +78,13 @@ class WindowsTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    // The recent result sets go to a folder of the tests' own.
+    settingsDir_ = std::make_unique<test::TTempDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settingsDir_->Path().string()));
+  }
+
   void init() {
     nextChoice_.clear();
     doneShown_ = errorShown_ = stoppedShown_ = 0;
@@ -411,6 +422,58 @@ class WindowsTest : public QObject {
     QCOMPARE(form.ReadRunSettings().FileList.size(), std::size_t{1});
   }
 
+  // Charts opens any result set: with no results it says how to get some;
+  // Open takes a chosen series file and finds the files beside it; the
+  // sets opened are offered again, newest first; a file that is no series
+  // file is named.
+  void chartsOpenAnyResults() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "a.txt", "a b c a b");
+    test::WriteBytes(dir / "b.txt", "x y x y x y x");
+    TRunSettings settings;
+    settings.Format = THow::JWhiteSpaces;
+    settings.LagLength = 2;
+    for (const char* stem : {"first", "second"}) {
+      settings.OutputStem = (dir / stem).u16string();
+      settings.FileList = {(dir / (std::string(stem) == "first" ? "a.txt" : "b.txt")).u16string()};
+      RunProcessing(settings);
+    }
+    TChartsWindow charts;
+    charts.show();
+    QVERIFY(charts.EmptyLabel->isVisible());
+    QVERIFY(charts.EmptyLabel->text().startsWith("No results to show yet."));
+    QVERIFY(charts.Tabs->isHidden());
+
+    charts.Load(QString::fromStdString((dir / "none").string()));
+    QVERIFY(charts.EmptyLabel->isVisible());
+    QVERIFY(charts.Messages->isHidden());
+
+    QString chosen = QString::fromStdString((dir / "first-Series.txt").string());
+    charts.chooseSeriesFile = [&](QWidget*) { return chosen; };
+    charts.OpenClick();
+    QVERIFY(charts.EmptyLabel->isHidden());
+    QVERIFY(charts.Messages->isHidden());
+    QCOMPARE(charts.Series().Size(), std::size_t{9});  // 10 tokens in both passes, lag 2
+    QCOMPARE(charts.AveragesTable->rowCount(), 1);
+    QCOMPARE(charts.SeriesView->To(), 5.0);  // the first pass
+    chosen = QString::fromStdString((dir / "second-Series.txt").string());
+    charts.OpenClick();
+    QCOMPARE(charts.Series().Size(), std::size_t{13});
+    const QStringList recent = charts.RecentStems();
+    QVERIFY(recent.size() >= 2);
+    QCOMPARE(recent[0], QString::fromStdString((dir / "second").string()));
+    QCOMPARE(recent[1], QString::fromStdString((dir / "first").string()));
+    // The recent list's entry opens its set again.
+    QCOMPARE(charts.RecentBox->itemData(2).toString(), recent[1]);
+    emit charts.RecentBox->activated(2);
+    QCOMPARE(charts.Series().Size(), std::size_t{9});
+
+    chosen = QString::fromStdString((dir / "a.txt").string());
+    charts.OpenClick();
+    QVERIFY(charts.Messages->isVisible());
+    QVERIFY(charts.Messages->text().contains("is not a series file"));
+  }
+
   // A run that ends within half a second shows no dialog at all.
   void shortRunShowsNoProgress() {
     test::TTempDir dir;
@@ -500,7 +563,10 @@ class WindowsTest : public QObject {
 
     charts->resize(900, 680);
     TSeriesView* view = charts->SeriesView;
+    // The first pass alone (6 tokens), then both passes.
     QCOMPARE(view->From(), 2.0);
+    QCOMPARE(view->To(), 6.0);
+    charts->BothPassesBox->setChecked(true);
     QCOMPARE(view->To(), 12.0);
     QWheelEvent wheel(QPointF(view->width() / 2, 50), view->mapToGlobal(QPointF(view->width() / 2, 50)), QPoint(),
                       QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
