@@ -5,17 +5,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "charts/Axis.h"
 #include "stats/NumberText.h"
 
 namespace lexaret {
 namespace {
 
-constexpr double kLeft = 70, kRight = 16, kTop = 24, kBottom = 28, kGap = 30;
+// The margins: tick labels left of the plots, file names in a band above
+// them (never over the data), the token axis's labels and title below.
+constexpr double kLeft = 80, kRight = 16, kTop = 44, kBottom = 40, kGap = 30, kNames = 16;
 constexpr TColor kAxis{90, 90, 90}, kText{20, 20, 20}, kBoundary{200, 120, 0}, kBack{255, 255, 255};
-constexpr TColor kPass{120, 60, 160};
+constexpr TColor kPass{120, 60, 160}, kGrid{228, 228, 228};
 constexpr TColor kMeasureColors[3] = {{31, 119, 180}, {44, 160, 44}, {214, 39, 40}};
 
-std::string Whole(std::uint64_t value) { return std::to_string(value); }
 
 // The index a position falls on among `count`, for any double: NaN and
 // what lies below 0 give 0, what lies past the end the last index.
@@ -25,12 +27,6 @@ std::size_t ClampedIndex(double position, std::size_t count) {
   return static_cast<std::size_t>(position);
 }
 
-// A token position for a label, for any double.
-std::uint64_t TokenAt(double value) {
-  if (!(value > 0)) return 0;
-  if (value >= 18446744073709551616.0) return UINT64_MAX;
-  return static_cast<std::uint64_t>(value);
-}
 
 // [from, to] widened where needed so that it has a width that doubles can
 // tell from zero, whatever its size: a single point, a collapsed range of
@@ -66,9 +62,36 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+// A tick's label under it, kept inside the picture's width.
+TScene::TText BelowTick(double x, double bottom, std::string text, double width) {
+  const double half = TextWidth(text) / 2;
+  x = std::clamp(x, std::min(half + 1, width / 2), std::max(width - half - 1, width / 2));
+  return {{x, bottom + 16}, std::move(text), TScene::TAlign::kCenter, kText};
+}
+
+// Light lines across the plot at the ticks, and the ticks' labels on the
+// left (`vertical`: the value axis) or below.
+void AddValueAxis(TScene& scene, const TTicks& ticks, double left, double right, double top, double bottom,
+                  double low, double high, const TNumberStyle& style) {
+  for (double value : ticks.values) {
+    const double y = bottom - (value - low) / (high - low) * (bottom - top);
+    scene.lines.push_back({{left, y}, {right, y}, kGrid});
+    scene.texts.push_back({{left - 6, y + 4}, TickLabel(value, ticks.decimals, style), TScene::TAlign::kRight, kText});
+  }
+}
+
+void AddTokenGrid(TScene& scene, const TTicks& ticks, double left, double right, double top, double bottom,
+                  double from, double to) {
+  for (double value : ticks.values) {
+    const double x = left + (value - from) / (to - from) * (right - left);
+    scene.lines.push_back({{x, top}, {x, bottom}, kGrid});
+  }
+}
+
 template <class T>
 void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const std::vector<T>& values,
-              const TBlockSummary<T>& blocks, double from, double to, double top, double height, TColor color) {
+              const TBlockSummary<T>& blocks, double from, double to, double top, double height, TColor color,
+              const TTicks& tokenTicks, const TNumberStyle& style) {
   const double left = kLeft, right = scene.width - kRight, bottom = top + height;
   const int columns = std::max(1, static_cast<int>(right - left));
   const std::vector<TColumnRange> ranges = MinMaxColumns(data.tokens, values, from, to, columns, &blocks);
@@ -81,11 +104,13 @@ void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const s
     any = true;
   }
   WidenRange(low, high);
+  double shownFrom = from, shownTo = to;
+  WidenRange(shownFrom, shownTo);
+  AddTokenGrid(scene, tokenTicks, left, right, top, bottom, shownFrom, shownTo);
+  AddValueAxis(scene, FittingTicks(low, high, height, false, style), left, right, top, bottom, low, high, style);
   scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
   scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
   scene.texts.push_back({{left, top - 6}, title, TScene::TAlign::kLeft, kText});
-  scene.texts.push_back({{left - 6, top + 10}, Short(high), TScene::TAlign::kRight, kText});
-  scene.texts.push_back({{left - 6, bottom}, Short(low), TScene::TAlign::kRight, kText});
   // Values past what WidenRange keeps are drawn at its edge.
   auto y = [&](double value) { return bottom - (std::clamp(value, low, high) - low) / (high - low) * height; };
   TScene::TPolyline line{{}, color};
@@ -187,63 +212,93 @@ double SeriesPlotLeft() { return kLeft; }
 double SeriesPlotRight(double width) { return width - kRight; }
 
 TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double width, double height,
-                        const std::vector<TBoundary>& boundaries) {
+                        const std::vector<TBoundary>& boundaries, const TNumberStyle& style) {
   TScene scene;
   scene.width = width;
   scene.height = height;
   scene.rects.push_back({0, 0, width, height, kBack});
+  const double left = kLeft, right = width - kRight;
   const double panel = std::max(10.0, (height - kTop - kBottom - 2 * kGap) / 3);
-  AddPanel(scene, "Number of types", data, data.types, data.typesBlocks, from, to, kTop, panel, kMeasureColors[0]);
-  AddPanel(scene, "Number of hapax legomena", data, data.hapax, data.hapaxBlocks, from, to, kTop + panel + kGap, panel,
-           kMeasureColors[1]);
-  AddPanel(scene, "Entropy (bits)", data, data.entropy, data.entropyBlocks, from, to, kTop + 2 * (panel + kGap), panel,
-           kMeasureColors[2]);
-  const double left = kLeft, right = width - kRight, bottom = kTop + 3 * panel + 2 * kGap;
+  const double bottom = kTop + 3 * panel + 2 * kGap;
   const double shownFrom = from, shownTo = to;
   WidenRange(from, to);
+  const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style);
+  AddPanel(scene, "types", data, data.types, data.typesBlocks, shownFrom, shownTo, kTop, panel, kMeasureColors[0],
+           tokenTicks, style);
+  AddPanel(scene, "hapax legomena", data, data.hapax, data.hapaxBlocks, shownFrom, shownTo, kTop + panel + kGap, panel,
+           kMeasureColors[1], tokenTicks, style);
+  AddPanel(scene, "entropy (bits)", data, data.entropy, data.entropyBlocks, shownFrom, shownTo,
+           kTop + 2 * (panel + kGap), panel, kMeasureColors[2], tokenTicks, style);
   const double span = to - from;
-  // The file the view starts in is named at the left edge.
-  const TBoundary* before = nullptr;
+  // The files: a line through the plots where each starts, its name in the
+  // band above them, left out where it would touch the name before.
+  double namesEnd = -1e300;
+  auto name = [&](double x, const std::string& text, TColor color) {
+    // A name that would run past the right edge ends at its line instead.
+    const double w = TextWidth(text);
+    if (x + w > width - 2) x = std::max(0.0, x - 6 - w);
+    if (x < namesEnd) return;
+    scene.texts.push_back({{x, kNames}, text, TScene::TAlign::kLeft, color});
+    namesEnd = x + w + 8;
+  };
+  const TBoundary* before = nullptr;  // the file the view starts in
   for (const TBoundary& boundary : boundaries) {
     if (static_cast<double>(boundary.token) < from) before = &boundary;
   }
-  if (before != nullptr) scene.texts.push_back({{left + 3, kTop + 12}, before->name, TScene::TAlign::kLeft, kBoundary});
+  if (before != nullptr) name(left, before->secondPass ? "pass 2: " + before->name : before->name, kBoundary);
   for (const TBoundary& boundary : boundaries) {
     const double token = static_cast<double>(boundary.token);
     if (token < from || token > to) continue;
     const double x = left + (token - from) / span * (right - left);
     const TColor color = boundary.secondPass ? kPass : kBoundary;
-    scene.lines.push_back({{x, kTop}, {x, bottom}, color, !boundary.secondPass});
-    scene.texts.push_back(
-        {{x + 3, kTop + 12}, boundary.secondPass ? "pass 2: " + boundary.name : boundary.name, TScene::TAlign::kLeft, color});
+    scene.lines.push_back({{x, kNames + 4}, {x, bottom}, color, !boundary.secondPass});
+    name(x + 3, boundary.secondPass ? "pass 2: " + boundary.name : boundary.name, color);
   }
-  scene.texts.push_back({{left, bottom + 18}, Whole(TokenAt(shownFrom)), TScene::TAlign::kLeft, kText});
-  scene.texts.push_back({{right, bottom + 18}, Whole(TokenAt(shownTo)), TScene::TAlign::kRight, kText});
-  scene.texts.push_back({{(left + right) / 2, bottom + 18}, "token", TScene::TAlign::kCenter, kText});
+  // The token axis: its ticks under the last plot, its title under them.
+  for (double value : tokenTicks.values) {
+    const double x = left + (value - from) / span * (right - left);
+    scene.lines.push_back({{x, bottom}, {x, bottom + 4}, kAxis});
+    scene.texts.push_back(BelowTick(x, bottom, TickLabel(value, tokenTicks.decimals, style), width));
+  }
+  scene.texts.push_back({{(left + right) / 2, bottom + 32}, "token", TScene::TAlign::kCenter, kText});
   return scene;
 }
 
-TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, double width, double height) {
+TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, double width, double height,
+                              const TNumberStyle& style) {
   TScene scene;
   scene.width = width;
   scene.height = height;
   scene.rects.push_back({0, 0, width, height, kBack});
-  const double panel = std::max(10.0, (height - kTop - kBottom - 2 * kGap) / 3);
+  constexpr double kDistributionGap = 44;  // the class values' labels, then the next title
+  const double top0 = kNames + 10;
+  const double panel = std::max(10.0, (height - top0 - kBottom - 2 * kDistributionGap) / 3);
+  const double left = kLeft, right = width - kRight;
   for (std::size_t d = 0; d < distributions.size() && d < 3; ++d) {
     const TDistribution& distribution = distributions[d];
-    const double top = kTop + static_cast<double>(d) * (panel + kGap), bottom = top + panel;
-    const double left = kLeft, right = width - kRight;
-    scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
-    scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
-    scene.texts.push_back({{left, top - 6}, distribution.title, TScene::TAlign::kLeft, kText});
+    const double top = top0 + static_cast<double>(d) * (panel + kDistributionGap), bottom = top + panel;
+    scene.texts.push_back({{left, top - 6}, distribution.title + " (windows)", TScene::TAlign::kLeft, kText});
     std::uint64_t most = 1;
     for (std::uint64_t count : distribution.counts) most = std::max(most, count);
-    scene.texts.push_back({{left - 6, top + 10}, Whole(most), TScene::TAlign::kRight, kText});
+    AddValueAxis(scene, FittingTicks(0, static_cast<double>(most), panel, false, style), left, right, top, bottom, 0,
+                 static_cast<double>(most), style);
+    scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
+    scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
     const std::size_t n = distribution.counts.size();
-    if (n == 0) continue;
-    // One bar per class, or per pixel column the tallest of its classes.
-    const int columns = std::max(1, static_cast<int>(right - left));
+    if (n == 0 || distribution.values.size() != n) continue;
+    // The classes side by side, each its share of the width; the class
+    // values' ticks where their classes stand.
     const double barWidth = (right - left) / static_cast<double>(n);
+    const double first = distribution.values.front();
+    const double step = n >= 2 && distribution.values[1] > first ? distribution.values[1] - first : 1;
+    double low = first - step / 2, high = distribution.values.back() + step / 2;
+    WidenRange(low, high);
+    const TTicks ticks = FittingTicks(low, high, right - left, true, style);
+    for (double value : ticks.values) {
+      const double x = left + (value - low) / (high - low) * (right - left);
+      scene.lines.push_back({{x, bottom}, {x, bottom + 4}, kAxis});
+      scene.texts.push_back(BelowTick(x, bottom, TickLabel(value, ticks.decimals, style), width));
+    }
     if (barWidth >= 1) {
       for (std::size_t k = 0; k < n; ++k) {
         const double h = static_cast<double>(distribution.counts[k]) / static_cast<double>(most) * panel;
@@ -251,9 +306,11 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
                                kMeasureColors[d]});
       }
     } else {
+      // More classes than pixels: each column the tallest of its classes.
+      const int columns = std::max(1, static_cast<int>(right - left));
       std::vector<std::uint64_t> tallest(static_cast<std::size_t>(columns), 0);
       for (std::size_t k = 0; k < n; ++k) {
-        std::size_t c = k * static_cast<std::size_t>(columns) / n;
+        const std::size_t c = std::min(tallest.size() - 1, k * tallest.size() / n);
         tallest[c] = std::max(tallest[c], distribution.counts[k]);
       }
       for (int c = 0; c < columns; ++c) {
@@ -261,10 +318,8 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
         scene.rects.push_back({left + c, bottom - h, 1, h, kMeasureColors[d]});
       }
     }
-    scene.texts.push_back({{left, bottom + 16}, Short(distribution.values.front()), TScene::TAlign::kLeft, kText});
-    scene.texts.push_back({{right, bottom + 16}, Short(distribution.values.back()), TScene::TAlign::kRight, kText});
   }
-  scene.texts.push_back({{(kLeft + width - kRight) / 2, height - 12}, "every full window of the run, both passes",
+  scene.texts.push_back({{(left + right) / 2, height - 8}, "every full window of the run, both passes",
                          TScene::TAlign::kCenter, kAxis});
   return scene;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "charts/Axis.h"
 #include "charts/ResultFiles.h"
 
 namespace lexaret {
@@ -85,13 +86,14 @@ std::uint64_t FirstPassEnd(const std::vector<std::vector<std::string>>& rows);
 
 // The three charts along the text, stacked, for tokens [from, to].
 TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double width, double height,
-                        const std::vector<TBoundary>& boundaries);
+                        const std::vector<TBoundary>& boundaries, const TNumberStyle& style = {});
 // The chart area of the series scene's panels, for mapping the mouse.
 double SeriesPlotLeft();
 double SeriesPlotRight(double width);
 // The three distributions as bar charts, stacked, with a note of what they
 // count.
-TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, double width, double height);
+TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, double width, double height,
+                              const TNumberStyle& style = {});
 
 // The scene as an SVG document.
 std::string SceneToSvg(const TScene& scene);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -121,9 +122,15 @@ double TSeriesView::TokenAt(double x) const {
   return from_ + share * (to_ - from_);
 }
 
+// The user's separators for the axes' numbers.
+TNumberStyle UserNumberStyle() {
+  const QLocale locale;
+  return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
 TScene TSeriesView::Scene(double width, double height) const {
   static const TSeriesData kNone;
-  return BuildSeriesScene(data_ != nullptr ? *data_ : kNone, from_, to_, width, height, boundaries_);
+  return BuildSeriesScene(data_ != nullptr ? *data_ : kNone, from_, to_, width, height, boundaries_, UserNumberStyle());
 }
 
 QString TSeriesView::ReadOut(int x) const {
@@ -192,7 +199,7 @@ void TSeriesView::mouseReleaseEvent(QMouseEvent* event) {
 
 TScene TDistributionView::Scene(double width, double height) const {
   static const std::vector<TDistribution> kNone;
-  return BuildDistributionScene(data_ != nullptr ? *data_ : kNone, width, height);
+  return BuildDistributionScene(data_ != nullptr ? *data_ : kNone, width, height, UserNumberStyle());
 }
 
 void TDistributionView::paintEvent(QPaintEvent*) {

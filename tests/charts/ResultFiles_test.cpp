@@ -252,3 +252,75 @@ TEST(ChartScene, SvgHoldsTheChartsAndEscapesNames) {
 
 }  // namespace
 }  // namespace lexaret
+
+namespace lexaret {
+namespace {
+
+// Tick values in steps of 1, 2 or 5 times a power of ten, inside the range,
+// for ranges a linguist meets: shares, entropies, token counts, negative
+// and tiny ones.
+TEST(Axis, NiceTicksForRangesOfEverySize) {
+  const struct {
+    double low, high;
+    int maxTicks;
+    std::vector<double> ticks;
+    int decimals;
+  } cases[] = {
+      {0, 1, 5, {0, 0.2, 0.4, 0.6, 0.8, 1}, 1},
+      {0, 4.29, 5, {0, 1, 2, 3, 4}, 0},
+      {0, 115293855, 6, {0, 2e7, 4e7, 6e7, 8e7, 1e8}, 0},
+      {-3, -1, 4, {-3, -2.5, -2, -1.5, -1}, 1},
+      {1e-9, 3e-9, 2, {1e-9, 2e-9, 3e-9}, 9},
+      {5, 5, 5, {5}, 0},
+  };
+  for (const auto& c : cases) {
+    const TTicks ticks = NiceTicks(c.low, c.high, c.maxTicks);
+    ASSERT_EQ(ticks.values.size(), c.ticks.size()) << c.low << " " << c.high;
+    for (std::size_t k = 0; k < c.ticks.size(); ++k) EXPECT_NEAR(ticks.values[k], c.ticks[k], 1e-12 * (1 + std::abs(c.ticks[k])));
+    EXPECT_EQ(ticks.decimals, c.decimals) << c.low << " " << c.high;
+  }
+  const TNumberStyle comma{",", "."};
+  EXPECT_EQ(TickLabel(115293855, 0, {}), "115,293,855");
+  EXPECT_EQ(TickLabel(4.25, 2, comma), "4,25");
+  EXPECT_EQ(TickLabel(-1234.5, 1, {}), "-1,234.5");
+  EXPECT_EQ(TickLabel(-0.0, 1, {}), "0.0");
+}
+
+// At any size, the labels of an axis never touch: side by side on the
+// token axis, stacked on the value axes.
+TEST(Axis, LabelsNeverTouchEvenWhenSmall) {
+  TSeriesData data;
+  for (std::uint64_t k = 0; k < 2000; ++k) {
+    data.tokens.push_back(115293855 + k * 1000);
+    data.types.push_back(static_cast<std::uint32_t>(4000 + k % 97));
+    data.hapax.push_back(static_cast<std::uint32_t>(k % 13));
+    data.entropy.push_back(4.29263 + static_cast<double>(k % 7) / 100);
+  }
+  data.Summarize();
+  for (const auto& [width, height] : std::vector<std::pair<double, double>>{{160, 120}, {300, 200}, {1600, 1000}}) {
+    const TScene scene = BuildSeriesScene(data, static_cast<double>(data.tokens.front()),
+                                          static_cast<double>(data.tokens.back()), width, height, {});
+    // Labels on one baseline are on one axis: they must keep apart.
+    std::vector<const TScene::TText*> texts;
+    for (const TScene::TText& text : scene.texts) texts.push_back(&text);
+    for (std::size_t a = 0; a < texts.size(); ++a) {
+      for (std::size_t b = a + 1; b < texts.size(); ++b) {
+        const auto extent = [](const TScene::TText& t) {
+          const double w = TextWidth(t.text);
+          const double start = t.align == TScene::TAlign::kLeft ? t.at.x
+                               : t.align == TScene::TAlign::kRight ? t.at.x - w : t.at.x - w / 2;
+          return std::pair<double, double>{start, start + w};
+        };
+        const auto [a0, a1] = extent(*texts[a]);
+        const auto [b0, b1] = extent(*texts[b]);
+        const bool apartAcross = a1 <= b0 || b1 <= a0;
+        const bool apartDown = std::abs(texts[a]->at.y - texts[b]->at.y) >= 11;
+        EXPECT_TRUE(apartAcross || apartDown) << width << "x" << height << ": \"" << texts[a]->text << "\" and \""
+                                             << texts[b]->text << "\"";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lexaret

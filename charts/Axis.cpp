@@ -1,0 +1,79 @@
+#include "charts/Axis.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace lexaret {
+namespace {
+
+constexpr double kCharWidth = 6.5;  // at 11 pixels, digits and most letters
+constexpr double kLabelGap = 10;
+constexpr double kLineHeight = 14;
+
+}  // namespace
+
+TTicks NiceTicks(double low, double high, int maxTicks) {
+  TTicks ticks;
+  maxTicks = std::max(maxTicks, 1);
+  const double span = high - low;
+  if (!(span > 0) || !std::isfinite(span) || !std::isfinite(low)) {
+    if (std::isfinite(low)) ticks.values.push_back(low);
+    return ticks;
+  }
+  const double rough = span / maxTicks;
+  double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = power;
+  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+    step = factor * power;
+    if (step >= rough) break;
+  }
+  if (!(step > 0) || !std::isfinite(step)) return ticks;
+  // Ticks as whole multiples of the step, so that 0.1 * 3 reads 0.3.
+  const double first = std::ceil(low / step - 1e-9);
+  const double last = std::floor(high / step + 1e-9);
+  for (double k = first; k <= last && ticks.values.size() <= static_cast<std::size_t>(maxTicks); ++k) {
+    ticks.values.push_back(k * step);
+  }
+  ticks.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  return ticks;
+}
+
+std::string TickLabel(double value, int decimals, const TNumberStyle& style) {
+  if (value == 0) value = 0;  // no "-0"
+  char digits[400];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return "?";
+  const std::string text(digits, result.ptr);
+  const std::size_t sign = text[0] == '-' ? 1 : 0;
+  const std::size_t point = std::min(text.find('.'), text.size());
+  std::string out = text.substr(0, sign);
+  for (std::size_t k = sign; k < point; ++k) {
+    if (k > sign && (point - k) % 3 == 0) out += style.groupSeparator;
+    out += text[k];
+  }
+  if (point < text.size()) out += style.decimalSeparator + text.substr(point + 1);
+  return out;
+}
+
+double TextWidth(const std::string& utf8) {
+  std::size_t characters = 0;
+  for (unsigned char c : utf8) characters += (c & 0xC0) != 0x80;  // not a continuation byte
+  return static_cast<double>(characters) * kCharWidth;
+}
+
+TTicks FittingTicks(double low, double high, double length, bool horizontal, const TNumberStyle& style) {
+  // Fewer ticks until their labels fit, each with a gap on both sides.
+  for (int wanted = std::max(1, static_cast<int>(length / (horizontal ? 60 : 28))); wanted >= 1; --wanted) {
+    TTicks ticks = NiceTicks(low, high, wanted);
+    if (ticks.values.size() <= 1) return ticks;
+    double widest = 0;
+    for (double value : ticks.values) widest = std::max(widest, TextWidth(TickLabel(value, ticks.decimals, style)));
+    const double room = length / static_cast<double>(ticks.values.size() - 1) *
+                        ((ticks.values.back() - ticks.values.front()) / (high - low));
+    if ((horizontal ? widest + kLabelGap : kLineHeight) <= room) return ticks;
+  }
+  return NiceTicks(low, high, 1);
+}
+
+}  // namespace lexaret

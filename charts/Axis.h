@@ -1,0 +1,36 @@
+// Axes a paper can use: tick values in steps of 1, 2 or 5 times a power of
+// ten, as many as fit without their labels touching, and labels with the
+// reader's own thousands and decimal separators.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lexaret {
+
+// How numbers are written on the axes (UTF-8); the window gives the user's.
+struct TNumberStyle {
+  std::string decimalSeparator = ".";
+  std::string groupSeparator = ",";
+};
+
+// The ticks of an axis over [low, high]: at most `maxTicks` values of one
+// nice step, each inside the range, and the step's count of decimals.
+struct TTicks {
+  std::vector<double> values;
+  int decimals = 0;
+};
+TTicks NiceTicks(double low, double high, int maxTicks);
+
+// `value` with `decimals` decimals and its whole part grouped by threes.
+std::string TickLabel(double value, int decimals, const TNumberStyle& style);
+
+// About how wide a label is drawn at the charts' font size, in pixels.
+double TextWidth(const std::string& utf8);
+
+// The ticks of an axis `length` pixels long whose labels, `horizontal`ly
+// side by side or stacked, never touch one another.
+TTicks FittingTicks(double low, double high, double length, bool horizontal, const TNumberStyle& style);
+
+}  // namespace lexaret
