@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "charts/Axis.h"
+#include "charts/ByText.h"
 #include "stats/NumberText.h"
 
 namespace lexaret {
@@ -261,6 +262,96 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
     scene.texts.push_back(BelowTick(x, bottom, TickLabel(value, tokenTicks.decimals, style), width));
   }
   scene.texts.push_back({{(left + right) / 2, bottom + 32}, "token", TScene::TAlign::kCenter, kText});
+  return scene;
+}
+
+namespace {
+
+// Distinct colours for the curves of the texts, in turn.
+constexpr TColor kCurveColors[] = {{31, 119, 180}, {214, 39, 40}, {44, 160, 44}, {148, 103, 189}, {255, 127, 14},
+                                   {23, 190, 207}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127}, {188, 189, 34}};
+
+}  // namespace
+
+TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, double to, double width, double height,
+                        const TNumberStyle& style) {
+  TScene scene;
+  scene.width = width;
+  scene.height = height;
+  scene.rects.push_back({0, 0, width, height, kBack});
+  const double left = kLeft, right = width - kRight;
+  // The legend first, in rows across the top: a colour, the text, its set
+  // when there are several, and its averages.
+  bool severalSets = false;
+  for (const TTextCurve& curve : curves) severalSets = severalSets || curve.set != curves.front().set;
+  double x = left, y = 14;
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    const TTextCurve& curve = curves[c];
+    const std::string label = (severalSets ? curve.set + ": " : "") + curve.name + " (" + AveragesText(curve, style) + ")";
+    const double w = 16 + TextWidth(label) + 14;
+    if (x + w > right && x > left) {
+      x = left;
+      y += 16;
+    }
+    const TColor color = kCurveColors[c % std::size(kCurveColors)];
+    scene.rects.push_back({x, y - 8, 12, 4, color});
+    scene.texts.push_back({{x + 16, y}, label, TScene::TAlign::kLeft, kText});
+    x += w;
+  }
+  const double top0 = y + 30;
+  const double panel = std::max(10.0, (height - top0 - kBottom - 2 * kGap) / 3);
+  const double bottom = top0 + 3 * panel + 2 * kGap;
+  WidenRange(from, to);
+  const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style);
+  const int columns = std::max(1, static_cast<int>(right - left));
+  const double perColumn = columns / (to - from);
+  const char* titles[3] = {"types", "hapax legomena", "entropy (bits)"};
+  for (int measure = 0; measure < 3; ++measure) {
+    const double top = top0 + measure * (panel + kGap), panelBottom = top + panel;
+    // Each curve's least and greatest value per pixel column, as along the
+    // text; the value range spans every curve in view.
+    std::vector<std::vector<TColumnRange>> ranges(curves.size(), std::vector<TColumnRange>(static_cast<std::size_t>(columns)));
+    double low = 0, high = 0;
+    bool any = false;
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+      const TTextCurve& curve = curves[c];
+      const TSeriesData& data = *curve.data;
+      for (std::size_t k = curve.begin; k < curve.end; ++k) {
+        const double at = static_cast<double>(data.tokens[k] - curve.offset);
+        if (at < from || at > to) continue;
+        const double value = measure == 0 ? data.types[k] : measure == 1 ? data.hapax[k] : data.entropy[k];
+        TColumnRange& range = ranges[c][ClampedIndex((at - from) * perColumn, static_cast<std::size_t>(columns))];
+        range = range.any ? TColumnRange{std::min(range.min, value), std::max(range.max, value), true}
+                          : TColumnRange{value, value, true};
+        low = any ? std::min(low, value) : value;
+        high = any ? std::max(high, value) : value;
+        any = true;
+      }
+    }
+    WidenRange(low, high);
+    AddTokenGrid(scene, tokenTicks, left, right, top, panelBottom, from, to);
+    AddValueAxis(scene, FittingTicks(low, high, panel, false, style), left, right, top, panelBottom, low, high, style);
+    scene.lines.push_back({{left, top}, {left, panelBottom}, kAxis});
+    scene.lines.push_back({{left, panelBottom}, {right, panelBottom}, kAxis});
+    scene.texts.push_back({{left, top - 6}, titles[measure], TScene::TAlign::kLeft, kText});
+    auto toY = [&](double value) { return panelBottom - (std::clamp(value, low, high) - low) / (high - low) * panel; };
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+      TScene::TPolyline line{{}, kCurveColors[c % std::size(kCurveColors)]};
+      for (int column = 0; column < columns; ++column) {
+        const TColumnRange& range = ranges[c][static_cast<std::size_t>(column)];
+        if (!range.any) continue;
+        line.points.push_back({left + column + 0.5, toY(range.min)});
+        if (range.max != range.min) line.points.push_back({left + column + 0.5, toY(range.max)});
+      }
+      if (!line.points.empty()) scene.polylines.push_back(std::move(line));
+    }
+  }
+  for (double value : tokenTicks.values) {
+    const double tickX = left + (value - from) / (to - from) * (right - left);
+    scene.lines.push_back({{tickX, bottom}, {tickX, bottom + 4}, kAxis});
+    scene.texts.push_back(BelowTick(tickX, bottom, TickLabel(value, tokenTicks.decimals, style), width));
+  }
+  scene.texts.push_back({{(left + right) / 2, bottom + 32}, "token of the text (first pass)", TScene::TAlign::kCenter, kText});
   return scene;
 }
 

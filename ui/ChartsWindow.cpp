@@ -207,6 +207,44 @@ void TDistributionView::paintEvent(QPaintEvent*) {
   PaintScene(painter, Scene(width(), height()));
 }
 
+TByTextView::TByTextView(QWidget* parent) : QWidget(parent) { setMinimumSize(400, 300); }
+
+void TByTextView::SetCurves(std::vector<TTextCurve> curves) {
+  curves_ = std::move(curves);
+  ResetZoom();
+}
+
+void TByTextView::ResetZoom() {
+  from_ = 0;
+  to_ = std::max<double>(1, static_cast<double>(LongestText(curves_)));
+  update();
+}
+
+TScene TByTextView::Scene(double width, double height) const {
+  return BuildByTextScene(curves_, from_, to_, width, height, UserNumberStyle());
+}
+
+void TByTextView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintScene(painter, Scene(width(), height()));
+}
+
+void TByTextView::wheelEvent(QWheelEvent* event) {
+  const double steps = event->angleDelta().y() / 120.0;
+  if (steps == 0) return;
+  const double left = SeriesPlotLeft(), right = SeriesPlotRight(width());
+  const double share = std::clamp((event->position().x() - left) / std::max(1.0, right - left), 0.0, 1.0);
+  const double centre = from_ + share * (to_ - from_);
+  const double factor = std::pow(0.8, steps);
+  const double from = std::max(0.0, centre - (centre - from_) * factor), to = centre + (to_ - centre) * factor;
+  if (to - from >= 2) {
+    from_ = from;
+    to_ = to;
+    update();
+  }
+  event->accept();
+}
+
 TChartsWindow::TChartsWindow() {
   setObjectName("ChartsWindow");
   setWindowTitle("Charts");
@@ -231,6 +269,11 @@ TChartsWindow::TChartsWindow() {
   top->addWidget(new QLabel("Recent:", this));
   top->addWidget(RecentBox, 1);
   top->addWidget(BothPassesBox);
+  CompareButton = new QPushButton("Compare with...", this);
+  CompareButton->setToolTip("Lay the texts of another run's results over these in the By text view");
+  ClearCompareButton = new QPushButton("Clear comparison", this);
+  top->addWidget(CompareButton);
+  top->addWidget(ClearCompareButton);
   layout->addLayout(top);
   EmptyLabel = new QLabel(this);
   EmptyLabel->setObjectName("EmptyLabel");
@@ -245,6 +288,8 @@ TChartsWindow::TChartsWindow() {
   Tabs->addTab(SeriesView, "Along the text");
   Tabs->addTab(DistributionView, "Distributions");
   Tabs->addTab(AveragesTable, "Averages");
+  ByTextView = new TByTextView(Tabs);
+  Tabs->addTab(ByTextView, "By text");
   layout->addWidget(Tabs, 1);
   ReadOutLabel = new QLabel(this);
   layout->addWidget(ReadOutLabel);
@@ -270,6 +315,9 @@ TChartsWindow::TChartsWindow() {
   // The read-out speaks of the series only.
   connect(Tabs, &QTabWidget::currentChanged, SeriesView, &TSeriesView::ClearReadOut);
   connect(OpenButton, &QPushButton::clicked, this, &TChartsWindow::OpenClick);
+  connect(CompareButton, &QPushButton::clicked, this, &TChartsWindow::CompareClick);
+  connect(ClearCompareButton, &QPushButton::clicked, this, &TChartsWindow::ClearComparison);
+  connect(ResetZoomButton, &QPushButton::clicked, ByTextView, &TByTextView::ResetZoom);
   connect(BothPassesBox, &QCheckBox::toggled, SeriesView, &TSeriesView::ShowBothPasses);
   connect(RecentBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
     if (index > 0) Load(RecentBox->itemData(index).toString());
@@ -314,17 +362,59 @@ void TChartsWindow::ShowEmpty(const QString& text) {
   Tabs->setVisible(text.isEmpty());
 }
 
-void TChartsWindow::OpenClick() {
+QString TChartsWindow::ChooseStem() {
   const QString chosen = chooseSeriesFile(this);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return {};
   const QString suffix = QString::fromStdU16String(kSeriesSuffix);
   if (!chosen.endsWith(suffix, Qt::CaseInsensitive)) {
     Messages->setText(QString("\"%1\" is not a series file: its name does not end in \"%2\".")
                           .arg(QDir::toNativeSeparators(chosen), suffix));
     Messages->show();
+    return {};
+  }
+  return chosen.left(chosen.size() - suffix.size());
+}
+
+void TChartsWindow::OpenClick() {
+  const QString stem = ChooseStem();
+  if (!stem.isEmpty()) Load(stem);
+}
+
+void TChartsWindow::CompareClick() {
+  const QString stem = ChooseStem();
+  if (stem.isEmpty()) return;
+  auto set = std::make_unique<TComparedSet>();
+  set->stem = stem;
+  const std::u16string base = stem.toStdU16String();
+  try {
+    set->series = ReadSeriesFile(base + kSeriesSuffix);
+    set->averages = ReadAveragesFile(base + kAverageSuffix);
+  } catch (const TError& error) {
+    Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
+    Messages->show();
+    return;
+  } catch (const std::bad_alloc&) {
+    Messages->setText(QString("Not enough memory to read \"%1\".").arg(QDir::toNativeSeparators(stem)));
+    Messages->show();
     return;
   }
-  Load(chosen.left(chosen.size() - suffix.size()));
+  compared_.push_back(std::move(set));
+  UpdateCurves();
+  Tabs->setCurrentWidget(ByTextView);
+}
+
+void TChartsWindow::ClearComparison() {
+  compared_.clear();
+  UpdateCurves();
+}
+
+void TChartsWindow::UpdateCurves() {
+  std::vector<TTextCurve> curves = CurvesByText(series_, averages_, QFileInfo(stem_).fileName().toStdString());
+  for (const auto& set : compared_) {
+    std::vector<TTextCurve> more = CurvesByText(set->series, set->averages, QFileInfo(set->stem).fileName().toStdString());
+    curves.insert(curves.end(), more.begin(), more.end());
+  }
+  ByTextView->SetCurves(std::move(curves));
 }
 
 void TChartsWindow::Load(const QString& stem) {
@@ -332,8 +422,11 @@ void TChartsWindow::Load(const QString& stem) {
   const std::u16string base = stem.toStdU16String();
   series_ = {};
   distributions_.clear();
-  std::vector<std::vector<std::string>> averages;
+  std::vector<std::vector<std::string>>& averages = averages_;
+  averages.clear();
+  stem_ = stem;
   SeriesView->SetData(&series_, {});
+  ByTextView->SetCurves({});
   DistributionView->SetData(&distributions_);
   AveragesTable->clear();
   AveragesTable->setRowCount(0);
@@ -386,6 +479,7 @@ void TChartsWindow::Load(const QString& stem) {
   Messages->setVisible(!problems.isEmpty());
   SeriesView->SetData(&series_, averages.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages),
                       averages.empty() ? 0 : FirstPassEnd(averages));
+  UpdateCurves();
   DistributionView->SetData(&distributions_);
   AveragesTable->clear();
   AveragesTable->setRowCount(averages.empty() ? 0 : static_cast<int>(averages.size()) - 1);
@@ -406,6 +500,7 @@ void TChartsWindow::Load(const QString& stem) {
 bool TChartsWindow::Export(const QString& path) {
   const double width = ExportWidth->value(), height = ExportHeight->value();
   const TScene scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
+                       : Tabs->currentWidget() == ByTextView     ? ByTextView->Scene(width, height)
                                                                   : SeriesView->Scene(width, height);
   bool written;
   if (path.endsWith(".svg", Qt::CaseInsensitive)) {

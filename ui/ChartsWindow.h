@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "charts/ByText.h"
 #include "charts/ChartScene.h"
 #include "charts/ResultFiles.h"
 
@@ -99,6 +101,26 @@ class TDistributionView : public QWidget {
   const std::vector<TDistribution>* data_ = nullptr;
 };
 
+// Each text's own curve from its first token, for several texts and runs.
+class TByTextView : public QWidget {
+ public:
+  explicit TByTextView(QWidget* parent);
+  void SetCurves(std::vector<TTextCurve> curves);
+  const std::vector<TTextCurve>& Curves() const { return curves_; }
+  void ResetZoom();
+  double From() const { return from_; }
+  double To() const { return to_; }
+  TScene Scene(double width, double height) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  std::vector<TTextCurve> curves_;
+  double from_ = 0, to_ = 1;
+};
+
 class TChartsWindow : public QWidget {
   Q_OBJECT
 
@@ -111,6 +133,10 @@ class TChartsWindow : public QWidget {
   void Load(const QString& stem);
   // Opens the result set of a series file the user chooses.
   void OpenClick();
+  // Lays the texts of another result set, chosen by its series file, over
+  // those of this one in the "By text" view; Clear takes them away again.
+  void CompareClick();
+  void ClearComparison();
   // The result sets opened last, newest first (kept between sessions).
   QStringList RecentStems() const;
   static constexpr int kRecent = 8;
@@ -132,6 +158,9 @@ class TChartsWindow : public QWidget {
   QTabWidget* Tabs;
   TSeriesView* SeriesView;
   TDistributionView* DistributionView;
+  TByTextView* ByTextView;
+  QPushButton* CompareButton;
+  QPushButton* ClearCompareButton;
   QTableWidget* AveragesTable;
   QPushButton* ResetZoomButton;
   QPushButton* ExportButton;
@@ -140,13 +169,26 @@ class TChartsWindow : public QWidget {
 
  private:
   void ExportClick();
+  // The stem of a series file the user chooses; empty (said why) if none.
+  QString ChooseStem();
   void FillRecent();
   void Remember(const QString& stem);
   // `text` instead of the charts, or the charts when it is empty.
   void ShowEmpty(const QString& text);
 
+  // The curves of this set and of the sets compared with it.
+  void UpdateCurves();
+
   TSeriesData series_;
   std::vector<TDistribution> distributions_;
+  std::vector<std::vector<std::string>> averages_;
+  QString stem_;
+  struct TComparedSet {
+    QString stem;
+    TSeriesData series;
+    std::vector<std::vector<std::string>> averages;
+  };
+  std::vector<std::unique_ptr<TComparedSet>> compared_;  // each keeps its place: curves point into it
 };
 
 }  // namespace lexaret

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "charts/ByText.h"
 #include "charts/ChartScene.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
@@ -319,6 +320,52 @@ TEST(Axis, LabelsNeverTouchEvenWhenSmall) {
                                              << texts[b]->text << "\"";
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace lexaret
+
+namespace lexaret {
+namespace {
+
+// Each text's own windows, those wholly inside it in the first pass, read
+// back from a real run of two files, whatever the output every; each curve
+// starts at its own file's first token.
+TEST(ByText, EachFileGetsItsOwnWindows) {
+  test::TTempDir dir;
+  test::WriteBytes(dir / "a.txt", "a b c a b");
+  test::WriteBytes(dir / "b.txt", "x y x y z x y");
+  for (const std::uint32_t every : {1u, 2u}) {
+    TRunSettings settings;
+    settings.OutputStem = dir.Name("Out");
+    settings.Format = THow::JWhiteSpaces;
+    settings.LagLength = 2;
+    settings.OutputEvery = every;
+    settings.FileList = {dir.Name("a.txt"), dir.Name("b.txt")};
+    RunProcessing(settings);
+    const TSeriesData series = ReadSeriesFile(dir.Name("Out-Series.txt"));
+    EXPECT_EQ(LagOfSeries(series), 2u) << every;
+    const auto curves = CurvesByText(series, ReadAveragesFile(dir.Name("OutAverage.txt")), "Out");
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0].name, "a.txt");
+    EXPECT_EQ(curves[1].name, "b.txt");
+    EXPECT_EQ(curves[1].offset, 5u);
+    EXPECT_EQ(curves[1].length, 7u);
+    // Lag 2: file a's windows end at its tokens 2 to 5, b's at 2 to 7 of its own.
+    std::vector<std::uint64_t> ends;
+    for (std::size_t k = curves[1].begin; k < curves[1].end; ++k) ends.push_back(series.tokens[k] - curves[1].offset);
+    const std::vector<std::uint64_t> expected =
+        every == 1 ? std::vector<std::uint64_t>{2, 3, 4, 5, 6, 7} : std::vector<std::uint64_t>{2, 4, 6};
+    EXPECT_EQ(ends, expected);
+    EXPECT_EQ(curves[0].end - curves[0].begin, every == 1 ? 4u : 2u);
+    EXPECT_EQ(AveragesText(curves[0], {}), "types 2.000, hapax 2.000, entropy 1.000") << "from the averages file";
+
+    const TScene scene = BuildByTextScene(curves, 0, static_cast<double>(LongestText(curves)), 640, 480);
+    EXPECT_EQ(scene.polylines.size(), 6u);  // two curves in each of three charts
+    bool legend = false;
+    for (const TScene::TText& text : scene.texts) legend = legend || text.text.rfind("b.txt (types", 0) == 0;
+    EXPECT_TRUE(legend);
   }
 }
 

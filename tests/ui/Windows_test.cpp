@@ -468,6 +468,22 @@ class WindowsTest : public QObject {
     emit charts.RecentBox->activated(2);
     QCOMPARE(charts.Series().Size(), std::size_t{9});
 
+    // By text: this set's text, then another run's laid over it.
+    QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
+    chosen = QString::fromStdString((dir / "second-Series.txt").string());
+    charts.CompareClick();
+    QCOMPARE(charts.Tabs->currentWidget(), static_cast<QWidget*>(charts.ByTextView));
+    QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{2});
+    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("second"));
+    QCOMPARE(charts.ByTextView->To(), 7.0);  // the longer text
+    charts.ExportWidth->setValue(500);
+    charts.ExportHeight->setValue(400);
+    const QString svg = QString::fromStdString((dir / "bytext.svg").string());
+    QVERIFY(charts.Export(svg));
+    QVERIFY(test::ReadBytes(dir / "bytext.svg").find("second: b.txt (types") != std::string::npos);
+    charts.ClearComparison();
+    QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
+
     chosen = QString::fromStdString((dir / "a.txt").string());
     charts.OpenClick();
     QVERIFY(charts.Messages->isVisible());

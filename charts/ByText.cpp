@@ -1,0 +1,75 @@
+#include "charts/ByText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace lexaret {
+
+std::uint64_t LagOfSeries(const TSeriesData& data) {
+  if (data.Size() == 0) return 0;
+  if (data.Size() == 1) return data.tokens[0];
+  const std::uint64_t every = data.tokens[1] - data.tokens[0];
+  return data.tokens[0] >= every ? data.tokens[0] - every + 1 : data.tokens[0];
+}
+
+std::vector<TTextCurve> CurvesByText(const TSeriesData& data, const std::vector<std::vector<std::string>>& averages,
+                                     const std::string& set) {
+  std::vector<TTextCurve> curves;
+  const std::uint64_t lag = LagOfSeries(data);
+  if (lag == 0) return curves;
+  std::uint64_t offset = 0;
+  for (std::size_t r = 1; r < averages.size(); ++r) {
+    const std::vector<std::string>& row = averages[r];
+    std::uint64_t length = 0;
+    std::from_chars(row[1].data(), row[1].data() + row[1].size(), length);
+    // Windows wholly inside the file end at its lag-th token or later, and
+    // at its last token at the latest.
+    if (length >= lag) {
+      const auto first = std::lower_bound(data.tokens.begin(), data.tokens.end(), offset + lag);
+      const auto last = std::upper_bound(first, data.tokens.end(), offset + length);
+      if (first != last) {
+        std::string name = row[0];
+        const std::size_t slash = name.find_last_of("/\\");
+        if (slash != std::string::npos) name.erase(0, slash + 1);
+        TTextCurve curve{&data, static_cast<std::size_t>(first - data.tokens.begin()),
+                         static_cast<std::size_t>(last - data.tokens.begin()), offset, length, name, set, {}};
+        for (int m = 0; m < 3; ++m) {
+          if (!ParseResultReal(row[2 + static_cast<std::size_t>(m)], curve.averages[m])) {
+            curve.averages[m] = std::numeric_limits<double>::quiet_NaN();
+          }
+        }
+        curves.push_back(std::move(curve));
+      }
+    }
+    offset += length;
+  }
+  return curves;
+}
+
+std::string AveragesText(const TTextCurve& curve, const TNumberStyle& style) {
+  static const char* const names[3] = {"types ", "hapax ", "entropy "};
+  std::string text;
+  for (int m = 0; m < 3; ++m) {
+    if (m > 0) text += ", ";
+    text += names[m];
+    const double value = curve.averages[m];
+    if (!std::isfinite(value)) {
+      text += "N/A";
+      continue;
+    }
+    // Four significant digits.
+    const int magnitude = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(value))));
+    text += TickLabel(value, std::clamp(3 - magnitude, 0, 12), style);
+  }
+  return text;
+}
+
+std::uint64_t LongestText(const std::vector<TTextCurve>& curves) {
+  std::uint64_t longest = 0;
+  for (const TTextCurve& curve : curves) longest = std::max(longest, curve.length);
+  return longest;
+}
+
+}  // namespace lexaret

@@ -1,0 +1,49 @@
+// The "By text" view: each input file's own windows, those that lie wholly
+// inside it in the first pass, as a curve of its own that starts at the
+// file's first token, so that texts, and the texts of several runs, can be
+// laid over one another.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "charts/ChartScene.h"
+#include "charts/ResultFiles.h"
+
+namespace lexaret {
+
+struct TTextCurve {
+  const TSeriesData* data = nullptr;
+  std::size_t begin = 0, end = 0;  // its lines in the series
+  std::uint64_t offset = 0;        // the tokens before the file: a line's x is its token less this
+  std::uint64_t length = 0;        // the file's tokens
+  std::string name;                // the file, without its folder
+  std::string set;                 // the result set it comes from
+  // The file's averages from the averages file: types, hapax legomena,
+  // entropy (NaN where it says "N/A").
+  double averages[3] = {0, 0, 0};
+};
+
+// The lag a series was written with, from its first two lines (the first
+// line stands at lag + every - 1, the next every tokens on); from one line
+// alone, as if every line were written. 0 for an empty series.
+std::uint64_t LagOfSeries(const TSeriesData& data);
+
+// The curves of one result set: a curve for each row of its averages file
+// (header first) with at least one window wholly inside its file.
+std::vector<TTextCurve> CurvesByText(const TSeriesData& data, const std::vector<std::vector<std::string>>& averages,
+                                     const std::string& set);
+
+// "types 27.82, hapax 9.95, entropy 4.141": a curve's averages to four
+// digits, for its legend.
+std::string AveragesText(const TTextCurve& curve, const TNumberStyle& style);
+
+// The three measures, a curve per text over the file tokens [from, to],
+// with a legend that names each curve and its file's averages.
+TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, double to, double width, double height,
+                        const TNumberStyle& style = {});
+// The longest text's tokens: the whole x range of the view.
+std::uint64_t LongestText(const std::vector<TTextCurve>& curves);
+
+}  // namespace lexaret
