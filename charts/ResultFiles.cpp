@@ -61,7 +61,7 @@ TLinesRead ForEachLine(std::u16string_view name, TReadBytes progress, TOnLine&& 
       start = lf + 1;
     }
     carried.append(text.substr(start));
-    if (progress) progress(read);
+    if (progress && !progress(read)) throw TError::Stopped();
   }
   return TLinesRead{number, !carried.empty()};
 }

@@ -41,8 +41,9 @@ struct TSeriesData {
   void Summarize();
 };
 
-// Told the bytes read so far, after every piece.
-using TReadBytes = TFunctionRef<void(std::uint64_t bytes)>;
+// Told the bytes read so far, after every piece; false stops the reading,
+// which then throws TError::Stopped().
+using TReadBytes = TFunctionRef<bool(std::uint64_t bytes)>;
 
 // Whole lines only: an unfinished last line is left out (and said so).
 TSeriesData ReadSeriesFile(std::u16string_view name, TReadBytes progress = {});

@@ -457,7 +457,7 @@ void TChartsWindow::Load(const QString& stem) {
     }
   };
   {
-    QProgressDialog progress("Reading the series...", QString(), 0, 1000, this);
+    QProgressDialog progress("Reading the series...", "Cancel", 0, 1000, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     const std::u16string name = base + kSeriesSuffix;
@@ -465,8 +465,23 @@ void TChartsWindow::Load(const QString& stem) {
     const auto size = static_cast<std::uint64_t>(std::max<qint64>(1, QFileInfo(QString::fromStdU16String(name)).size()));
     auto onRead = [&](std::uint64_t bytes) {
       progress.setValue(static_cast<int>(std::min<std::uint64_t>(999, bytes / size * 1000 + bytes % size * 1000 / size)));
+      return !progress.wasCanceled() && !cancelReading_;
     };
-    attempt(name, [&] { series_ = ReadSeriesFile(name, TReadBytes::Of(onRead)); });
+    cancelReading_ = false;
+    bool cancelled = false;
+    attempt(name, [&] {
+      try {
+        series_ = ReadSeriesFile(name, TReadBytes::Of(onRead));
+      } catch (const TError& error) {
+        if (!error.IsStop()) throw;
+        cancelled = true;
+      }
+    });
+    if (cancelled) {
+      series_ = {};
+      ShowEmpty("Reading the series was cancelled. Open it again, or another one, with Open.");
+      return;
+    }
     if (series_.unfinishedLineLeftOut) {
       problems << QString("The last line of the series was not finished (a run still writing it?) and was left "
                           "out: %1 lines read.")

@@ -140,6 +140,9 @@ class TChartsWindow : public QWidget {
   // The result sets opened last, newest first (kept between sessions).
   QStringList RecentStems() const;
   static constexpr int kRecent = 8;
+  // Set (by the progress dialog's Cancel, or a test) to stop reading a
+  // series: the window then shows no results.
+  bool cancelReading_ = false;
   // Asks for a series file; empty when cancelled. Tests replace it.
   std::function<QString(QWidget* parent)> chooseSeriesFile;
   // Writes the chart of the tab in view at the chosen size: PNG, or SVG for

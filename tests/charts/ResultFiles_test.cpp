@@ -124,6 +124,26 @@ TEST(ResultFiles, CutFilesAreRefusedOrTheirUnfinishedLineLeftOut) {
   EXPECT_THROW(ReadAveragesFile(dir.Name("a.txt")), TError);
 }
 
+// Reading a series stops when its progress says so (Cancel), piece by
+// piece, with the stop error rather than a part passed off as the whole.
+TEST(ResultFiles, ReadingASeriesStopsWhenAsked) {
+  test::TTempDir dir;
+  std::string text = "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
+  for (int k = 1; k <= 200000; ++k) text += std::to_string(k) + "\t5\t3\t2.25\r\n";
+  test::WriteBytes(dir / "s.txt", text);
+  int pieces = 0;
+  auto cancelAtSecond = [&](std::uint64_t) { return ++pieces < 2; };
+  try {
+    ReadSeriesFile(dir.Name("s.txt"), TReadBytes::Of(cancelAtSecond));
+    FAIL();
+  } catch (const TError& error) {
+    EXPECT_TRUE(error.IsStop());
+  }
+  EXPECT_EQ(pieces, 2);
+  auto goOn = [](std::uint64_t) { return true; };
+  EXPECT_EQ(ReadSeriesFile(dir.Name("s.txt"), TReadBytes::Of(goOn)).Size(), 200000u);
+}
+
 TEST(ResultFiles, RealsAsTheFilesWriteThem) {
   struct {
     const char* text;
