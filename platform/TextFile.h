@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/FileSystem.h"
@@ -58,7 +59,7 @@ class TUtf8FileReader {
  private:
   std::size_t ReadRaw(TReadPhase phase);
 
-  std::u16string_view name_;
+  std::u16string name_;
   TInputFile file_;
   TReadProgress progress_;
   const TStopFlag* stop_;

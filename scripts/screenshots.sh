@@ -75,6 +75,17 @@ xdotool mousemove $((X + 450)) $((Y + 300))
 sleep 1
 import -window "$charts" docs/charts-window.png
 
+# A zoomed view with its axes: a band dragged along the token axis.
+xdotool mousemove $((X + 300)) $((Y + 300)) mousedown 1
+xdotool mousemove $((X + 360)) $((Y + 300))
+xdotool mousemove $((X + 420)) $((Y + 300)) mouseup 1
+sleep 1
+xdotool mousemove $((X + 380)) $((Y + 330))
+sleep 1
+import -window "$charts" docs/charts-zoomed.png
+xdotool mousemove $((X + 50)) $((Y + HEIGHT - 22)) click 1  # Reset zoom
+sleep 1
+
 # Export: the button at the bottom right, then the file dialog's name.
 xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 22)) click 1
 dialog=$(find_window "Export chart" 20) || fail "no export dialog"
@@ -85,4 +96,11 @@ xdotool key Return
 for _ in $(seq 20); do [ -s "$work/chart.png" ] && break; sleep 0.5; done
 [ -s "$work/chart.png" ] || fail "the chart was not exported"
 cp "$work/chart.png" docs/exported-chart.png
-ls -la docs/progress-dialog.png docs/charts-window.png docs/exported-chart.png
+
+# By text: the tab three along (Ctrl+Tab from the chart in view).
+xdotool mousemove $((X + 450)) $((Y + 300)) click 1
+xdotool key ctrl+Tab ctrl+Tab ctrl+Tab
+sleep 1
+import -window "$charts" docs/charts-by-text.png
+ls -la docs/progress-dialog.png docs/charts-window.png docs/charts-zoomed.png docs/exported-chart.png \
+  docs/charts-by-text.png

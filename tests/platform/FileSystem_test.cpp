@@ -116,8 +116,8 @@ TEST(Error, TheEncodingErrorSaysWhereTheBadByteIs) {
     std::string bytes;
     std::uint64_t line, byte, offset;
   } cases[] = {
-      {"at the start", "\xFFabc", 1, 1, 0},
-      {"in the middle", "ab\ncd\xC0\xAFef", 2, 3, 5},
+      {"at the start", "\xFF" "abc", 1, 1, 0},
+      {"in the middle", "ab\ncd\xC0\xAF" "ef", 2, 3, 5},
       {"at a line end", "ab\r\ncd\xE2\x82\n", 2, 3, 6},
       {"a cut sequence at the end", "ab\ncd\nef\xF0\x9F\x98", 3, 3, 8},
       {"after a mark and a valid sequence", "\xEF\xBB\xBF\xC3\xA9\xED\xA0\x80", 1, 6, 5},
