@@ -18,7 +18,12 @@ extern "C" void OnStopSignal(int signal) {
   sigaction(SIGINT, &fallback, nullptr);
   sigaction(SIGTERM, &fallback, nullptr);
   int none = 0;
-  received.compare_exchange_strong(none, signal);
+  if (!received.compare_exchange_strong(none, signal)) {
+    // A second signal, taken on another thread while the first one's
+    // handler ran: it ends the process as its default would.
+    raise(signal);
+    return;
+  }
   if (stopFlag != nullptr) stopFlag->store(true);
 }
 

@@ -42,7 +42,14 @@ kill -INT $pid
 kill -TERM $pid
 kill -CONT $pid
 wait $pid
-check "SIGINT then SIGTERM" 143 $?
+status=$?
+# Ended by a signal's default, not by the stop path (which says so): on
+# one thread SIGTERM's (143); two threads may take the two at once, and
+# then the later of them ends it.
+case "$status:$(text err)" in
+  143:|130:) ;;
+  *) echo "FAIL SIGINT then SIGTERM: ended with $status and [$(text err)]"; fail=1 ;;
+esac
 
 # Killed at any moment, a run leaves the earlier distribution and averages
 # files or whole new ones, never a part of either.
