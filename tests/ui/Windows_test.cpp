@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QSettings>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
@@ -461,8 +462,8 @@ class WindowsTest : public QObject {
     QCOMPARE(charts.Series().Size(), std::size_t{13});
     const QStringList recent = charts.RecentStems();
     QVERIFY(recent.size() >= 2);
-    QCOMPARE(recent[0], QString::fromStdString((dir / "second").string()));
-    QCOMPARE(recent[1], QString::fromStdString((dir / "first").string()));
+    QCOMPARE(recent[0], QFileInfo(QString::fromStdString((dir / "second").string())).absoluteFilePath());
+    QCOMPARE(recent[1], QFileInfo(QString::fromStdString((dir / "first").string())).absoluteFilePath());
     // The recent list's entry opens its set again.
     QCOMPARE(charts.RecentBox->itemData(2).toString(), recent[1]);
     emit charts.RecentBox->activated(2);
