@@ -68,7 +68,7 @@ sleep 1
 [ -f "$work/OutputAverage.txt" ] || fail "the run on the real texts wrote no averages: $(cat "$work/app.log")"
 
 xdotool mousemove $((mainX + 128)) $((mainY + 596)) click 1
-charts=$(find_window Charts 20) || fail "no Charts window"
+charts=$(find_window "Charts - Output" 20) || fail "no Charts window"
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$charts")"
 xdotool mousemove $((X + 450)) $((Y + 300))
@@ -97,9 +97,8 @@ for _ in $(seq 20); do [ -s "$work/chart.png" ] && break; sleep 0.5; done
 [ -s "$work/chart.png" ] || fail "the chart was not exported"
 cp "$work/chart.png" docs/exported-chart.png
 
-# By text: the tab three along (Ctrl+Tab from the chart in view).
-xdotool mousemove $((X + 450)) $((Y + 300)) click 1
-xdotool key ctrl+Tab ctrl+Tab ctrl+Tab
+# By text: the fourth tab, where the window's font puts it.
+xdotool mousemove $((X + 335)) $((Y + 54)) click 1
 sleep 1
 import -window "$charts" docs/charts-by-text.png
 ls -la docs/progress-dialog.png docs/charts-window.png docs/charts-zoomed.png docs/exported-chart.png \
