@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
+#include <QTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -27,6 +29,11 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <chrono>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
+#include <atomic>
 
 #include "platform/Error.h"
 #include "run/ProcessingRun.h"
@@ -417,6 +424,64 @@ void TChartsWindow::UpdateCurves() {
   ByTextView->SetCurves(std::move(curves));
 }
 
+TSeriesData TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
+  // The reading goes on on a thread of its own while this one keeps the
+  // windows drawn and shows its progress, with Cancel, after half a second.
+  struct TShared {
+    std::atomic<std::uint64_t> bytes{0};
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    std::exception_ptr failure;
+    TSeriesData data;
+  } shared;
+  QEventLoop loop;
+  std::thread reader([&] {
+    auto onRead = [&](std::uint64_t bytes) {
+      shared.bytes.store(bytes, std::memory_order_relaxed);
+      return !shared.cancel.load(std::memory_order_relaxed);
+    };
+    try {
+      shared.data = ReadSeriesFile(name, TReadBytes::Of(onRead));
+    } catch (...) {
+      shared.failure = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      shared.finished = true;
+    }
+    shared.ended.notify_all();
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  auto finished = [&] {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    return shared.finished;
+  };
+  QProgressDialog progress("Reading the series...", "Cancel", 0, 1000, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  // The bar counts thousandths of the file.
+  const auto size = static_cast<std::uint64_t>(std::max<qint64>(1, QFileInfo(QString::fromStdU16String(name)).size()));
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &progress, [&] {
+    const std::uint64_t bytes = shared.bytes.load(std::memory_order_relaxed);
+    progress.setValue(static_cast<int>(std::min<std::uint64_t>(999, bytes / size * 1000 + bytes % size * 1000 / size)));
+    if (progress.wasCanceled() || cancelReading_) shared.cancel = true;
+  });
+  tick.start(50);
+  while (!finished()) {
+    loop.exec();
+    // The loop returns at once while the application quits: sleep until
+    // the reading has ended instead of spinning.
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared.finished; });
+  }
+  reader.join();
+  if (shared.failure) std::rethrow_exception(shared.failure);
+  return std::move(shared.data);
+}
+
 void TChartsWindow::Load(const QString& stem) {
   QStringList problems;
   const std::u16string base = stem.toStdU16String();
@@ -457,21 +522,12 @@ void TChartsWindow::Load(const QString& stem) {
     }
   };
   {
-    QProgressDialog progress("Reading the series...", "Cancel", 0, 1000, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
     const std::u16string name = base + kSeriesSuffix;
-    // The bar counts thousandths of the file.
-    const auto size = static_cast<std::uint64_t>(std::max<qint64>(1, QFileInfo(QString::fromStdU16String(name)).size()));
-    auto onRead = [&](std::uint64_t bytes) {
-      progress.setValue(static_cast<int>(std::min<std::uint64_t>(999, bytes / size * 1000 + bytes % size * 1000 / size)));
-      return !progress.wasCanceled() && !cancelReading_;
-    };
     cancelReading_ = false;
     bool cancelled = false;
     attempt(name, [&] {
       try {
-        series_ = ReadSeriesFile(name, TReadBytes::Of(onRead));
+        series_ = ReadSeriesInBackground(name);
       } catch (const TError& error) {
         if (!error.IsStop()) throw;
         cancelled = true;

@@ -172,6 +172,9 @@ class TChartsWindow : public QWidget {
 
  private:
   void ExportClick();
+  // The series read on a worker thread, the window drawn meanwhile, with a
+  // progress bar and Cancel (TError::Stopped); throws what the reading does.
+  TSeriesData ReadSeriesInBackground(const std::u16string& name);
   // The stem of a series file the user chooses; empty (said why) if none.
   QString ChooseStem();
   void FillRecent();

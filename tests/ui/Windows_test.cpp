@@ -491,6 +491,33 @@ class WindowsTest : public QObject {
     QVERIFY(charts.Messages->text().contains("is not a series file"));
   }
 
+  // A large series is read on a thread of its own: the window's thread
+  // goes on (its timers fire), and Cancel leaves no results, never a part.
+  void readingASeriesCanBeCancelled() {
+    test::TTempDir dir;
+    std::string text = kSeriesHeaderText;
+    text.reserve(3000000 * 20);
+    for (int k = 1; k <= 3000000; ++k) text += std::to_string(k) + "\t57\t31\t5.25\r\n";
+    test::WriteBytes(dir / "big-Series.txt", text);
+    TChartsWindow charts;
+    charts.show();
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&] {
+      if (++ticks == 2) charts.cancelReading_ = true;
+    });
+    tick.start(10);
+    charts.Load(QString::fromStdString((dir / "big").string()));
+    tick.stop();
+    QVERIFY(ticks >= 2);
+    QCOMPARE(charts.Series().Size(), std::size_t{0});
+    QVERIFY(charts.EmptyLabel->isVisible());
+    QVERIFY(charts.EmptyLabel->text().startsWith("Reading the series was cancelled."));
+    // Not cancelled, it reads whole.
+    charts.Load(QString::fromStdString((dir / "big").string()));
+    QCOMPARE(charts.Series().Size(), std::size_t{3000000});
+  }
+
   // A run that ends within half a second shows no dialog at all.
   void shortRunShowsNoProgress() {
     test::TTempDir dir;
