@@ -36,6 +36,7 @@
 #include <atomic>
 
 #include "platform/Error.h"
+#include "ui/WorkerEnd.h"
 #include "run/ProcessingRun.h"
 #include "stats/NumberText.h"
 #include "stats/Sarvent.h"
@@ -430,13 +431,11 @@ TSeriesData TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
   struct TShared {
     std::atomic<std::uint64_t> bytes{0};
     std::atomic<bool> cancel{false};
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool finished = false;
-    std::exception_ptr failure;
+    std::exception_ptr failure;  // the reader's, read once it has finished
     TSeriesData data;
   } shared;
   QEventLoop loop;
+  TWorkerEnd end(loop);
   std::thread reader([&] {
     auto onRead = [&](std::uint64_t bytes) {
       shared.bytes.store(bytes, std::memory_order_relaxed);
@@ -447,17 +446,8 @@ TSeriesData TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
     } catch (...) {
       shared.failure = std::current_exception();
     }
-    {
-      std::lock_guard<std::mutex> lock(shared.mutex);
-      shared.finished = true;
-    }
-    shared.ended.notify_all();
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    end.Finish();
   });
-  auto finished = [&] {
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    return shared.finished;
-  };
   QProgressDialog progress("Reading the series...", "Cancel", 0, 1000, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
@@ -470,13 +460,7 @@ TSeriesData TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
     if (progress.wasCanceled() || cancelReading_) shared.cancel = true;
   });
   tick.start(50);
-  while (!finished()) {
-    loop.exec();
-    // The loop returns at once while the application quits: sleep until
-    // the reading has ended instead of spinning.
-    std::unique_lock<std::mutex> lock(shared.mutex);
-    shared.ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared.finished; });
-  }
+  end.Wait();
   reader.join();
   if (shared.failure) std::rethrow_exception(shared.failure);
   return std::move(shared.data);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/Error.h"
+#include "ui/WorkerEnd.h"
 
 namespace lexaret {
 
@@ -108,16 +109,15 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStop
   // What the worker leaves for this thread, under the mutex.
   struct TShared {
     std::mutex mutex;
-    std::condition_variable ended;
     TRunProgress progress;
-    bool finished = false;
-    TRunOutcome outcome;
+    TRunOutcome outcome;  // the worker's, read once it has finished
   } shared;
   // Until the run's first report (the first piece of a large file comes
   // after its whole text is checked), the dialog shows the list's start.
   shared.progress.entries = settings.FileList.size();
   stop = false;
   QEventLoop loop;
+  TWorkerEnd end(loop);
   QElapsedTimer clock;
   clock.start();
 
@@ -137,31 +137,16 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStop
     } catch (const std::exception& error) {
       outcome = {TRunOutcome::kFailed, QString::fromStdString(MessageForDisplay(error.what()))};
     }
-    {
-      std::lock_guard<std::mutex> lock(shared.mutex);
-      shared.outcome = outcome;
-      shared.finished = true;
-    }
-    shared.ended.notify_all();
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    shared.outcome = outcome;
+    end.Finish();
   });
-  auto finished = [&] {
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    return shared.finished;
-  };
-  // An event loop returns at once while the application quits: between two
-  // turns of the loop this thread then sleeps until the run has ended (or
-  // a moment has passed), instead of spinning.
-  auto waitAMoment = [&] {
-    std::unique_lock<std::mutex> lock(shared.mutex);
-    shared.ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared.finished; });
-  };
+  auto finished = [&] { return end.Finished(); };
 
   // A short run: the windows draw, but take no input, as if it held them.
   QTimer::singleShot(showAfterMs, &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
   if (!finished() && stop) {
-    while (!finished()) waitAMoment();  // closed meanwhile: no dialog
+    while (!finished()) end.WaitAMoment();  // closed meanwhile: no dialog
   } else if (!finished()) {
     TRunProgressDialog dialog(parent, settings, stop);
     QTimer refresh;
@@ -177,10 +162,7 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStop
     update();
     refresh.start(250);
     dialog.show();
-    while (!finished()) {
-      loop.exec();
-      if (!finished()) waitAMoment();
-    }
+    end.Wait();
     dialog.hide();
   }
   worker.join();
