@@ -37,17 +37,27 @@ void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TInputKind kind) 
   text.Reserve(static_cast<std::size_t>(file.SizeHint()) + 4);
   std::unique_ptr<char[]> piece(new char[kPieceSize]);
   TUtf8Decoder decoder;
-  // The encoding error's wording names no file: its context says which.
-  try {
-    for (;;) {
-      std::size_t got = file.Read(piece.get(), kPieceSize);
-      if (got == 0) break;
-      decoder.Decode(piece.get(), got, text);
+  // The encoding error's wording names no file: its context says which,
+  // and its detail where.
+  const auto illFormed = [&](const TError& error) { return IllFormed(error, file, name, piece.get(), kPieceSize); };
+  for (;;) {
+    std::size_t got;
+    try {
+      got = file.Read(piece.get(), kPieceSize);
+    } catch (const TError& error) {
+      throw error.WhileReading(name);
     }
+    if (got == 0) break;
+    try {
+      decoder.Decode(piece.get(), got, text);
+    } catch (const TError& error) {
+      throw illFormed(error);
+    }
+  }
+  try {
     decoder.Finish();
   } catch (const TError& error) {
-    if (error.Message() == TError::NoMapping().Message()) throw IllFormed(error, file, name, piece.get(), kPieceSize);
-    throw error.WhileReading(name);
+    throw illFormed(error);
   }
 }
 
@@ -72,18 +82,22 @@ void TUtf8FileReader::Check() {
   // never holds more than a piece.
   TTextBuffer scratch;
   TUtf8Decoder checker;
-  try {
-    for (;;) {
-      const std::size_t got = ReadRaw(TReadPhase::kChecking);
-      if (got == 0) break;
-      checkedBytes_ += got;
-      scratch.Clear();
+  const auto illFormed = [&](const TError& error) { return IllFormed(error, file_, name_, piece_.get(), pieceSize_); };
+  for (;;) {
+    const std::size_t got = ReadRaw(TReadPhase::kChecking);
+    if (got == 0) break;
+    checkedBytes_ += got;
+    scratch.Clear();
+    try {
       checker.Decode(piece_.get(), got, scratch);
+    } catch (const TError& error) {
+      throw illFormed(error);
     }
+  }
+  try {
     checker.Finish();
   } catch (const TError& error) {
-    if (error.IsStop() || error.Message() != TError::NoMapping().Message()) throw;
-    throw IllFormed(error, file_, name_, piece_.get(), pieceSize_);
+    throw illFormed(error);
   }
   file_.Rewind();
 }

@@ -471,8 +471,7 @@ void TChartsWindow::Load(const QString& stem) {
   const std::u16string base = stem.toStdU16String();
   series_ = {};
   distributions_.clear();
-  std::vector<std::vector<std::string>>& averages = averages_;
-  averages.clear();
+  averages_.clear();
   stem_ = stem;
   SeriesView->SetData(&series_, {});
   ByTextView->SetCurves({});
@@ -529,19 +528,18 @@ void TChartsWindow::Load(const QString& stem) {
     }
   }
   attempt(base + kDistributionSuffix, [&] { distributions_ = ReadDistributionFile(base + kDistributionSuffix); });
-  attempt(base + kAverageSuffix, [&] { averages = ReadAveragesFile(base + kAverageSuffix); });
+  attempt(base + kAverageSuffix, [&] { averages_ = ReadAveragesFile(base + kAverageSuffix); });
   Messages->setText(problems.join("\n"));
   Messages->setVisible(!problems.isEmpty());
-  SeriesView->SetData(&series_, averages.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages),
-                      averages.empty() ? 0 : FirstPassEnd(averages));
+  SeriesView->SetData(&series_, averages_.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages_),
+                      averages_.empty() ? 0 : FirstPassEnd(averages_));
   UpdateCurves();
   DistributionView->SetData(&distributions_);
-  AveragesTable->clear();
-  AveragesTable->setRowCount(averages.empty() ? 0 : static_cast<int>(averages.size()) - 1);
-  AveragesTable->setColumnCount(averages.empty() ? 0 : static_cast<int>(averages.front().size()));
-  for (std::size_t r = 0; r < averages.size(); ++r) {
-    for (std::size_t c = 0; c < averages[r].size(); ++c) {
-      const QString text = QString::fromStdString(averages[r][c]);
+  AveragesTable->setRowCount(averages_.empty() ? 0 : static_cast<int>(averages_.size()) - 1);
+  AveragesTable->setColumnCount(averages_.empty() ? 0 : static_cast<int>(averages_.front().size()));
+  for (std::size_t r = 0; r < averages_.size(); ++r) {
+    for (std::size_t c = 0; c < averages_[r].size(); ++c) {
+      const QString text = QString::fromStdString(averages_[r][c]);
       if (r == 0) {
         AveragesTable->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(text));
       } else {

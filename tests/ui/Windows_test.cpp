@@ -359,22 +359,28 @@ class WindowsTest : public QObject {
     }
     // The share done, the time left and the series' size, once they can
     // be told; numbers with the locale's separators.
-    TRunProgress progress;
-    progress.entries = 2;
-    progress.bytesRead = 2500000;
-    progress.tokens = 56623104;
-    dialog.Show(progress, 61);
-    QCOMPARE(dialog.AmountLabel->text(), QString("2.5 MB read, 56,623,104 tokens"));
-    QCOMPARE(dialog.TimeLabel->text(), QString("Time: 1:01"));
-    QVERIFY(dialog.SeriesLabel->isHidden());
-    progress.bytesTotal = 1000;
-    progress.bytesDone = 250;
-    progress.seriesBytes = 300000000;
-    dialog.Show(progress, 61);
-    QCOMPARE(dialog.AmountLabel->text(), QString("25.0 % done, 2.5 MB read, 56,623,104 tokens"));
-    QCOMPARE(dialog.TimeLabel->text(), QString("Time: 1:01, about 3:03 left"));
-    QVERIFY(!dialog.SeriesLabel->isHidden());
-    QCOMPARE(dialog.SeriesLabel->text(), QString("Series file: 300.0 MB so far, about 1,200.0 MB in all"));
+    const struct {
+      std::uint64_t bytesTotal, bytesDone, seriesBytes;
+      const char *amount, *time, *series;  // series: nullptr when hidden
+    } states[] = {
+        {0, 0, 0, "2.5 MB read, 56,623,104 tokens", "Time: 1:01", nullptr},
+        {1000, 250, 300000000, "25.0 % done, 2.5 MB read, 56,623,104 tokens", "Time: 1:01, about 3:03 left",
+         "Series file: 300.0 MB so far, about 1,200.0 MB in all"},
+    };
+    for (const auto& state : states) {
+      TRunProgress progress;
+      progress.entries = 2;
+      progress.bytesRead = 2500000;
+      progress.tokens = 56623104;
+      progress.bytesTotal = state.bytesTotal;
+      progress.bytesDone = state.bytesDone;
+      progress.seriesBytes = state.seriesBytes;
+      dialog.Show(progress, 61);
+      QCOMPARE(dialog.AmountLabel->text(), QString(state.amount));
+      QCOMPARE(dialog.TimeLabel->text(), QString(state.time));
+      QCOMPARE(dialog.SeriesLabel->isHidden(), state.series == nullptr);
+      if (state.series != nullptr) QCOMPARE(dialog.SeriesLabel->text(), QString(state.series));
+    }
     QLocale::setDefault(QLocale::system());
     dialog.reject();
     QVERIFY(stop);
