@@ -13,12 +13,12 @@ constexpr double kLineHeight = 14;
 
 }  // namespace
 
-TTicks NiceTicks(double low, double high, int maxTicks) {
+TTicks NiceTicks(double low, double high, int maxTicks, bool whole) {
   TTicks ticks;
   maxTicks = std::max(maxTicks, 1);
   const double span = high - low;
   if (!(span > 0) || !std::isfinite(span) || !std::isfinite(low)) {
-    if (std::isfinite(low)) ticks.values.push_back(low);
+    if (std::isfinite(low) && (!whole || low == std::floor(low))) ticks.values.push_back(low);
     return ticks;
   }
   const double rough = span / maxTicks;
@@ -28,6 +28,7 @@ TTicks NiceTicks(double low, double high, int maxTicks) {
     step = factor * power;
     if (step >= rough) break;
   }
+  if (whole) step = std::max(step, 1.0);
   if (!(step > 0) || !std::isfinite(step)) return ticks;
   // Ticks as whole multiples of the step, so that 0.1 * 3 reads 0.3.
   const double first = std::ceil(low / step - 1e-9);
@@ -62,10 +63,11 @@ double TextWidth(const std::string& utf8) {
   return static_cast<double>(characters) * kCharWidth;
 }
 
-TTicks FittingTicks(double low, double high, double length, bool horizontal, const TNumberStyle& style) {
+TTicks FittingTicks(double low, double high, double length, bool horizontal, const TNumberStyle& style,
+                    bool whole) {
   // Fewer ticks until their labels fit, each with a gap on both sides.
   for (int wanted = std::max(1, static_cast<int>(length / (horizontal ? 60 : 28))); wanted >= 1; --wanted) {
-    TTicks ticks = NiceTicks(low, high, wanted);
+    TTicks ticks = NiceTicks(low, high, wanted, whole);
     if (ticks.values.size() <= 1) return ticks;
     double widest = 0;
     for (double value : ticks.values) widest = std::max(widest, TextWidth(TickLabel(value, ticks.decimals, style)));
@@ -73,7 +75,7 @@ TTicks FittingTicks(double low, double high, double length, bool horizontal, con
                         ((ticks.values.back() - ticks.values.front()) / (high - low));
     if ((horizontal ? widest + kLabelGap : kLineHeight) <= room) return ticks;
   }
-  return NiceTicks(low, high, 1);
+  return NiceTicks(low, high, 1, whole);
 }
 
 }  // namespace lexaret

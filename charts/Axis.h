@@ -16,12 +16,13 @@ struct TNumberStyle {
 };
 
 // The ticks of an axis over [low, high]: at most `maxTicks` values of one
-// nice step, each inside the range, and the step's count of decimals.
+// nice step, each inside the range, and the step's count of decimals. An
+// axis of `whole` numbers (tokens, counts) takes steps of 1 at the least.
 struct TTicks {
   std::vector<double> values;
   int decimals = 0;
 };
-TTicks NiceTicks(double low, double high, int maxTicks);
+TTicks NiceTicks(double low, double high, int maxTicks, bool whole = false);
 
 // `value` with `decimals` decimals and its whole part grouped by threes.
 std::string TickLabel(double value, int decimals, const TNumberStyle& style);
@@ -31,6 +32,7 @@ double TextWidth(const std::string& utf8);
 
 // The ticks of an axis `length` pixels long whose labels, `horizontal`ly
 // side by side or stacked, never touch one another.
-TTicks FittingTicks(double low, double high, double length, bool horizontal, const TNumberStyle& style);
+TTicks FittingTicks(double low, double high, double length, bool horizontal, const TNumberStyle& style,
+                    bool whole = false);
 
 }  // namespace lexaret

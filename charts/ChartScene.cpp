@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "charts/Axis.h"
 #include "charts/ByText.h"
@@ -108,7 +109,8 @@ void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const s
   double shownFrom = from, shownTo = to;
   WidenRange(shownFrom, shownTo);
   AddTokenGrid(scene, tokenTicks, left, right, top, bottom, shownFrom, shownTo);
-  AddValueAxis(scene, FittingTicks(low, high, height, false, style), left, right, top, bottom, low, high, style);
+  AddValueAxis(scene, FittingTicks(low, high, height, false, style, std::is_integral_v<T>), left, right, top, bottom,
+               low, high, style);
   scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
   scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
   scene.texts.push_back({{left, top - 6}, title, TScene::TAlign::kLeft, kText});
@@ -223,7 +225,7 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
   const double bottom = kTop + 3 * panel + 2 * kGap;
   const double shownFrom = from, shownTo = to;
   WidenRange(from, to);
-  const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style);
+  const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
   AddPanel(scene, "types", data, data.types, data.typesBlocks, shownFrom, shownTo, kTop, panel, kMeasureColors[0],
            tokenTicks, style);
   AddPanel(scene, "hapax legomena", data, data.hapax, data.hapaxBlocks, shownFrom, shownTo, kTop + panel + kGap, panel,
@@ -302,7 +304,7 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   const double panel = std::max(10.0, (height - top0 - kBottom - 2 * kGap) / 3);
   const double bottom = top0 + 3 * panel + 2 * kGap;
   WidenRange(from, to);
-  const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style);
+  const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
   const int columns = std::max(1, static_cast<int>(right - left));
   const double perColumn = columns / (to - from);
   const char* titles[3] = {"types", "hapax legomena", "entropy (bits)"};
@@ -330,7 +332,8 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     }
     WidenRange(low, high);
     AddTokenGrid(scene, tokenTicks, left, right, top, panelBottom, from, to);
-    AddValueAxis(scene, FittingTicks(low, high, panel, false, style), left, right, top, panelBottom, low, high, style);
+    AddValueAxis(scene, FittingTicks(low, high, panel, false, style, measure < 2), left, right, top, panelBottom, low,
+                 high, style);
     scene.lines.push_back({{left, top}, {left, panelBottom}, kAxis});
     scene.lines.push_back({{left, panelBottom}, {right, panelBottom}, kAxis});
     scene.texts.push_back({{left, top - 6}, titles[measure], TScene::TAlign::kLeft, kText});
@@ -371,7 +374,7 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
     scene.texts.push_back({{left, top - 6}, distribution.title + " (windows)", TScene::TAlign::kLeft, kText});
     std::uint64_t most = 1;
     for (std::uint64_t count : distribution.counts) most = std::max(most, count);
-    AddValueAxis(scene, FittingTicks(0, static_cast<double>(most), panel, false, style), left, right, top, bottom, 0,
+    AddValueAxis(scene, FittingTicks(0, static_cast<double>(most), panel, false, style, true), left, right, top, bottom, 0,
                  static_cast<double>(most), style);
     scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
     scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
@@ -384,7 +387,8 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
     const double step = n >= 2 && distribution.values[1] > first ? distribution.values[1] - first : 1;
     double low = first - step / 2, high = distribution.values.back() + step / 2;
     WidenRange(low, high);
-    const TTicks ticks = FittingTicks(low, high, right - left, true, style);
+    // Types and hapax legomena are whole numbers; entropy is not.
+    const TTicks ticks = FittingTicks(low, high, right - left, true, style, d < 2);
     for (double value : ticks.values) {
       const double x = left + (value - low) / (high - low) * (right - left);
       scene.lines.push_back({{x, bottom}, {x, bottom + 4}, kAxis});

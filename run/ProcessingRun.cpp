@@ -28,8 +28,11 @@ struct TProgressTracker {
   }
   void OnRead(TReadPhase phase, std::uint64_t bytes) {
     progress.checking = phase == TReadPhase::kChecking;
-    if (!progress.checking) progress.bytesRead += bytes;
-    progress.bytesDone += bytes;
+    // The check runs at memory speed: only the reading counts as work done.
+    if (!progress.checking) {
+      progress.bytesRead += bytes;
+      progress.bytesDone += bytes;
+    }
     Report();
   }
   void OnTokens(std::uint64_t tokens) {
@@ -139,8 +142,8 @@ void CheckNoInputIsAResult(const TRunSettings& settings) {
   }
 }
 
-// What the run will check and read: every file twice in each pass, the
-// second pass only when every entry names a file.
+// What the run will read: every file once in each pass, the second pass
+// only when every entry names a file.
 std::uint64_t BytesToDo(const std::vector<std::u16string>& list) {
   std::uint64_t bytes = 0;
   bool all = true;
@@ -156,7 +159,7 @@ std::uint64_t BytesToDo(const std::vector<std::u16string>& list) {
     }
     bytes += FileSizeOf(resolved).value_or(0);
   }
-  return bytes * 2 * (all ? 2 : 1);
+  return bytes * (all ? 2 : 1);
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ struct TRunProgress {
   bool writing = false;          // both passes are done: the final files are written
   std::uint64_t bytesRead = 0;   // bytes read in the whole run so far (checks not counted)
   std::uint64_t tokens = 0;      // tokens counted in the whole run so far
-  // The work in bytes: each file is checked and read in each pass. The
-  // total is what the files' sizes promised at the start (0 when unknown):
-  // an estimate, for a share done and a time left.
+  // The work in bytes: each file read in each pass (its check, far faster,
+  // not counted). The total is what the files' sizes promised at the start
+  // (0 when unknown): an estimate, for a share done and a time left.
   std::uint64_t bytesDone = 0;
   std::uint64_t bytesTotal = 0;
   std::uint64_t seriesBytes = 0;  // the series file's size so far

@@ -350,6 +350,8 @@ void TChartsWindow::FillRecent() {
   RecentBox->clear();
   RecentBox->addItem(RecentStems().isEmpty() ? "(none yet)" : "(choose a result set)");
   for (const QString& stem : RecentStems()) {
+    // A set whose series has gone since (a temporary folder) is not offered.
+    if (!QFileInfo::exists(stem + QString::fromStdU16String(kSeriesSuffix))) continue;
     RecentBox->addItem(QDir::toNativeSeparators(QFileInfo(stem).absoluteFilePath()), stem);
   }
 }
@@ -520,6 +522,10 @@ void TChartsWindow::Load(const QString& stem) {
       series_ = {};
       ShowEmpty("Reading the series was cancelled. Open it again, or another one, with Open.");
       return;
+    }
+    if (series_.Size() == 0 && problems.isEmpty()) {
+      problems << "The series holds no windows: its run ended before the window first filled (a lag longer than "
+                  "the text, or a run that failed or was stopped early).";
     }
     if (series_.unfinishedLineLeftOut) {
       problems << QString("The last line of the series was not finished (a run still writing it?) and was left "

@@ -82,7 +82,7 @@ void TRunProgressDialog::Show(const TRunProgress& progress, double seconds) {
   } else {
     FileLabel->setText(QString("All %1 files").arg(progress.entries));
   }
-  // The share of all the bytes both passes check and read, as the files'
+  // The share of all the bytes both passes read, as the files'
   // sizes promised at the start.
   const double done = progress.bytesTotal == 0
                           ? 0

@@ -300,6 +300,10 @@ TEST(Axis, NiceTicksForRangesOfEverySize) {
     for (std::size_t k = 0; k < c.ticks.size(); ++k) EXPECT_NEAR(ticks.values[k], c.ticks[k], 1e-12 * (1 + std::abs(c.ticks[k])));
     EXPECT_EQ(ticks.decimals, c.decimals) << c.low << " " << c.high;
   }
+  // Whole numbers (tokens, counts) never get a tick between two of them.
+  EXPECT_EQ(NiceTicks(0, 3, 10, true).values, (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(NiceTicks(-0.5, 0.5, 5, true).values, (std::vector<double>{0}));
+  EXPECT_EQ(NiceTicks(0.5, 0.5, 5, true).values, (std::vector<double>{}));
   const TNumberStyle comma{",", "."};
   EXPECT_EQ(TickLabel(115293855, 0, {}), "115,293,855");
   EXPECT_EQ(TickLabel(4.25, 2, comma), "4,25");

@@ -510,8 +510,7 @@ TEST_F(ProcessingRunTest, FilesLeftAsideByAKilledRunGo) {
 }
 
 // The work a run promises at its start is the work it does: each file
-// checked and read in each pass, the second pass only when every entry
-// names a file.
+// read in each pass, the second pass only when every entry names a file.
 TEST_F(ProcessingRunTest, ProgressCountsTheBytesOfBothPasses) {
   Write("one", "a b c");
   Write("two", "d e");
@@ -521,7 +520,7 @@ TEST_F(ProcessingRunTest, ProgressCountsTheBytesOfBothPasses) {
     TRunProgress last;
     auto observe = [&](const TRunProgress& progress) { last = progress; };
     RunProcessing(settings_, TRunObserver::Of(observe));
-    EXPECT_EQ(last.bytesTotal, missing ? 16u : 32u);
+    EXPECT_EQ(last.bytesTotal, missing ? 8u : 16u);
     EXPECT_EQ(last.bytesDone, last.bytesTotal);
     EXPECT_TRUE(last.writing);
   }

@@ -474,6 +474,12 @@ class WindowsTest : public QObject {
     QCOMPARE(charts.RecentBox->itemData(2).toString(), recent[1]);
     emit charts.RecentBox->activated(2);
     QCOMPARE(charts.Series().Size(), std::size_t{9});
+    // A set whose files have gone is no longer offered.
+    std::filesystem::rename(dir / "second-Series.txt", dir / "gone.txt");
+    charts.Load(QString::fromStdString((dir / "first").string()));
+    QCOMPARE(charts.RecentBox->findData(recent[0]), -1);
+    QVERIFY(charts.RecentBox->findData(recent[1]) > 0);
+    std::filesystem::rename(dir / "gone.txt", dir / "second-Series.txt");
 
     // By text: this set's text, then another run's laid over it.
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
