@@ -1,6 +1,7 @@
 // The Charts window's work on a series of ten million lines (a real run
 // over a generated 32 MB Zipf text, output every 1, both passes): reading
-// the file into its arrays, and laying out the three charts for one redraw
+// the file (more lines than memory holds: they are read back from the file
+// as views need them), and laying out the three charts for one redraw
 // at the size of a large window, whole and zoomed in. A redraw costs the
 // same whatever the series' length beyond a few points per pixel column.
 #include <benchmark/benchmark.h>
@@ -10,7 +11,7 @@
 #include "BenchSupport.h"
 #include "CorpusGenerator.h"
 #include "charts/ChartScene.h"
-#include "charts/ResultFiles.h"
+#include "charts/Series.h"
 
 namespace lexaret {
 namespace {
@@ -38,9 +39,9 @@ void BM_ReadSeries(benchmark::State& state) {
   const std::u16string& name = SeriesFile();
   std::size_t lines = 0;
   for (auto _ : state) {
-    const TSeriesData data = ReadSeriesFile(name);
-    lines = data.Size();
-    benchmark::DoNotOptimize(data.entropy.data());
+    const TSeries series = TSeries::Read(name);
+    lines = series.Size();
+    benchmark::DoNotOptimize(series.LastToken());
   }
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["lines_per_s"] =
@@ -52,9 +53,9 @@ BENCHMARK(BM_ReadSeries)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealT
 // One redraw's layout of the tokens [from, from + span) at 1600 x 1000,
 // span in thousandths of the whole series.
 void BM_SeriesScene(benchmark::State& state) {
-  static const TSeriesData data = ReadSeriesFile(SeriesFile());
-  const double first = static_cast<double>(data.tokens.front());
-  const double whole = static_cast<double>(data.tokens.back()) - first;
+  static const TSeries data = TSeries::Read(SeriesFile());
+  const double first = static_cast<double>(data.FirstToken());
+  const double whole = static_cast<double>(data.LastToken()) - first;
   const double span = whole * static_cast<double>(state.range(0)) / 1000;
   const double from = first + (whole - span) / 2;
   std::size_t items = 0;

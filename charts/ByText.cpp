@@ -7,17 +7,24 @@
 
 namespace lexaret {
 
-std::uint64_t LagOfSeries(const TSeriesData& data) {
-  if (data.Size() == 0) return 0;
-  if (data.Size() == 1) return data.tokens[0];
-  const std::uint64_t every = data.tokens[1] - data.tokens[0];
-  return data.tokens[0] >= every ? data.tokens[0] - every + 1 : data.tokens[0];
+namespace {
+
+std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+}  // namespace
+
+std::uint64_t LagOfSeries(const TSeries& series) {
+  if (series.Size() == 0) return 0;
+  const std::uint64_t first = series.FirstToken();
+  if (series.Size() == 1) return first;
+  const std::uint64_t every = series.Line(1).token - first;
+  return first >= every ? first - every + 1 : first;
 }
 
-std::vector<TTextCurve> CurvesByText(const TSeriesData& data, const std::vector<std::vector<std::string>>& averages,
+std::vector<TTextCurve> CurvesByText(const TSeries& series, const std::vector<std::vector<std::string>>& averages,
                                      const std::string& set) {
   std::vector<TTextCurve> curves;
-  const std::uint64_t lag = LagOfSeries(data);
+  const std::uint64_t lag = LagOfSeries(series);
   if (lag == 0) return curves;
   std::uint64_t offset = 0;
   for (std::size_t r = 1; r < averages.size(); ++r) {
@@ -27,14 +34,14 @@ std::vector<TTextCurve> CurvesByText(const TSeriesData& data, const std::vector<
     // Windows wholly inside the file end at its lag-th token or later, and
     // at its last token at the latest.
     if (length >= lag) {
-      const auto first = std::lower_bound(data.tokens.begin(), data.tokens.end(), offset + lag);
-      const auto last = std::upper_bound(first, data.tokens.end(), offset + length);
-      if (first != last) {
+      const std::size_t first = series.LowerBound(SaturatingSum(offset, lag));
+      const std::uint64_t end = SaturatingSum(offset, length);
+      const std::size_t last = end == UINT64_MAX ? series.Size() : series.LowerBound(end + 1);
+      if (first < last) {
         std::string name = row[0];
         const std::size_t slash = name.find_last_of("/\\");
         if (slash != std::string::npos) name.erase(0, slash + 1);
-        TTextCurve curve{&data, static_cast<std::size_t>(first - data.tokens.begin()),
-                         static_cast<std::size_t>(last - data.tokens.begin()), offset, length, name, set, {}};
+        TTextCurve curve{&series, first, last, offset, length, name, set, {}};
         for (int m = 0; m < 3; ++m) {
           if (!ParseResultReal(row[2 + static_cast<std::size_t>(m)], curve.averages[m])) {
             curve.averages[m] = std::numeric_limits<double>::quiet_NaN();
@@ -43,7 +50,7 @@ std::vector<TTextCurve> CurvesByText(const TSeriesData& data, const std::vector<
         curves.push_back(std::move(curve));
       }
     }
-    offset += length;
+    offset = SaturatingSum(offset, length);
   }
   return curves;
 }

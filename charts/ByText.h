@@ -10,11 +10,12 @@
 
 #include "charts/ChartScene.h"
 #include "charts/ResultFiles.h"
+#include "charts/Series.h"
 
 namespace lexaret {
 
 struct TTextCurve {
-  const TSeriesData* data = nullptr;
+  const TSeries* series = nullptr;
   std::size_t begin = 0, end = 0;  // its lines in the series
   std::uint64_t offset = 0;        // the tokens before the file: a line's x is its token less this
   std::uint64_t length = 0;        // the file's tokens
@@ -28,11 +29,11 @@ struct TTextCurve {
 // The lag a series was written with, from its first two lines (the first
 // line stands at lag + every - 1, the next every tokens on); from one line
 // alone, as if every line were written. 0 for an empty series.
-std::uint64_t LagOfSeries(const TSeriesData& data);
+std::uint64_t LagOfSeries(const TSeries& series);
 
 // The curves of one result set: a curve for each row of its averages file
 // (header first) with at least one window wholly inside its file.
-std::vector<TTextCurve> CurvesByText(const TSeriesData& data, const std::vector<std::vector<std::string>>& averages,
+std::vector<TTextCurve> CurvesByText(const TSeries& series, const std::vector<std::vector<std::string>>& averages,
                                      const std::string& set);
 
 // "types 27.82, hapax 9.95, entropy 4.141": a curve's averages to four

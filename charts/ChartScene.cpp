@@ -21,29 +21,6 @@ constexpr TColor kPass{120, 60, 160}, kGrid{228, 228, 228};
 constexpr TColor kMeasureColors[3] = {{31, 119, 180}, {44, 160, 44}, {214, 39, 40}};
 
 
-// The index a position falls on among `count`, for any double: NaN and
-// what lies below 0 give 0, what lies past the end the last index.
-std::size_t ClampedIndex(double position, std::size_t count) {
-  if (!(position >= 0)) return 0;
-  if (position >= static_cast<double>(count - 1)) return count - 1;
-  return static_cast<std::size_t>(position);
-}
-
-
-// [from, to] widened where needed so that it has a width that doubles can
-// tell from zero, whatever its size: a single point, a collapsed range of
-// huge token numbers, or one that runs past the largest double.
-void WidenRange(double& from, double& to) {
-  // Within a quarter of the largest double, the width stays finite.
-  constexpr double kLimit = 1.7976931348623157e308 / 4;
-  from = from == from ? std::clamp(from, -kLimit, kLimit) : 0;
-  to = to == to ? std::clamp(to, -kLimit, kLimit) : 0;
-  if (to - from > 0) return;
-  const double half = std::max(0.5, std::abs(from) * 0x1p-40);
-  from -= half;
-  to = from + 2 * half;
-}
-
 std::string Short(double value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
@@ -90,13 +67,10 @@ void AddTokenGrid(TScene& scene, const TTicks& ticks, double left, double right,
   }
 }
 
-template <class T>
-void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const std::vector<T>& values,
-              const TBlockSummary<T>& blocks, double from, double to, double top, double height, TColor color,
-              const TTicks& tokenTicks, const TNumberStyle& style) {
+void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>& ranges, bool whole, double from,
+              double to, double top, double height, TColor color, const TTicks& tokenTicks,
+              const TNumberStyle& style) {
   const double left = kLeft, right = scene.width - kRight, bottom = top + height;
-  const int columns = std::max(1, static_cast<int>(right - left));
-  const std::vector<TColumnRange> ranges = MinMaxColumns(data.tokens, values, from, to, columns, &blocks);
   double low = 0, high = 0;
   bool any = false;
   for (const TColumnRange& range : ranges) {
@@ -106,82 +80,26 @@ void AddPanel(TScene& scene, const char* title, const TSeriesData& data, const s
     any = true;
   }
   WidenRange(low, high);
-  double shownFrom = from, shownTo = to;
-  WidenRange(shownFrom, shownTo);
-  AddTokenGrid(scene, tokenTicks, left, right, top, bottom, shownFrom, shownTo);
-  AddValueAxis(scene, FittingTicks(low, high, height, false, style, std::is_integral_v<T>), left, right, top, bottom,
-               low, high, style);
+  WidenRange(from, to);
+  AddTokenGrid(scene, tokenTicks, left, right, top, bottom, from, to);
+  AddValueAxis(scene, FittingTicks(low, high, height, false, style, whole), left, right, top, bottom, low, high,
+               style);
   scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
   scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
   scene.texts.push_back({{left, top - 6}, title, TScene::TAlign::kLeft, kText});
   // Values past what WidenRange keeps are drawn at its edge.
   auto y = [&](double value) { return bottom - (std::clamp(value, low, high) - low) / (high - low) * height; };
   TScene::TPolyline line{{}, color};
-  for (int c = 0; c < columns; ++c) {
-    if (!ranges[static_cast<std::size_t>(c)].any) continue;
-    const double x = left + c + 0.5;
-    line.points.push_back({x, y(ranges[static_cast<std::size_t>(c)].min)});
-    if (ranges[static_cast<std::size_t>(c)].max != ranges[static_cast<std::size_t>(c)].min) {
-      line.points.push_back({x, y(ranges[static_cast<std::size_t>(c)].max)});
-    }
+  for (std::size_t c = 0; c < ranges.size(); ++c) {
+    if (!ranges[c].any) continue;
+    const double x = left + static_cast<double>(c) + 0.5;
+    line.points.push_back({x, y(ranges[c].min)});
+    if (ranges[c].max != ranges[c].min) line.points.push_back({x, y(ranges[c].max)});
   }
   if (!line.points.empty()) scene.polylines.push_back(std::move(line));
 }
 
 }  // namespace
-
-std::uint64_t TokenAtOrAbove(double value) {
-  if (!(value > 0)) return 0;
-  if (value >= 18446744073709551616.0) return UINT64_MAX;
-  return static_cast<std::uint64_t>(std::ceil(value));
-}
-
-template <class T>
-std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>& tokens, const std::vector<T>& values,
-                                        double from, double to, int columns, const TBlockSummary<T>* blocks) {
-  std::vector<TColumnRange> ranges(static_cast<std::size_t>(std::max(columns, 1)));
-  const double first = from;  // the points shown start here
-  WidenRange(from, to);
-  const double perColumn = static_cast<double>(ranges.size()) / (to - from);
-  // A point's column; it never decreases along the ascending tokens, so
-  // each column's points are found by halving, not one by one.
-  auto columnOf = [&](std::uint64_t token) {
-    return ClampedIndex((static_cast<double>(token) - from) * perColumn, ranges.size());
-  };
-  const auto begin = std::lower_bound(tokens.begin(), tokens.end(), TokenAtOrAbove(first));
-  const auto end = std::partition_point(begin, tokens.end(),
-                                        [&](std::uint64_t token) { return static_cast<double>(token) <= to; });
-  const bool useBlocks = blocks != nullptr && blocks->Covers(values.size());
-  constexpr std::size_t kBlock = TBlockSummary<T>::kBlock;
-  auto widen = [](TColumnRange& range, double low, double high) {
-    if (!range.any) {
-      range = {low, high, true};
-    } else {
-      range.min = std::min(range.min, low);
-      range.max = std::max(range.max, high);
-    }
-  };
-  for (auto at = begin; at != end;) {
-    const std::size_t column = columnOf(*at);
-    const auto next = std::partition_point(at, end, [&](std::uint64_t token) { return columnOf(token) <= column; });
-    TColumnRange& range = ranges[column];
-    std::size_t i = static_cast<std::size_t>(at - tokens.begin());
-    const std::size_t j = static_cast<std::size_t>(next - tokens.begin());
-    if (useBlocks && j - i >= 2 * kBlock) {
-      for (; i % kBlock != 0; ++i) widen(range, static_cast<double>(values[i]), static_cast<double>(values[i]));
-      for (; i + kBlock <= j; i += kBlock) {
-        widen(range, static_cast<double>(blocks->min[i / kBlock]), static_cast<double>(blocks->max[i / kBlock]));
-      }
-    }
-    for (; i < j; ++i) widen(range, static_cast<double>(values[i]), static_cast<double>(values[i]));
-    at = next;
-  }
-  return ranges;
-}
-template std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>&, const std::vector<std::uint32_t>&,
-                                                 double, double, int, const TBlockSummary<std::uint32_t>*);
-template std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>&, const std::vector<double>&, double,
-                                                 double, int, const TBlockSummary<double>*);
 
 std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std::string>>& rows) {
   std::vector<TBoundary> boundaries;
@@ -214,7 +132,7 @@ std::uint64_t FirstPassEnd(const std::vector<std::vector<std::string>>& rows) {
 double SeriesPlotLeft() { return kLeft; }
 double SeriesPlotRight(double width) { return width - kRight; }
 
-TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double width, double height,
+TScene BuildSeriesScene(const TSeries& series, double from, double to, double width, double height,
                         const std::vector<TBoundary>& boundaries, const TNumberStyle& style) {
   TScene scene;
   scene.width = width;
@@ -226,12 +144,13 @@ TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double 
   const double shownFrom = from, shownTo = to;
   WidenRange(from, to);
   const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
-  AddPanel(scene, "types", data, data.types, data.typesBlocks, shownFrom, shownTo, kTop, panel, kMeasureColors[0],
-           tokenTicks, style);
-  AddPanel(scene, "hapax legomena", data, data.hapax, data.hapaxBlocks, shownFrom, shownTo, kTop + panel + kGap, panel,
-           kMeasureColors[1], tokenTicks, style);
-  AddPanel(scene, "entropy (bits)", data, data.entropy, data.entropyBlocks, shownFrom, shownTo,
-           kTop + 2 * (panel + kGap), panel, kMeasureColors[2], tokenTicks, style);
+  const TMeasureColumns columns =
+      series.Columns(shownFrom, shownTo, static_cast<std::size_t>(std::max(1.0, right - left)));
+  const char* titles[3] = {"types", "hapax legomena", "entropy (bits)"};
+  for (int m = 0; m < 3; ++m) {
+    AddPanel(scene, titles[m], columns[static_cast<std::size_t>(m)], m < 2, shownFrom, shownTo,
+             kTop + m * (panel + kGap), panel, kMeasureColors[m], tokenTicks, style);
+  }
   const double span = to - from;
   // The files: a line through the plots where each starts, its name in the
   // band above them, left out where it would touch the name before.
@@ -305,28 +224,24 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   const double bottom = top0 + 3 * panel + 2 * kGap;
   WidenRange(from, to);
   const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
-  const int columns = std::max(1, static_cast<int>(right - left));
-  const double perColumn = columns / (to - from);
+  const std::size_t columns = static_cast<std::size_t>(std::max(1.0, right - left));
+  // Each curve's least and greatest value per pixel column, as along the
+  // text.
+  std::vector<TMeasureColumns> ranges;
+  for (const TTextCurve& curve : curves) {
+    ranges.push_back(curve.series->Columns(curve.begin, curve.end, curve.offset, from, to, columns));
+  }
   const char* titles[3] = {"types", "hapax legomena", "entropy (bits)"};
-  for (int measure = 0; measure < 3; ++measure) {
-    const double top = top0 + measure * (panel + kGap), panelBottom = top + panel;
-    // Each curve's least and greatest value per pixel column, as along the
-    // text; the value range spans every curve in view.
-    std::vector<std::vector<TColumnRange>> ranges(curves.size(), std::vector<TColumnRange>(static_cast<std::size_t>(columns)));
+  for (std::size_t measure = 0; measure < 3; ++measure) {
+    const double top = top0 + static_cast<double>(measure) * (panel + kGap), panelBottom = top + panel;
+    // The value range spans every curve in view.
     double low = 0, high = 0;
     bool any = false;
-    for (std::size_t c = 0; c < curves.size(); ++c) {
-      const TTextCurve& curve = curves[c];
-      const TSeriesData& data = *curve.data;
-      for (std::size_t k = curve.begin; k < curve.end; ++k) {
-        const double at = static_cast<double>(data.tokens[k] - curve.offset);
-        if (at < from || at > to) continue;
-        const double value = measure == 0 ? data.types[k] : measure == 1 ? data.hapax[k] : data.entropy[k];
-        TColumnRange& range = ranges[c][ClampedIndex((at - from) * perColumn, static_cast<std::size_t>(columns))];
-        range = range.any ? TColumnRange{std::min(range.min, value), std::max(range.max, value), true}
-                          : TColumnRange{value, value, true};
-        low = any ? std::min(low, value) : value;
-        high = any ? std::max(high, value) : value;
+    for (const TMeasureColumns& curve : ranges) {
+      for (const TColumnRange& range : curve[measure]) {
+        if (!range.any) continue;
+        low = any ? std::min(low, range.min) : range.min;
+        high = any ? std::max(high, range.max) : range.max;
         any = true;
       }
     }
@@ -340,11 +255,12 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     auto toY = [&](double value) { return panelBottom - (std::clamp(value, low, high) - low) / (high - low) * panel; };
     for (std::size_t c = 0; c < curves.size(); ++c) {
       TScene::TPolyline line{{}, kCurveColors[c % std::size(kCurveColors)]};
-      for (int column = 0; column < columns; ++column) {
-        const TColumnRange& range = ranges[c][static_cast<std::size_t>(column)];
+      for (std::size_t column = 0; column < columns; ++column) {
+        const TColumnRange& range = ranges[c][measure][column];
         if (!range.any) continue;
-        line.points.push_back({left + column + 0.5, toY(range.min)});
-        if (range.max != range.min) line.points.push_back({left + column + 0.5, toY(range.max)});
+        const double x = left + static_cast<double>(column) + 0.5;
+        line.points.push_back({x, toY(range.min)});
+        if (range.max != range.min) line.points.push_back({x, toY(range.max)});
       }
       if (!line.points.empty()) scene.polylines.push_back(std::move(line));
     }
@@ -355,6 +271,15 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     scene.texts.push_back(BelowTick(tickX, bottom, TickLabel(value, tokenTicks.decimals, style), width));
   }
   scene.texts.push_back({{(left + right) / 2, bottom + 32}, "token of the text (first pass)", TScene::TAlign::kCenter, kText});
+  return scene;
+}
+
+TScene MessageScene(double width, double height, const std::string& text) {
+  TScene scene;
+  scene.width = width;
+  scene.height = height;
+  scene.rects.push_back({0, 0, width, height, kBack});
+  scene.texts.push_back({{width / 2, height / 2}, text, TScene::TAlign::kCenter, kBoundary});
   return scene;
 }
 

@@ -1,8 +1,8 @@
 // The charts as plain drawing primitives, built from the result files' data
 // without any toolkit: the window paints a scene with QPainter, and the same
 // scene is written as SVG for export. Values are decimated to the least and
-// greatest per pixel column, so a chart of ten million points costs a pass
-// over the visible ones and never loses a spike.
+// greatest per pixel column, so a chart of a billion points costs a pass
+// over their block summaries and never loses a spike.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "charts/Axis.h"
+#include "charts/Columns.h"
 #include "charts/ResultFiles.h"
+#include "charts/Series.h"
 
 namespace lexaret {
 
@@ -50,25 +52,6 @@ struct TScene {
   std::vector<TText> texts;
 };
 
-// The first token number at or above `value`, for any double (NaN and
-// negatives give 0, what lies past 2^64 - 1 gives 2^64 - 1).
-std::uint64_t TokenAtOrAbove(double value);
-
-// The least and greatest value of the points in one pixel column.
-struct TColumnRange {
-  double min = 0, max = 0;
-  bool any = false;
-};
-
-// Splits the token range [from, to] into `columns` equal columns and keeps,
-// for each, the least and greatest of `values` over the points whose token
-// falls in it. `tokens` ascends.
-// `blocks`, when it covers `values`, gives the same ranges sooner.
-template <class T>
-std::vector<TColumnRange> MinMaxColumns(const std::vector<std::uint64_t>& tokens, const std::vector<T>& values,
-                                        double from, double to, int columns,
-                                        const TBlockSummary<T>* blocks = nullptr);
-
 // A file boundary on the token axis and the name of the file that starts
 // there.
 struct TBoundary {
@@ -85,7 +68,7 @@ std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std:
 std::uint64_t FirstPassEnd(const std::vector<std::vector<std::string>>& rows);
 
 // The three charts along the text, stacked, for tokens [from, to].
-TScene BuildSeriesScene(const TSeriesData& data, double from, double to, double width, double height,
+TScene BuildSeriesScene(const TSeries& series, double from, double to, double width, double height,
                         const std::vector<TBoundary>& boundaries, const TNumberStyle& style = {});
 // The chart area of the series scene's panels, for mapping the mouse.
 double SeriesPlotLeft();
@@ -94,6 +77,9 @@ double SeriesPlotRight(double width);
 // count.
 TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, double width, double height,
                               const TNumberStyle& style = {});
+
+// `text` where a chart would be: why it cannot be drawn.
+TScene MessageScene(double width, double height, const std::string& text);
 
 // The scene as an SVG document.
 std::string SceneToSvg(const TScene& scene);

@@ -11,6 +11,7 @@
 
 #include "charts/ChartScene.h"
 #include "charts/ResultFiles.h"
+#include "charts/Series.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 
@@ -43,18 +44,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
   }
   try {
-    const TSeriesData series = ReadSeriesFile(name);
+    const TSeries series = TSeries::Read(name);
+    // The same file with every line read back from it, through blocks of
+    // one line each merged in pairs.
+    const TSeries readBack = TSeries::Read(name, {}, {0, 2});
     const std::size_t n = series.Size();
     // Left out exactly when the bytes do not end with a line end.
-    Check(series.unfinishedLineLeftOut == (size > 0 && data[size - 1] != '\n'));
-    Check(n == series.types.size() && n == series.hapax.size() && n == series.entropy.size());
-    Check(series.typesBlocks.Covers(n) && series.hapaxBlocks.Covers(n) && series.entropyBlocks.Covers(n));
+    Check(series.UnfinishedLineLeftOut() == (size > 0 && data[size - 1] != '\n'));
+    Check(readBack.Size() == n && series.LinesInMemory() && (n == 0 || !readBack.LinesInMemory()));
+    for (std::size_t k = 0; k < n; ++k) {
+      const TSeriesLine line = series.Line(k);
+      Check(readBack.Line(k) == line);
+      Check(series.LowerBound(line.token) == k && readBack.LowerBound(line.token) == k);
+    }
     if (n > 0) {
-      const double first = static_cast<double>(series.tokens.front());
-      const double last = static_cast<double>(series.tokens.back());
+      const double first = static_cast<double>(series.FirstToken());
+      const double last = static_cast<double>(series.LastToken());
       for (const double span : {last - first, (last - first) / 7, 3.0}) {
         const TScene scene = BuildSeriesScene(series, first, first + span, 640, 480, {});
         Check(scene.polylines.size() <= 3);
+        const TMeasureColumns held = series.Columns(first, first + span, 97);
+        const TMeasureColumns back = readBack.Columns(first, first + span, 97);
+        for (std::size_t m = 0; m < 3; ++m) {
+          for (std::size_t c = 0; c < held[m].size(); ++c) {
+            Check(held[m][c].any == back[m][c].any && held[m][c].min == back[m][c].min &&
+                  held[m][c].max == back[m][c].max);
+          }
+        }
       }
     }
   } catch (const TError&) {

@@ -83,6 +83,9 @@ class TInputFile {
   // Back to the first byte, for a second reading of the same file (a
   // regular file only).
   void Rewind();
+  // Reads up to `capacity` bytes from `offset` on, fewer only at the end of
+  // the file (a regular file only).
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity);
 
  private:
   std::u16string name_;

@@ -108,6 +108,21 @@ TFileStamp TInputFile::Stamp() const {
                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
+std::size_t TInputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
+  std::size_t done = 0;
+  while (done < capacity) {
+    const ssize_t got = ::pread(static_cast<int>(handle_), buffer + done, capacity - done,
+                                static_cast<off_t>(offset + done));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw TError::CannotRead(name_, Reason(errno));
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 void TInputFile::Rewind() {
   if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) throw TError::CannotRead(name_, Reason(errno));
 }

@@ -126,6 +126,26 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
   return got;
 }
 
+std::size_t TInputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
+  std::size_t done = 0;
+  while (done < capacity) {
+    const std::size_t left = capacity - done;
+    const DWORD wanted = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset + done);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer + done, wanted, &got, &at)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      throw TError::CannotRead(name_, SystemReason(error));
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
 void TInputFile::Rewind() {
   LARGE_INTEGER start{};
   if (!::SetFilePointerEx(reinterpret_cast<HANDLE>(handle_), start, nullptr, FILE_BEGIN)) {

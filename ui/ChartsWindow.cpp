@@ -79,7 +79,7 @@ TSeriesView::TSeriesView(QWidget* parent) : QWidget(parent), band_(new QRubberBa
   setMinimumSize(400, 300);
 }
 
-void TSeriesView::SetData(const TSeriesData* data, std::vector<TBoundary> boundaries, std::uint64_t firstPassEnd) {
+void TSeriesView::SetData(const TSeries* data, std::vector<TBoundary> boundaries, std::uint64_t firstPassEnd) {
   data_ = data;
   viewSceneValid_ = false;
   boundaries_ = std::move(boundaries);
@@ -97,11 +97,11 @@ void TSeriesView::ResetZoom() {
     from_ = 0;
     to_ = 1;
   } else {
-    from_ = static_cast<double>(data_->tokens.front());
-    std::uint64_t last = data_->tokens.back();
+    from_ = static_cast<double>(data_->FirstToken());
+    std::uint64_t last = data_->LastToken();
     // The first pass ends at its last token; a series that never got there
     // (a stopped run) ends where it ends.
-    if (!bothPasses_ && firstPassEnd_ > 0 && firstPassEnd_ >= data_->tokens.front()) last = std::min(last, firstPassEnd_);
+    if (!bothPasses_ && firstPassEnd_ > 0 && firstPassEnd_ >= data_->FirstToken()) last = std::min(last, firstPassEnd_);
     to_ = static_cast<double>(last);
     if (to_ <= from_) to_ = from_ + 1;
   }
@@ -137,28 +137,47 @@ TNumberStyle UserNumberStyle() {
 }
 
 TScene TSeriesView::Scene(double width, double height) const {
-  static const TSeriesData kNone;
+  static const TSeries kNone;
   return BuildSeriesScene(data_ != nullptr ? *data_ : kNone, from_, to_, width, height, boundaries_, UserNumberStyle());
 }
 
 QString TSeriesView::ReadOut(int x) const {
   if (data_ == nullptr || data_->Size() == 0) return {};
   const double token = TokenAt(x);
-  const auto& tokens = data_->tokens;
-  auto at = std::lower_bound(tokens.begin(), tokens.end(), TokenAtOrAbove(token));
-  if (at == tokens.end()) --at;
-  if (at != tokens.begin() && token - static_cast<double>(*(at - 1)) < static_cast<double>(*at) - token) --at;
-  const std::size_t k = static_cast<std::size_t>(at - tokens.begin());
+  TSeriesLine line;
+  try {
+    const std::size_t at = std::min(data_->LowerBound(TokenAtOrAbove(token)), data_->Size() - 1);
+    line = data_->Line(at);
+    if (at > 0) {
+      const TSeriesLine before = data_->Line(at - 1);
+      if (token - static_cast<double>(before.token) < static_cast<double>(line.token) - token) line = before;
+    }
+  } catch (const TError&) {
+    return {};  // the chart says why
+  }
   return QString("Tokens %1   types %2   hapax legomena %3   entropy %4")
-      .arg(data_->tokens[k])
-      .arg(data_->types[k])
-      .arg(data_->hapax[k])
-      .arg(QString::fromStdString(RealText(data_->entropy[k])));
+      .arg(line.token)
+      .arg(line.types)
+      .arg(line.hapax)
+      .arg(QString::fromStdString(RealText(line.entropy)));
+}
+
+// The scene `build` lays out, or the reason it cannot be (a series file
+// changed or gone since it was read) in its place.
+template <class TBuild>
+TScene SceneOrReason(double width, double height, const TBuild& build) {
+  try {
+    return build();
+  } catch (const TError& error) {
+    return MessageScene(width, height, ErrorForDisplay(error));
+  } catch (const std::bad_alloc&) {
+    return MessageScene(width, height, "Not enough memory to draw the chart.");
+  }
 }
 
 const TScene& TSeriesView::ViewScene() {
   if (!viewSceneValid_ || viewScene_.width != width() || viewScene_.height != height()) {
-    viewScene_ = Scene(width(), height());
+    viewScene_ = SceneOrReason(width(), height(), [&] { return Scene(width(), height()); });
     viewSceneValid_ = true;
   }
   return viewScene_;
@@ -225,6 +244,7 @@ void TByTextView::SetCurves(std::vector<TTextCurve> curves) {
 void TByTextView::ResetZoom() {
   from_ = 0;
   to_ = std::max<double>(1, static_cast<double>(LongestText(curves_)));
+  viewSceneValid_ = false;
   update();
 }
 
@@ -233,8 +253,12 @@ TScene TByTextView::Scene(double width, double height) const {
 }
 
 void TByTextView::paintEvent(QPaintEvent*) {
+  if (!viewSceneValid_ || viewScene_.width != width() || viewScene_.height != height()) {
+    viewScene_ = SceneOrReason(width(), height(), [&] { return Scene(width(), height()); });
+    viewSceneValid_ = true;
+  }
   QPainter painter(this);
-  PaintScene(painter, Scene(width(), height()));
+  PaintScene(painter, viewScene_);
 }
 
 void TByTextView::wheelEvent(QWheelEvent* event) {
@@ -248,6 +272,7 @@ void TByTextView::wheelEvent(QWheelEvent* event) {
   if (to - from >= 2) {
     from_ = from;
     to_ = to;
+    viewSceneValid_ = false;
     update();
   }
   event->accept();
@@ -397,9 +422,11 @@ void TChartsWindow::CompareClick() {
   set->stem = stem;
   const std::u16string base = stem.toStdU16String();
   try {
-    set->series = ReadSeriesFile(base + kSeriesSuffix);
+    cancelReading_ = false;
+    set->series = ReadSeriesInBackground(base + kSeriesSuffix);
     set->averages = ReadAveragesFile(base + kAverageSuffix);
   } catch (const TError& error) {
+    if (error.IsStop()) return;  // cancelled: nothing to say
     Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
     Messages->show();
     return;
@@ -419,22 +446,31 @@ void TChartsWindow::ClearComparison() {
 }
 
 void TChartsWindow::UpdateCurves() {
-  std::vector<TTextCurve> curves = CurvesByText(series_, averages_, QFileInfo(stem_).fileName().toStdString());
-  for (const auto& set : compared_) {
-    std::vector<TTextCurve> more = CurvesByText(set->series, set->averages, QFileInfo(set->stem).fileName().toStdString());
-    curves.insert(curves.end(), more.begin(), more.end());
+  std::vector<TTextCurve> curves;
+  try {
+    curves = CurvesByText(series_, averages_, QFileInfo(stem_).fileName().toStdString());
+    for (const auto& set : compared_) {
+      std::vector<TTextCurve> more =
+          CurvesByText(set->series, set->averages, QFileInfo(set->stem).fileName().toStdString());
+      curves.insert(curves.end(), more.begin(), more.end());
+    }
+  } catch (const TError& error) {
+    // A series read back from its file that changed since: the view shows
+    // what could be found, the window says why.
+    Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
+    Messages->show();
   }
   ByTextView->SetCurves(std::move(curves));
 }
 
-TSeriesData TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
+TSeries TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
   // The reading goes on on a thread of its own while this one keeps the
   // windows drawn and shows its progress, with Cancel, after half a second.
   struct TShared {
     std::atomic<std::uint64_t> bytes{0};
     std::atomic<bool> cancel{false};
     std::exception_ptr failure;  // the reader's, read once it has finished
-    TSeriesData data;
+    TSeries data;
   } shared;
   QEventLoop loop;
   TWorkerEnd end(loop);
@@ -444,7 +480,7 @@ TSeriesData TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
       return !shared.cancel.load(std::memory_order_relaxed);
     };
     try {
-      shared.data = ReadSeriesFile(name, TReadBytes::Of(onRead));
+      shared.data = TSeries::Read(name, TReadBytes::Of(onRead));
     } catch (...) {
       shared.failure = std::current_exception();
     }
@@ -527,7 +563,7 @@ void TChartsWindow::Load(const QString& stem) {
       problems << "The series holds no windows: its run ended before the window first filled (a lag longer than "
                   "the text, or a run that failed or was stopped early).";
     }
-    if (series_.unfinishedLineLeftOut) {
+    if (series_.UnfinishedLineLeftOut()) {
       problems << QString("The last line of the series was not finished (a run still writing it?) and was left "
                           "out: %1 lines read.")
                       .arg(series_.Size());
@@ -558,9 +594,16 @@ void TChartsWindow::Load(const QString& stem) {
 
 bool TChartsWindow::Export(const QString& path) {
   const double width = ExportWidth->value(), height = ExportHeight->value();
-  const TScene scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
-                       : Tabs->currentWidget() == ByTextView     ? ByTextView->Scene(width, height)
-                                                                  : SeriesView->Scene(width, height);
+  TScene scene;
+  try {
+    scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
+            : Tabs->currentWidget() == ByTextView     ? ByTextView->Scene(width, height)
+                                                      : SeriesView->Scene(width, height);
+  } catch (const TError& error) {
+    Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
+    Messages->show();
+    return false;
+  }
   bool written;
   if (path.endsWith(".svg", Qt::CaseInsensitive)) {
     QFile file(path);

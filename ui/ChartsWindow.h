@@ -39,7 +39,7 @@ class TSeriesView : public QWidget {
   explicit TSeriesView(QWidget* parent);
   // The series, its files' boundaries and the last token of its first pass
   // (0: unknown, the whole series is the view).
-  void SetData(const TSeriesData* data, std::vector<TBoundary> boundaries, std::uint64_t firstPassEnd = 0);
+  void SetData(const TSeries* series, std::vector<TBoundary> boundaries, std::uint64_t firstPassEnd = 0);
   // The first pass alone (the default) or both passes and the windows across
   // their join; the view starts anew.
   void ShowBothPasses(bool both);
@@ -73,7 +73,7 @@ class TSeriesView : public QWidget {
   // million points then costs a repaint, not a pass over them.
   const TScene& ViewScene();
 
-  const TSeriesData* data_ = nullptr;
+  const TSeries* data_ = nullptr;
   TScene viewScene_;
   bool viewSceneValid_ = false;
   std::vector<TBoundary> boundaries_;
@@ -119,6 +119,9 @@ class TByTextView : public QWidget {
  private:
   std::vector<TTextCurve> curves_;
   double from_ = 0, to_ = 1;
+  // Laid out again only when the range, the size or the curves change.
+  TScene viewScene_;
+  bool viewSceneValid_ = false;
 };
 
 class TChartsWindow : public QWidget {
@@ -149,7 +152,7 @@ class TChartsWindow : public QWidget {
   // a name ending in ".svg". False, with the reason in the window, on failure.
   bool Export(const QString& path);
 
-  const TSeriesData& Series() const { return series_; }
+  const TSeries& Series() const { return series_; }
   const std::vector<TDistribution>& Distributions() const { return distributions_; }
 
   QLabel* Messages;
@@ -174,7 +177,7 @@ class TChartsWindow : public QWidget {
   void ExportClick();
   // The series read on a worker thread, the window drawn meanwhile, with a
   // progress bar and Cancel (TError::Stopped); throws what the reading does.
-  TSeriesData ReadSeriesInBackground(const std::u16string& name);
+  TSeries ReadSeriesInBackground(const std::u16string& name);
   // The stem of a series file the user chooses; empty (said why) if none.
   QString ChooseStem();
   void FillRecent();
@@ -185,13 +188,13 @@ class TChartsWindow : public QWidget {
   // The curves of this set and of the sets compared with it.
   void UpdateCurves();
 
-  TSeriesData series_;
+  TSeries series_;
   std::vector<TDistribution> distributions_;
   std::vector<std::vector<std::string>> averages_;
   QString stem_;
   struct TComparedSet {
     QString stem;
-    TSeriesData series;
+    TSeries series;
     std::vector<std::vector<std::string>> averages;
   };
   std::vector<std::unique_ptr<TComparedSet>> compared_;  // each keeps its place: curves point into it

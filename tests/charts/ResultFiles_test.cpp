@@ -8,12 +8,28 @@
 #include "TestSupport.h"
 #include "charts/ByText.h"
 #include "charts/ChartScene.h"
+#include "charts/Series.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
 #include "run/ProcessingRun.h"
 
 namespace lexaret {
 namespace {
+
+std::vector<TSeriesLine> AllLines(const TSeries& series) {
+  std::vector<TSeriesLine> lines;
+  for (std::size_t k = 0; k < series.Size(); ++k) lines.push_back(series.Line(k));
+  return lines;
+}
+
+TSeries SeriesOf(const std::vector<std::uint64_t>& tokens, const std::vector<double>& entropy,
+                 const std::vector<std::uint32_t>& types = {}) {
+  std::vector<TSeriesLine> lines;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    lines.push_back({tokens[k], types.empty() ? 1 : types[k], types.empty() ? 1 : types[k] / 2, entropy[k]});
+  }
+  return TSeries::FromLines(std::move(lines));
+}
 
 // A real run's files read back give its numbers, with a decimal comma too.
 TEST(ResultFiles, ARunsFilesReadBack) {
@@ -29,12 +45,10 @@ TEST(ResultFiles, ARunsFilesReadBack) {
   settings.Locale = std::make_shared<const TLocale>(comma);
   RunProcessing(settings);
 
-  const TSeriesData series = ReadSeriesFile(dir.Name("Out-Series.txt"));
+  const TSeries series = TSeries::Read(dir.Name("Out-Series.txt"));
   // Both passes: "a a" "a b", then across the files' join "b a", "a a", "a b".
-  EXPECT_EQ(series.tokens, (std::vector<std::uint64_t>{2, 3, 4, 5, 6}));
-  EXPECT_EQ(series.types, (std::vector<std::uint32_t>{1, 2, 2, 1, 2}));
-  EXPECT_EQ(series.hapax, (std::vector<std::uint32_t>{0, 2, 2, 0, 2}));
-  EXPECT_EQ(series.entropy, (std::vector<double>{0, 1, 1, 0, 1}));
+  EXPECT_EQ(AllLines(series),
+            (std::vector<TSeriesLine>{{2, 1, 0, 0}, {3, 2, 2, 1}, {4, 2, 2, 1}, {5, 1, 0, 0}, {6, 2, 2, 1}}));
 
   const std::vector<TDistribution> distributions = ReadDistributionFile(dir.Name("OutDistribution.txt"));
   ASSERT_EQ(distributions.size(), 3u);
@@ -71,12 +85,15 @@ TEST(ResultFiles, ForeignFilesNameTheLineThatCannotBeRead) {
       // Token numbers only rise along a series.
       {header + "5\t2\t2\t1\r\n5\t2\t2\t1\r\n", "Line 3 is not a line of a series file"},
       {header + "5\t2\t2\t1\r\n6\t2\t2\t1\r\n4\t2\t2\t1\r\n", "Line 4 is not a line of a series file"},
+      // No series line is that long, with or without its line end.
+      {header + "5\t2\t2\t1." + std::string(5000, '5') + "\r\n", "Line 2 is not a line of a series file"},
+      {header + "5\t2\t2\t1." + std::string(3 << 20, '5'), "Line 2 is not a line of a series file"},
   };
   test::TTempDir dir;
   for (const auto& c : cases) {
     test::WriteBytes(dir / "s.txt", c.bytes);
     try {
-      ReadSeriesFile(dir.Name("s.txt"));
+      TSeries::Read(dir.Name("s.txt"));
       ADD_FAILURE() << c.reason;
     } catch (const TError& error) {
       EXPECT_EQ(ErrorForDisplay(error), "Cannot read file \"" + test::Shown(dir / "s.txt") + "\". " + c.reason + ".");
@@ -84,7 +101,7 @@ TEST(ResultFiles, ForeignFilesNameTheLineThatCannotBeRead) {
   }
   test::WriteBytes(dir / "d.txt", "Number of Types Distribution\r\n0\t1\t\r\n5\t\r\n");
   EXPECT_THROW(ReadDistributionFile(dir.Name("d.txt")), TError);
-  EXPECT_THROW(ReadSeriesFile(dir.Name("missing.txt")), TError);
+  EXPECT_THROW(TSeries::Read(dir.Name("missing.txt")), TError);
 }
 
 // A file cut short is never read as a whole one: a distribution file needs
@@ -112,12 +129,12 @@ TEST(ResultFiles, CutFilesAreRefusedOrTheirUnfinishedLineLeftOut) {
 
   const std::string header = "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
   test::WriteBytes(dir / "s.txt", header + "2\t2\t2\t1\r\n3\t2\t66\t1\r\n");
-  EXPECT_FALSE(ReadSeriesFile(dir.Name("s.txt")).unfinishedLineLeftOut);
+  EXPECT_FALSE(TSeries::Read(dir.Name("s.txt")).UnfinishedLineLeftOut());
   for (const char* tail : {"4\t2\t6", "4\t2\t66\t1\r", "4"}) {
     test::WriteBytes(dir / "s.txt", header + "2\t2\t2\t1\r\n3\t2\t66\t1\r\n" + tail);
-    const TSeriesData series = ReadSeriesFile(dir.Name("s.txt"));
-    EXPECT_TRUE(series.unfinishedLineLeftOut) << tail;
-    EXPECT_EQ(series.hapax, (std::vector<std::uint32_t>{2, 66})) << tail;
+    const TSeries series = TSeries::Read(dir.Name("s.txt"));
+    EXPECT_TRUE(series.UnfinishedLineLeftOut()) << tail;
+    EXPECT_EQ(AllLines(series), (std::vector<TSeriesLine>{{2, 2, 2, 1}, {3, 2, 66, 1}})) << tail;
   }
 
   test::WriteBytes(dir / "a.txt", "\xEF\xBB\xBF" "File Name\tA\tB\tC\tD\r\nx\t3\t1\t1\t0");
@@ -134,14 +151,14 @@ TEST(ResultFiles, ReadingASeriesStopsWhenAsked) {
   int pieces = 0;
   auto cancelAtSecond = [&](std::uint64_t) { return ++pieces < 2; };
   try {
-    ReadSeriesFile(dir.Name("s.txt"), TReadBytes::Of(cancelAtSecond));
+    TSeries::Read(dir.Name("s.txt"), TReadBytes::Of(cancelAtSecond));
     FAIL();
   } catch (const TError& error) {
     EXPECT_TRUE(error.IsStop());
   }
   EXPECT_EQ(pieces, 2);
   auto goOn = [](std::uint64_t) { return true; };
-  EXPECT_EQ(ReadSeriesFile(dir.Name("s.txt"), TReadBytes::Of(goOn)).Size(), 200000u);
+  EXPECT_EQ(TSeries::Read(dir.Name("s.txt"), TReadBytes::Of(goOn)).Size(), 200000u);
 }
 
 TEST(ResultFiles, RealsAsTheFilesWriteThem) {
@@ -164,12 +181,13 @@ TEST(ResultFiles, RealsAsTheFilesWriteThem) {
 }
 
 // Ten columns over a million points: the one spike stays, in its column.
-TEST(ChartScene, MinMaxColumnsKeepASingleSpike) {
+TEST(ChartScene, ColumnsKeepASingleSpike) {
   std::vector<std::uint64_t> tokens(1000000);
   std::vector<double> values(tokens.size(), 1.0);
   for (std::size_t k = 0; k < tokens.size(); ++k) tokens[k] = k + 100;
   values[654321] = 9.5;
-  const auto columns = MinMaxColumns(tokens, values, 100, 100 + 999999, 10);
+  const TSeries series = SeriesOf(tokens, values);
+  const auto columns = series.Columns(100, 100 + 999999, 10)[2];
   ASSERT_EQ(columns.size(), 10u);
   for (std::size_t c = 0; c < columns.size(); ++c) {
     EXPECT_TRUE(columns[c].any);
@@ -177,44 +195,9 @@ TEST(ChartScene, MinMaxColumnsKeepASingleSpike) {
     EXPECT_EQ(columns[c].max, c == 6 ? 9.5 : 1.0) << c;
   }
   // A zoomed range sees only its points.
-  const auto zoomed = MinMaxColumns(tokens, values, 654000, 655000, 4);
+  const auto zoomed = series.Columns(654000, 655000, 4)[2];
   EXPECT_EQ(zoomed[1].max, 9.5);
   EXPECT_EQ(zoomed[0].max, 1.0);
-}
-
-// The block summary is a shortcut, never a different answer: every view of
-// a long series with gaps in its tokens, from the whole down to a few
-// points, and from few columns to more columns than points.
-TEST(ChartScene, MinMaxColumnsGiveTheSameRangesWithBlocks) {
-  std::mt19937_64 random(11);
-  TSeriesData data;
-  std::uint64_t token = 100;
-  for (int k = 0; k < 200000; ++k) {
-    token += 1 + (random() % 16 == 0 ? random() % 5000 : 0);
-    data.tokens.push_back(token);
-    data.types.push_back(static_cast<std::uint32_t>(random() % 1000));
-    data.entropy.push_back(static_cast<double>(random() % 100000) / 997);
-  }
-  data.hapax = data.types;
-  data.Summarize();
-  const double first = static_cast<double>(data.tokens.front()), last = static_cast<double>(data.tokens.back());
-  for (int round = 0; round < 300; ++round) {
-    const double a = first - 50 + std::uniform_real_distribution<double>(0, last - first + 100)(random);
-    const double span = (last - first) * std::pow(10.0, -std::uniform_real_distribution<double>(0, 5)(random));
-    const int columns = 1 + static_cast<int>(random() % 3000);
-    const auto plain = MinMaxColumns(data.tokens, data.entropy, a, a + span, columns);
-    const auto blocked = MinMaxColumns(data.tokens, data.entropy, a, a + span, columns, &data.entropyBlocks);
-    const auto plainTypes = MinMaxColumns(data.tokens, data.types, a, a + span, columns);
-    const auto blockedTypes = MinMaxColumns(data.tokens, data.types, a, a + span, columns, &data.typesBlocks);
-    ASSERT_EQ(plain.size(), blocked.size());
-    for (std::size_t c = 0; c < plain.size(); ++c) {
-      ASSERT_EQ(plain[c].any, blocked[c].any) << round << " " << c;
-      ASSERT_EQ(plain[c].min, blocked[c].min) << round << " " << c;
-      ASSERT_EQ(plain[c].max, blocked[c].max) << round << " " << c;
-      ASSERT_EQ(plainTypes[c].min, blockedTypes[c].min) << round << " " << c;
-      ASSERT_EQ(plainTypes[c].max, blockedTypes[c].max) << round << " " << c;
-    }
-  }
 }
 
 // Whatever numbers the readers accept, the layout has finite coordinates
@@ -233,12 +216,7 @@ TEST(ChartScene, AnyNumbersTheReadersAcceptLayOutFinite) {
       {"huge and tiny values", {1, 2, 3}, {1.7976931348623157e308, -1.7976931348623157e308, 4.9e-324}},
   };
   for (const auto& c : cases) {
-    TSeriesData data;
-    data.tokens = c.tokens;
-    data.entropy = c.entropy;
-    data.types.assign(c.tokens.size(), 4294967295u);
-    data.hapax.assign(c.tokens.size(), 0);
-    data.Summarize();
+    const TSeries data = SeriesOf(c.tokens, c.entropy, std::vector<std::uint32_t>(c.tokens.size(), 4294967295u));
     const double first = static_cast<double>(c.tokens.front()), last = static_cast<double>(c.tokens.back());
     for (const auto& [from, to] : std::vector<std::pair<double, double>>{
              {first, last}, {first, first}, {last, first}, {-1e300, 1e300}, {first, 3e19}}) {
@@ -256,11 +234,7 @@ TEST(ChartScene, AnyNumbersTheReadersAcceptLayOutFinite) {
 }
 
 TEST(ChartScene, SvgHoldsTheChartsAndEscapesNames) {
-  TSeriesData data;
-  data.tokens = {2, 3, 4};
-  data.types = {2, 1, 2};
-  data.hapax = {2, 0, 2};
-  data.entropy = {1, 0, 1};
+  const TSeries data = SeriesOf({2, 3, 4}, {1, 0, 1}, {2, 1, 2});
   const TScene scene = BuildSeriesScene(data, 2, 4, 400, 300, {{3, "a<b>&c.txt"}});
   ASSERT_EQ(scene.polylines.size(), 3u);
   const std::string svg = SceneToSvg(scene);
@@ -314,17 +288,15 @@ TEST(Axis, NiceTicksForRangesOfEverySize) {
 // At any size, the labels of an axis never touch: side by side on the
 // token axis, stacked on the value axes.
 TEST(Axis, LabelsNeverTouchEvenWhenSmall) {
-  TSeriesData data;
+  std::vector<TSeriesLine> lines;
   for (std::uint64_t k = 0; k < 2000; ++k) {
-    data.tokens.push_back(115293855 + k * 1000);
-    data.types.push_back(static_cast<std::uint32_t>(4000 + k % 97));
-    data.hapax.push_back(static_cast<std::uint32_t>(k % 13));
-    data.entropy.push_back(4.29263 + static_cast<double>(k % 7) / 100);
+    lines.push_back({115293855 + k * 1000, static_cast<std::uint32_t>(4000 + k % 97), static_cast<std::uint32_t>(k % 13),
+                     4.29263 + static_cast<double>(k % 7) / 100});
   }
-  data.Summarize();
+  const TSeries data = TSeries::FromLines(lines);
   for (const auto& [width, height] : std::vector<std::pair<double, double>>{{160, 120}, {300, 200}, {1600, 1000}}) {
-    const TScene scene = BuildSeriesScene(data, static_cast<double>(data.tokens.front()),
-                                          static_cast<double>(data.tokens.back()), width, height, {});
+    const TScene scene = BuildSeriesScene(data, static_cast<double>(data.FirstToken()),
+                                          static_cast<double>(data.LastToken()), width, height, {});
     // Labels on one baseline are on one axis: they must keep apart.
     std::vector<const TScene::TText*> texts;
     for (const TScene::TText& text : scene.texts) texts.push_back(&text);
@@ -368,7 +340,7 @@ TEST(ByText, EachFileGetsItsOwnWindows) {
     settings.OutputEvery = every;
     settings.FileList = {dir.Name("a.txt"), dir.Name("b.txt")};
     RunProcessing(settings);
-    const TSeriesData series = ReadSeriesFile(dir.Name("Out-Series.txt"));
+    const TSeries series = TSeries::Read(dir.Name("Out-Series.txt"));
     EXPECT_EQ(LagOfSeries(series), 2u) << every;
     const auto curves = CurvesByText(series, ReadAveragesFile(dir.Name("OutAverage.txt")), "Out");
     ASSERT_EQ(curves.size(), 2u);
@@ -378,7 +350,7 @@ TEST(ByText, EachFileGetsItsOwnWindows) {
     EXPECT_EQ(curves[1].length, 7u);
     // Lag 2: file a's windows end at its tokens 2 to 5, b's at 2 to 7 of its own.
     std::vector<std::uint64_t> ends;
-    for (std::size_t k = curves[1].begin; k < curves[1].end; ++k) ends.push_back(series.tokens[k] - curves[1].offset);
+    for (std::size_t k = curves[1].begin; k < curves[1].end; ++k) ends.push_back(series.Line(k).token - curves[1].offset);
     const std::vector<std::uint64_t> expected =
         every == 1 ? std::vector<std::uint64_t>{2, 3, 4, 5, 6, 7} : std::vector<std::uint64_t>{2, 4, 6};
     EXPECT_EQ(ends, expected);

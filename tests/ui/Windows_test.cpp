@@ -611,8 +611,14 @@ class WindowsTest : public QObject {
     QVERIFY(charts != nullptr);
     QVERIFY(charts->isVisible());
     QVERIFY(charts->Messages->isHidden());
-    QVERIFY(charts->Series().tokens == (std::vector<std::uint64_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    QVERIFY(charts->Series().types == (std::vector<std::uint32_t>{1, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2}));
+    std::vector<std::uint64_t> tokens;
+    std::vector<std::uint32_t> types;
+    for (std::size_t k = 0; k < charts->Series().Size(); ++k) {
+      tokens.push_back(charts->Series().Line(k).token);
+      types.push_back(charts->Series().Line(k).types);
+    }
+    QVERIFY(tokens == (std::vector<std::uint64_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    QVERIFY(types == (std::vector<std::uint32_t>{1, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2}));
     QCOMPARE(charts->Distributions().size(), std::size_t{3});
     QCOMPARE(charts->AveragesTable->rowCount(), 1);
     QCOMPARE(charts->AveragesTable->item(0, 1)->text(), QString("6"));
