@@ -1,5 +1,5 @@
 // A series far longer than memory would hold as arrays (100 million lines,
-// 3.4 GB, as a 50 M-token corpus at output every 1 gives): read with the
+// 3.3 GB, as a 50 M-token corpus at output every 1 gives): read with the
 // Charts window's reader, what it holds afterwards, the overview's layout
 // and zooms to 10,000 windows at random places, whose exact lines come back
 // from the file. Run alone, so that the peak memory is the series'.
