@@ -61,11 +61,11 @@ int main(int argc, char** argv) {
   lexaret::TBatchOptions options;
   std::string usageError;
   if (!lexaret::ParseBatchOptions(lexaret::CommandLineArguments(argc, argv), options, usageError)) {
-    lexaret::WriteText(2, "lexaret-batch: " + usageError + "\n\n" + lexaret::kBatchUsage);
+    lexaret::WriteText(2, "lexaret-batch: " + usageError + "\n\n" + lexaret::BatchUsage());
     return 2;
   }
   if (options.help) {
-    lexaret::WriteText(1, lexaret::kBatchUsage);
+    lexaret::WriteText(1, lexaret::BatchUsage());
     return 0;
   }
 

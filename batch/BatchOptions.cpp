@@ -1,5 +1,6 @@
 #include "batch/BatchOptions.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/Error.h"
@@ -8,9 +9,11 @@
 
 namespace lexaret {
 
-const char kBatchUsage[] =
+namespace {
+
+constexpr char kUsageStart[] =
     "usage: lexaret-batch [--format F] [--lag N] [--every N] [--out STEM] [--case-insensitive]\n"
-    "                     [--list LISTFILE] [FILE...]\n"
+    "                     [--measures LIST] [--list LISTFILE] [FILE...]\n"
     "\n"
     "Slides a window of N tokens over the tokens of the listed UTF-8 text files and writes\n"
     "STEM-Series.txt, STEMDistribution.txt and STEMAverage.txt.\n"
@@ -21,6 +24,9 @@ const char kBatchUsage[] =
     "  --every N           write a series line for every N-th full window, 0 for none; default 1\n"
     "  --out STEM          prefix of the result file names; default Output\n"
     "  --case-insensitive  lowercase every token before counting (default: case sensitive)\n"
+    "  --measures LIST     also compute these lexical-diversity measures along the window\n"
+    "                      (comma-separated short names, or all) and write STEM-Measures.txt\n"
+    "                      and STEMMeasuresAverage.txt; the names are listed below\n"
     "  --list LISTFILE     read file names from LISTFILE, one per line, exactly as written;\n"
     "                      FILEs and lists add their entries in command-line order\n"
     "  --help              show this help\n"
@@ -28,7 +34,25 @@ const char kBatchUsage[] =
     "N is a whole decimal number from 0 to 4294967295, optionally after +; -1 means\n"
     "4294967295. A name that does not exist is tried\n"
     "with \".txt\" appended. Prints \"Done!\" and exits 0 on success; prints the error and\n"
-    "exits 1 when the run fails; exits 2 on a usage error.\n";
+    "exits 1 when the run fails; exits 2 on a usage error.\n"
+    "\n"
+    "Measures (N the lag, V types, V1 hapax legomena, V2 types seen twice, S2 the sum of\n"
+    "the types' squared counts, H the entropy in bits; see docs/measures.md):\n";
+
+}  // namespace
+
+static std::string MeasureNamesText() {
+  std::string text;
+  for (int m = 0; m < kMeasureCount; ++m) {
+    const TMeasureInfo& info = MeasureInfo(static_cast<TMeasure>(m));
+    std::string name = info.shortName;
+    name.resize(std::max<std::size_t>(name.size(), 11), ' ');
+    text += "  " + name + std::string(info.name) + ": " + info.formula + "\n";
+  }
+  return text;
+}
+
+std::string BatchUsage() { return kUsageStart + MeasureNamesText(); }
 
 namespace {
 
@@ -86,7 +110,8 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list") {
+    if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list" &&
+        name != "--measures") {
       error = "unknown option " + argument;
       return false;
     }
@@ -111,11 +136,26 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       }
     } else if (name == "--out") {
       settings.OutputStem = text;
+    } else if (name == "--measures") {
+      std::string unknown;
+      if (!ParseMeasureList(value, settings.Measures, unknown)) {
+        error = "unknown measure \"" + unknown + "\"; the measures are " + MeasureShortNames() + ", or all";
+        return false;
+      }
     } else {
       options.inputs.push_back({text, true});
     }
   }
   return true;
+}
+
+std::string MeasureShortNames() {
+  std::string names;
+  for (int m = 0; m < kMeasureCount; ++m) {
+    if (m > 0) names += ", ";
+    names += MeasureInfo(static_cast<TMeasure>(m)).shortName;
+  }
+  return names;
 }
 
 bool ParseBatchNumber(std::string_view text, std::uint32_t& value) {

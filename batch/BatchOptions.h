@@ -35,6 +35,9 @@ bool ParseBatchNumber(std::string_view text, std::uint32_t& value);
 // command-line order. Throws TError when a list cannot be read.
 std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs);
 
-extern const char kBatchUsage[];
+// The help text, with the measures' names and formulas.
+std::string BatchUsage();
+// "ttr, guiraud, ...": every measure's short name.
+std::string MeasureShortNames();
 
 }  // namespace lexaret

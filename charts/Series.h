@@ -39,7 +39,7 @@ struct TSeriesBlock {
 };
 
 // What a series may hold in memory. The defaults keep a series under about
-// 450 MB at its peak, however long it is.
+// 320 MB at its peak (the lines' array while it doubles), however long it is.
 struct TSeriesBudget {
   std::size_t linesInMemory = std::size_t{1} << 23;  // beyond it, lines are read back from the file
   std::size_t blocks = std::size_t{1} << 21;         // reached, neighbouring blocks are merged

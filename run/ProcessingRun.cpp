@@ -122,7 +122,10 @@ void WriteAveragesFile(const std::u16string& name, const std::vector<std::string
 // to the file it now is.
 void CheckNoInputIsAResult(const TRunSettings& settings) {
   std::vector<std::pair<TFileIdentity, std::u16string>> results;
-  for (const char16_t* suffix : {kSeriesSuffix, kDistributionSuffix, kAverageSuffix}) {
+  for (const char16_t* suffix : {kSeriesSuffix, kDistributionSuffix, kAverageSuffix, kMeasuresSuffix,
+                                 kMeasuresAverageSuffix}) {
+    const bool measuresFile = suffix == kMeasuresSuffix || suffix == kMeasuresAverageSuffix;
+    if (measuresFile && settings.Measures == 0) continue;
     std::u16string name = settings.OutputStem + suffix;
     if (std::optional<TFileIdentity> identity = IdentifyFile(name)) results.emplace_back(*identity, std::move(name));
   }
@@ -167,13 +170,15 @@ std::uint64_t BytesToDo(const std::vector<std::u16string>& list) {
 void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TStopFlag* stop) {
   CheckNoInputIsAResult(settings);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
-                   settings.OutputEvery, settings.Locale);
+                   settings.OutputEvery, settings.Locale, settings.Measures);
   CheckNoInputIsAResult(settings);
   // Files left aside by a run that was killed while writing them.
   const std::u16string distributionName = settings.OutputStem + kDistributionSuffix;
   const std::u16string averagesName = settings.OutputStem + kAverageSuffix;
+  const std::u16string measureMeansName = settings.OutputStem + kMeasuresAverageSuffix;
   RemoveFileQuietly(distributionName + kPartialSuffix);
   RemoveFileQuietly(averagesName + kPartialSuffix);
+  if (settings.Measures != 0) RemoveFileQuietly(measureMeansName + kPartialSuffix);
 
   TProgressTracker tracker{observer, &sarvent, {}};
   tracker.progress.entries = settings.FileList.size();
@@ -186,8 +191,9 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
     sarvent.SetTokenProgress(TWordNumbering::TTokenProgress::Bind<&TProgressTracker::OnTokens>(&tracker));
   }
 
-  std::vector<std::string> averages;
+  std::vector<std::string> averages, measureMeans;
   averages.push_back(kAverageHeader);
+  measureMeans.push_back(sarvent.MeasureMeansHeader());
 
   // First pass: each entry alone, for its averages.
   for (std::size_t j = 0; j < settings.FileList.size(); ++j) {
@@ -196,9 +202,13 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
     const std::uint64_t tokensBefore = sarvent.TokensDelivered();
     sarvent.TokenizeFile(entry);
     watch.EntryRead(j, tokensBefore);
-    std::string line = EncodeUtf8(entry);
-    line += '\t';
-    line += sarvent.ExportAveragesAndResetThem();
+    const std::string name = EncodeUtf8(entry);
+    const std::string figures = sarvent.ExportAveragesAndResetThem();  // the tokens, then the averages
+    if (settings.Measures != 0) {
+      measureMeans.push_back(name + '\t' + figures.substr(0, figures.find('\t')) + '\t' +
+                             sarvent.ExportMeasureMeansAndResetThem());
+    }
+    std::string line = name + '\t' + figures;
     averages.push_back(std::move(line));
     ++tracker.progress.entriesDone;
     tracker.progress.checking = false;
@@ -220,6 +230,7 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
 
   sarvent.ExportToFile(stop);
   WriteAveragesFile(averagesName, averages, stop);
+  if (settings.Measures != 0) WriteAveragesFile(measureMeansName, measureMeans, stop);
 }
 
 std::vector<std::u16string> SplitFileList(std::u16string_view text) {

@@ -13,6 +13,7 @@
 #include "platform/FunctionRef.h"
 #include "platform/Locale.h"
 #include "platform/Stop.h"
+#include "stats/Measures.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret {
@@ -30,6 +31,9 @@ struct TRunSettings {
   std::uint32_t OutputEvery = 1;
   // The files in order, each entry used exactly as given.
   std::vector<std::u16string> FileList;
+  // The lexical-diversity measures to compute besides the three; with any,
+  // the run also writes STEM-Measures.txt and STEMMeasuresAverage.txt.
+  TMeasureSet Measures = 0;
   // The locale the run lowercases, writes numbers and encodes the
   // distribution file by: the process's current one when the settings were
   // made, and no other for the whole run.

@@ -16,6 +16,8 @@
 // every compiler, system and processor.
 #include "stats/NaturalLog.h"
 
+#include "stats/DoubleDouble.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -57,71 +59,6 @@ TReduced Reduce(double x) {
   }
   const int shift = mantissa >= kSqrt2Mantissa ? 53 : 52;
   return TReduced{mantissa, shift, exponent + shift};
-}
-
-// ---- Double-double arithmetic -------------------------------------------
-
-struct TDD {
-  double hi, lo;
-};
-
-TDD TwoSum(double a, double b) {
-  const double s = a + b;
-  const double bb = s - a;
-  return {s, (a - (s - bb)) + (b - bb)};
-}
-
-// REQUIRES: |a| >= |b| or a == 0.
-TDD FastTwoSum(double a, double b) {
-  const double s = a + b;
-  return {s, b - (s - a)};
-}
-
-void Split(double a, double& hi, double& lo) {
-  const double c = 134217729.0 * a;  // 2^27 + 1
-  hi = c - (c - a);
-  lo = a - hi;
-}
-
-// a * b exactly, as a double-double (Dekker; no fused multiply-add needed).
-TDD TwoProduct(double a, double b) {
-  const double p = a * b;
-  double ah, al, bh, bl;
-  Split(a, ah, al);
-  Split(b, bh, bl);
-  return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
-}
-
-TDD Add(TDD a, TDD b) {
-  TDD s = TwoSum(a.hi, b.hi);
-  const TDD t = TwoSum(a.lo, b.lo);
-  s.lo += t.hi;
-  s = FastTwoSum(s.hi, s.lo);
-  s.lo += t.lo;
-  return FastTwoSum(s.hi, s.lo);
-}
-
-TDD Negate(TDD a) { return {-a.hi, -a.lo}; }
-
-TDD Multiply(TDD a, TDD b) {
-  TDD p = TwoProduct(a.hi, b.hi);
-  p.lo += a.hi * b.lo + a.lo * b.hi;
-  return FastTwoSum(p.hi, p.lo);
-}
-
-TDD Multiply(TDD a, double b) {
-  TDD p = TwoProduct(a.hi, b);
-  p.lo += a.lo * b;
-  return FastTwoSum(p.hi, p.lo);
-}
-
-TDD Divide(TDD a, TDD b) {
-  const double q1 = a.hi / b.hi;
-  TDD r = Add(a, Negate(Multiply(b, q1)));
-  const double q2 = r.hi / b.hi;
-  r = Add(r, Negate(Multiply(b, q2)));
-  const double q3 = r.hi / b.hi;
-  return Add(FastTwoSum(q1, q2), TDD{q3, 0});
 }
 
 // ln(2) to 106 bits.
@@ -298,7 +235,10 @@ double RoundToDouble(const TFixed& a) {
 
 // ln(x) in double-double by the series, with an error far below 2^-88 of
 // the result. REQUIRES: x positive and finite.
-TDD SeriesLn(double x) {
+}  // namespace
+
+namespace detail {
+TDD NaturalLogDD(double x) {
   const TReduced r = Reduce(x);
   const double m = static_cast<double>(r.mantissa) * PowerOfTwo(-r.shift);  // exact
   const double numerator = m - 1.0;  // exact: m is within a factor 2 of 1
@@ -316,6 +256,11 @@ TDD SeriesLn(double x) {
   kTimesLn2.lo += k * kLn2.lo;
   return Add(FastTwoSum(kTimesLn2.hi, kTimesLn2.lo), lnM);
 }
+}  // namespace detail
+
+namespace {
+
+TDD SeriesLn(double x) { return detail::NaturalLogDD(x); }
 
 // True, with `result`, when y +/- |y| * relativeBound rounds to one double.
 bool RoundsSurely(TDD y, double relativeBound, double& result) {

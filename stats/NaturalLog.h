@@ -10,6 +10,8 @@
 // when even that cannot (about one in 2^35), a 256-bit evaluation.
 #pragma once
 
+#include "stats/DoubleDouble.h"
+
 namespace lexaret {
 
 // ln(x), correctly rounded. x = 0 gives -infinity, x < 0 and NaN give NaN,
@@ -22,6 +24,10 @@ namespace detail {
 // REQUIRES: x positive and finite.
 bool NaturalLogTable(double x, double& result);
 bool NaturalLogSeries(double x, double& result);
+// ln(x) in double-double, erring by less than 2^-88 of the result: for
+// sums and differences of logarithms that must not lose their digits.
+// REQUIRES: x positive and finite.
+TDD NaturalLogDD(double x);
 // The 256-bit evaluation alone. REQUIRES: x positive and finite.
 double NaturalLogExact(double x);
 }  // namespace detail

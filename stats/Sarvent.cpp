@@ -8,8 +8,8 @@
 namespace lexaret {
 
 TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
-                   std::uint32_t aOutputEvery, TLocaleRef locale)
-    : window_(aFileName + kSeriesSuffix, aLagLength, aOutputEvery, locale),
+                   std::uint32_t aOutputEvery, TLocaleRef locale, TMeasureSet measures)
+    : window_(aFileName + kSeriesSuffix, aLagLength, aOutputEvery, locale, measures, aFileName + kMeasuresSuffix),
       pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_)),
       numbering_(pipe_),
       locale_(locale),

@@ -28,8 +28,9 @@ class TSarvent {
   // file aFileName + "-Series.txt" with its header line. Throws
   // TError::CannotCreate when the series file cannot be created. Lowercasing,
   // number text and the distribution file's code page follow `locale` only.
+  // With `measures` chosen, it also creates aFileName + "-Measures.txt".
   TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
-           std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale());
+           std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale(), TMeasureSet measures = 0);
   TSarvent(const TSarvent&) = delete;
   TSarvent& operator=(const TSarvent&) = delete;
 
@@ -47,6 +48,10 @@ class TSarvent {
   // delivered fewer tokens than the lag), then resets those sums. Drains
   // first. Once per input file.
   std::string ExportAveragesAndResetThem();
+  // The same for the chosen measures' means (empty when none is chosen),
+  // after ExportAveragesAndResetThem.
+  std::string ExportMeasureMeansAndResetThem() { return window_.ExportMeasureMeansAndResetThem(); }
+  std::string MeasureMeansHeader() const { return window_.MeasureMeansHeader(); }
   // Drains, then hands every series line written so far to the system;
   // throws TError::CannotWrite when a write of the series file failed.
   void DrainAndFlushSeries();

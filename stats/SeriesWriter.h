@@ -29,7 +29,7 @@ class TSeriesWriter {
  public:
   static constexpr std::chrono::milliseconds kLatency{100};
   // The longest line LineRoom makes room for.
-  static constexpr std::size_t kMaxLine = 256;
+  static constexpr std::size_t kMaxLine = 1024;
 
   // Creates the file (see TOutputFile: throws TError::CannotCreate).
   explicit TSeriesWriter(std::u16string_view name);

@@ -35,13 +35,27 @@ double Divide(double dividend, double divisor) {
 }  // namespace
 
 TWindow::TWindow(std::u16string_view seriesName, std::uint32_t aLagLength, std::uint32_t aOutputEvery,
-                 TLocaleRef locale)
+                 TLocaleRef locale, TMeasureSet measures, std::u16string_view measuresName)
     : Series(std::make_unique<TSeriesWriter>(seriesName)),
       LagLength(aLagLength),
       OutputEvery(aOutputEvery),
       locale_(std::move(locale)) {
   entropyTerms_.push_back(0);  // c = 0 is never asked for
   WriteSeriesHeader();
+  if (measures != 0) {
+    measures_ = std::make_unique<TMeasureTrack>(measuresName, LagLength, measures, locale_);
+    hddTerms_.push_back(0);
+  }
+}
+
+unsigned __int128 TWindow::UntabledHddTerm(std::uint32_t c) {
+  if (c < kTabledTerms) {
+    while (hddTerms_.size() <= c) hddTerms_.push_back(HddTerm(LagLength, static_cast<std::uint32_t>(hddTerms_.size())));
+    return hddTerms_[c];
+  }
+  TRecentHddTerm& recent = recentHddTerms_[c & 1];
+  if (recent.count != c) recent = {c, HddTerm(LagLength, c)};
+  return recent.term;
 }
 
 void TWindow::WriteSeriesHeader() { Series->Write(kSeriesHeader); }
@@ -67,6 +81,7 @@ double TWindow::UntabledEntropyTerm(std::uint32_t c) {
   return recent.term;
 }
 
+template <bool kMeasures>
 void TWindow::CountNumber(std::uint32_t number) {
   // The figures live in locals while they change: the stores into the
   // counts and the histograms could otherwise alias the fields and force
@@ -80,6 +95,12 @@ void TWindow::CountNumber(std::uint32_t number) {
 
   if (number == counts_.size()) counts_.push_back(0);
   const std::uint32_t c = ++counts_[number];
+  if constexpr (kMeasures) {
+    squares_ += 2 * std::uint64_t{c} - 1;
+    dislegomena_ += (c == 2);
+    dislegomena_ -= (c == 3);
+    hdd_ += HddTermOf(c) - HddTermOf(c - 1);
+  }
   if (c == 1) {
     ++types;
     ++hapax;
@@ -104,6 +125,12 @@ void TWindow::CountNumber(std::uint32_t number) {
     oldest = number;
     if (++head_ == windowSize) head_ = 0;
     const std::uint32_t d = --counts_[leaving];
+    if constexpr (kMeasures) {
+      squares_ -= 2 * std::uint64_t{d} + 1;
+      dislegomena_ += (d == 2);
+      dislegomena_ -= (d == 1);
+      hdd_ -= HddTermOf(d + 1) - HddTermOf(d);
+    }
     if (d == 0) {
       --types;
       --hapax;
@@ -123,9 +150,20 @@ void TWindow::CountNumber(std::uint32_t number) {
   NumberOfTypes.AddWhole(types);
   NumberofHapax.AddWhole(hapax);
   Entropy.PridejKDistribuci(entropy, 1);
-  if (++TokensCounter == OutputEvery) {
+  const bool writeLine = ++TokensCounter == OutputEvery;
+  if (writeLine) {
     WriteSeriesLine();
     TokensCounter = 0;
+  }
+  if constexpr (kMeasures) {
+    TWindowCounts counts;
+    counts.types = types;
+    counts.hapax = hapax;
+    counts.dislegomena = dislegomena_;
+    counts.squares = squares_;
+    counts.entropy = entropy;
+    counts.hdd = hdd_;
+    measures_->OnWindow(Actual.NumberOfTokens, counts, writeLine, fileTokens >= lag);
   }
   // Only windows wholly inside the current file count toward its averages.
   if (fileTokens >= lag) {
@@ -150,7 +188,17 @@ void TWindow::WriteSeriesLine() {
   Series->LineWritten(out);
 }
 
-void TWindow::FlushSeries() { Series->Flush(); }
+template void TWindow::CountNumber<false>(std::uint32_t);
+template void TWindow::CountNumber<true>(std::uint32_t);
+
+void TWindow::FlushSeries() {
+  Series->Flush();
+  if (measures_) measures_->Flush();
+}
+
+std::string TWindow::ExportMeasureMeansAndResetThem() {
+  return measures_ ? measures_->ExportMeansAndResetThem() : std::string();
+}
 
 std::string TWindow::ExportAveragesAndResetThem() {
   std::string text;
@@ -192,6 +240,10 @@ void TWindow::Clear() {
   // and the window goes on as before.
   Series->Recreate();
   WriteSeriesHeader();
+  if (measures_) measures_->Clear();
+  dislegomena_ = 0;
+  squares_ = 0;
+  hdd_ = 0;
   ExaminedText.clear();
   head_ = 0;
   counts_.clear();

@@ -17,6 +17,7 @@
 
 #include "platform/FunctionRef.h"
 #include "platform/Locale.h"
+#include "stats/MeasureTrack.h"
 #include "stats/Resample.h"
 #include "stats/SeriesWriter.h"
 
@@ -42,7 +43,10 @@ class TWindow {
  public:
   // Creates the series file `seriesName` with its header line (throws
   // TError::CannotCreate when it cannot be).
-  TWindow(std::u16string_view seriesName, std::uint32_t LagLength, std::uint32_t OutputEvery, TLocaleRef locale);
+  // With measures chosen, it also keeps what they need and creates their
+  // file `measuresName`.
+  TWindow(std::u16string_view seriesName, std::uint32_t LagLength, std::uint32_t OutputEvery, TLocaleRef locale,
+          TMeasureSet measures = 0, std::u16string_view measuresName = {});
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
 
@@ -50,15 +54,23 @@ class TWindow {
   // coming is the next number not seen before. Throws the statistics'
   // division errors (lag 0) and the series file's write error.
   void Count(const std::uint32_t* numbers, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) CountNumber(numbers[k]);
+    if (measures_) {
+      for (std::size_t k = 0; k < count; ++k) CountNumber<true>(numbers[k]);
+    } else {
+      for (std::size_t k = 0; k < count; ++k) CountNumber<false>(numbers[k]);
+    }
   }
 
   // The averages text of the tokens since the last call (UTF-8, TABs between
   // the token count and the three averages, or three "N/A" when they are
   // fewer than the lag), then resets those sums.
   std::string ExportAveragesAndResetThem();
-  // Every series line written so far in the system's hands; throws the
-  // series file's write error.
+  // The measures' means since the last call (see TMeasureTrack), then
+  // resets them; empty when no measure is chosen.
+  std::string ExportMeasureMeansAndResetThem();
+  std::string MeasureMeansHeader() const { return measures_ ? measures_->MeansHeader() : std::string(); }
+  // Every series (and measures) line written so far in the system's hands;
+  // throws the file's write error.
   void FlushSeries();
   // The series file's size so far; any thread may ask.
   std::uint64_t SeriesBytes() const { return Series->BytesOut(); }
@@ -74,7 +86,13 @@ class TWindow {
   static constexpr std::uint32_t kTabledTerms = std::uint32_t{1} << 20;
 
  private:
+  template <bool kMeasures>
   void CountNumber(std::uint32_t number);
+  // The HD-D term of a count, tabled like the entropy terms.
+  unsigned __int128 HddTermOf(std::uint32_t c) {
+    return c < hddTerms_.size() ? hddTerms_[c] : UntabledHddTerm(c);
+  }
+  unsigned __int128 UntabledHddTerm(std::uint32_t c);
   // -c/L * log2(c/L); it depends on c and the lag only.
   double EntropyTerm(std::uint32_t c) {
     return c < entropyTerms_.size() ? entropyTerms_[c] : UntabledEntropyTerm(c);
@@ -110,6 +128,19 @@ class TWindow {
     double term = 0;
   };
   TRecentTerm recentTerms_[2];
+
+  // Only with measures chosen: the measures, and what they need beyond the
+  // three figures, brought up to date token by token.
+  std::unique_ptr<TMeasureTrack> measures_;
+  std::uint64_t dislegomena_ = 0;  // V2
+  std::uint64_t squares_ = 0;      // S2
+  unsigned __int128 hdd_ = 0;
+  std::vector<unsigned __int128> hddTerms_;
+  struct TRecentHddTerm {
+    std::uint32_t count = 0;
+    unsigned __int128 term = 0;
+  };
+  TRecentHddTerm recentHddTerms_[2];
 };
 
 }  // namespace lexaret

@@ -1,0 +1,73 @@
+// Double-double arithmetic: a value as the unevaluated sum of two doubles,
+// about 106 bits, with plain IEEE operations only (no fused multiply-add),
+// so that every system gives the same bits. For the exact logarithm and
+// exponential and the measures built on them.
+#pragma once
+
+namespace lexaret {
+
+struct TDD {
+  double hi, lo;
+};
+
+inline TDD TwoSum(double a, double b) {
+  const double s = a + b;
+  const double bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// REQUIRES: |a| >= |b| or a == 0.
+inline TDD FastTwoSum(double a, double b) {
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+
+inline void Split(double a, double& hi, double& lo) {
+  const double c = 134217729.0 * a;  // 2^27 + 1
+  hi = c - (c - a);
+  lo = a - hi;
+}
+
+// a * b exactly, as a double-double (Dekker; no fused multiply-add needed).
+inline TDD TwoProduct(double a, double b) {
+  const double p = a * b;
+  double ah, al, bh, bl;
+  Split(a, ah, al);
+  Split(b, bh, bl);
+  return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
+inline TDD Add(TDD a, TDD b) {
+  TDD s = TwoSum(a.hi, b.hi);
+  const TDD t = TwoSum(a.lo, b.lo);
+  s.lo += t.hi;
+  s = FastTwoSum(s.hi, s.lo);
+  s.lo += t.lo;
+  return FastTwoSum(s.hi, s.lo);
+}
+
+inline TDD Negate(TDD a) { return {-a.hi, -a.lo}; }
+
+inline TDD Multiply(TDD a, TDD b) {
+  TDD p = TwoProduct(a.hi, b.hi);
+  p.lo += a.hi * b.lo + a.lo * b.hi;
+  return FastTwoSum(p.hi, p.lo);
+}
+
+inline TDD Multiply(TDD a, double b) {
+  TDD p = TwoProduct(a.hi, b);
+  p.lo += a.lo * b;
+  return FastTwoSum(p.hi, p.lo);
+}
+
+inline TDD Divide(TDD a, TDD b) {
+  const double q1 = a.hi / b.hi;
+  TDD r = Add(a, Negate(Multiply(b, q1)));
+  const double q2 = r.hi / b.hi;
+  r = Add(r, Negate(Multiply(b, q2)));
+  const double q3 = r.hi / b.hi;
+  return Add(FastTwoSum(q1, q2), TDD{q3, 0});
+}
+
+
+}  // namespace lexaret

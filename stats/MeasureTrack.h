@@ -1,0 +1,78 @@
+// The chosen lexical-diversity measures of a run, on the window's thread:
+// a line of them for every series line (STEM-Measures.txt, written as the
+// series is) and each input file's means over its full windows, for
+// STEMMeasuresAverage.txt. The window owns it only when measures are
+// chosen; otherwise none of this exists and the run is what it always was.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Locale.h"
+#include "stats/ExactSum.h"
+#include "stats/Measures.h"
+#include "stats/SeriesWriter.h"
+
+namespace lexaret {
+
+inline constexpr char16_t kMeasuresSuffix[] = u"-Measures.txt";
+inline constexpr char16_t kMeasuresAverageSuffix[] = u"MeasuresAverage.txt";
+
+class TMeasureTrack {
+ public:
+  // Creates the measures file `name` with its header line (throws
+  // TError::CannotCreate when it cannot be).
+  TMeasureTrack(std::u16string_view name, std::uint32_t lag, TMeasureSet measures, TLocaleRef locale);
+
+  // A full window ending at token `token`: its line when `writeLine`, its
+  // values into the current file's means when `inFile` (it lies wholly
+  // inside the file).
+  void OnWindow(std::uint64_t token, const TWindowCounts& window, bool writeLine, bool inFile) {
+    if (writeLine) WriteLine(token, window);
+    if (inFile) AddToMeans(window);
+  }
+  // "File Name<TAB>Number Of Tokens<TAB>" and the chosen measures' names.
+  std::string MeansHeader() const;
+  // The means of the windows since the last call (UTF-8, TAB-separated, N/A
+  // where no window counts), then resets them.
+  std::string ExportMeansAndResetThem();
+  void Flush() { writer_->Flush(); }
+  std::uint64_t Bytes() const { return writer_->BytesOut(); }
+  // A new measures file, the means reset (TError::CannotCreate and nothing
+  // changed when the file cannot be created).
+  void Clear();
+
+ private:
+  void WriteHeader();
+  void WriteLine(std::uint64_t token, const TWindowCounts& window);
+  void AddToMeans(const TWindowCounts& window);
+
+  TMeasureValues values_;
+  std::vector<TMeasure> chosen_;  // in the table's order
+  std::unique_ptr<TSeriesWriter> writer_;
+  TLocaleRef locale_;
+  std::uint32_t lag_;
+
+  // The current file's sums. Measures of V alone: how many windows had
+  // each V (from leastTypes_ to mostTypes_), evaluated at the file's end.
+  std::vector<std::uint64_t> windowsWithTypes_;
+  std::uint64_t leastTypes_ = UINT64_MAX, mostTypes_ = 0;
+  // Yule's K and Simpson's D: the sum of S2 - N, exact.
+  unsigned __int128 squaresSum_ = 0;
+  // HD-D: the sum of the windows' sums, 192 bits.
+  unsigned __int128 hddLow_ = 0;
+  std::uint64_t hddHigh_ = 0;
+  std::uint64_t windows_ = 0;
+  // The others: the exact sum of their values and the windows where defined.
+  struct TSum {
+    TMeasure measure;
+    TExactSum sum;
+    std::uint64_t windows = 0;
+  };
+  std::vector<TSum> sums_;
+};
+
+}  // namespace lexaret

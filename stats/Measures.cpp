@@ -1,0 +1,207 @@
+// Where a formula subtracts nearly equal quantities it is rewritten so that
+// the subtraction is exact: 1 - V1/V as (V - V1)/V, S2/N^2 - 1/V as
+// (V S2 - N^2)/(V N^2) in 128-bit integers, ln N - ln V in double-double.
+// Everything else is a few correctly rounded IEEE operations on exact
+// integers or on correctly rounded logarithms.
+#include "stats/Measures.h"
+
+#include <cmath>
+#include <limits>
+
+#include "stats/DoubleDouble.h"
+#include "stats/Exponential.h"
+#include "stats/NaturalLog.h"
+
+namespace lexaret {
+namespace {
+
+constexpr TMeasureInfo kInfo[kMeasureCount] = {
+    {"ttr", "Type-Token Ratio", "V / N", "", 0},
+    {"guiraud", "Guiraud's R", "V / \u221AN", "", 0},
+    {"cttr", "Carroll's CTTR", "V / \u221A(2N)", "", 0},
+    {"herdan-c", "Herdan's C", "ln V / ln N", "N = 1", 0},
+    {"dugast-k", "Dugast's k", "ln V / ln ln N", "N \u2264 2", 0},
+    {"summer", "Summer's S", "ln ln V / ln ln N", "V \u2264 1 or N \u2264 2", 0},
+    {"maas", "Maas's a\u00B2", "(ln N \u2212 ln V) / (ln N)\u00B2", "N = 1", 0},
+    {"dugast-u", "Dugast's U", "(ln N)\u00B2 / (ln N \u2212 ln V)", "V = N", 0},
+    {"tuldava", "Tuldava's LN", "(1 \u2212 V\u00B2) / (V\u00B2 ln N)", "N = 1", 0},
+    {"brunet", "Brunet's W", "N ^ (V ^ \u22120.172)", "", 0},
+    {"sichel", "Sichel's S", "V2 / V", "", 1},
+    {"michea", "Mich\u00E9a's M", "V / V2", "V2 = 0", 1},
+    {"honore", "Honor\u00E9's H", "100 ln N / (1 \u2212 V1 / V)", "V1 = V", 1},
+    {"evenness", "Evenness", "H / log2 V", "V = 1", 2},
+    {"yule", "Yule's K", "10\u2074 (S2 \u2212 N) / N\u00B2", "", 2},
+    {"simpson", "Simpson's D", "(S2 \u2212 N) / (N (N \u2212 1))", "N = 1", 2},
+    {"herdan-vm", "Herdan's Vm", "\u221A(S2 / N\u00B2 \u2212 1 / V)", "", 2},
+    {"jarvis", "SD of Type Counts", "\u221A((S2 \u2212 N\u00B2 / V) / (V \u2212 1))", "V = 1", 2},
+    {"hdd", "HD-D", "\u03A3 (1 \u2212 C(N \u2212 c, 42) / C(N, 42)) / 42 over the types, c a type's count", "N < 42", 2},
+};
+
+constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
+
+// ln of a double-double: ln(hi) + lo/hi.
+TDD LnOf(TDD x) { return Add(detail::NaturalLogDD(x.hi), TDD{x.lo / x.hi, 0}); }
+
+double Round(TDD x) { return x.hi + x.lo; }
+
+// (V S2 - N^2): at least 0 (Cauchy-Schwarz), exact.
+unsigned __int128 Spread(std::uint64_t lag, const TWindowCounts& w) {
+  return static_cast<unsigned __int128>(w.types) * w.squares - static_cast<unsigned __int128>(lag) * lag;
+}
+
+}  // namespace
+
+const TMeasureInfo& MeasureInfo(TMeasure measure) { return kInfo[static_cast<int>(measure)]; }
+
+std::vector<TMeasure> MeasuresOf(TMeasureSet set) {
+  std::vector<TMeasure> measures;
+  for (int m = 0; m < kMeasureCount; ++m) {
+    if ((set >> m) & 1) measures.push_back(static_cast<TMeasure>(m));
+  }
+  return measures;
+}
+
+bool ParseMeasureList(std::string_view list, TMeasureSet& set, std::string& unknown) {
+  set = 0;
+  if (list == "all") {
+    set = kAllMeasures;
+    return true;
+  }
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    int found = -1;
+    for (int m = 0; m < kMeasureCount; ++m) {
+      if (name == kInfo[m].shortName) found = m;
+    }
+    if (found < 0) {
+      unknown = std::string(name);
+      return false;
+    }
+    set |= TMeasureSet{1} << found;
+    if (comma == std::string_view::npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+TMeasureValues::TMeasureValues(std::uint32_t lag)
+    : lag_(lag),
+      lnN_(lag > 0 ? NaturalLog(lag) : 0),
+      lnLnN_(lag > 2 ? Round(LnOf(detail::NaturalLogDD(lag))) : 0) {}
+
+double TMeasureValues::OfTypes(TMeasure measure, std::uint64_t types) {
+  const int m = static_cast<int>(measure);
+  if (types >= kTabled) return ComputeOfTypes(measure, types);
+  std::vector<double>& table = tables_[m];
+  if (table.size() <= types) {
+    table.resize(types + 1);
+    filled_[m].resize(types + 1);
+  }
+  if (!filled_[m][types]) {
+    table[types] = ComputeOfTypes(measure, types);
+    filled_[m][types] = true;
+  }
+  return table[types];
+}
+
+double TMeasureValues::ComputeOfTypes(TMeasure measure, std::uint64_t types) const {
+  const double n = lag_, v = static_cast<double>(types);
+  switch (measure) {
+    case TMeasure::kTtr: return v / n;
+    case TMeasure::kGuiraud: return v / std::sqrt(n);
+    case TMeasure::kCttr: return v / std::sqrt(2 * n);
+    default: break;
+  }
+  const TDD lnN = lag_ > 0 ? detail::NaturalLogDD(n) : TDD{0, 0};
+  const TDD lnV = types > 0 ? detail::NaturalLogDD(v) : TDD{0, 0};
+  switch (measure) {
+    case TMeasure::kHerdanC:
+      return lag_ <= 1 ? kNotAvailable : Round(Divide(lnV, lnN));
+    case TMeasure::kDugastK:
+      return lag_ <= 2 ? kNotAvailable : Round(Divide(lnV, LnOf(lnN)));
+    case TMeasure::kSummer:
+      return types <= 1 || lag_ <= 2 ? kNotAvailable : Round(Divide(LnOf(lnV), LnOf(lnN)));
+    case TMeasure::kMaas:
+      return lag_ <= 1 ? kNotAvailable : Round(Divide(Add(lnN, Negate(lnV)), Multiply(lnN, lnN)));
+    case TMeasure::kDugastU:
+      return types == lag_ ? kNotAvailable : Round(Divide(Multiply(lnN, lnN), Add(lnN, Negate(lnV))));
+    case TMeasure::kTuldava: {
+      if (lag_ <= 1) return kNotAvailable;
+      const TDD square = TwoProduct(v, v);  // exact: v < 2^32
+      return Round(Divide(Add(TDD{1, 0}, Negate(square)), Multiply(square, lnN)));
+    }
+    case TMeasure::kBrunet: {
+      // 0.172 to double-double accuracy.
+      static const TDD kExponent = Divide(TDD{-172, 0}, TDD{1000, 0});
+      const TDD power = ExponentialDD(Multiply(lnV, kExponent));  // V^-0.172
+      return Round(ExponentialDD(Multiply(power, lnN)));
+    }
+    default:
+      return kNotAvailable;
+  }
+}
+
+double TMeasureValues::Value(TMeasure measure, const TWindowCounts& w) {
+  if (OfTypesOnly(measure)) return OfTypes(measure, w.types);
+  const double v = static_cast<double>(w.types);
+  const std::uint64_t n = lag_;
+  switch (measure) {
+    case TMeasure::kSichel: return static_cast<double>(w.dislegomena) / v;
+    case TMeasure::kMichea: return w.dislegomena == 0 ? kNotAvailable : v / static_cast<double>(w.dislegomena);
+    case TMeasure::kHonore:
+      // 100 ln N V / (V - V1): the difference exact in integers.
+      return w.hapax == w.types ? kNotAvailable : 100 * lnN_ * v / static_cast<double>(w.types - w.hapax);
+    case TMeasure::kEvenness: {
+      if (w.types <= 1) return kNotAvailable;
+      if (log2Types_.size() <= w.types && w.types < kTabled) log2Types_.resize(w.types + 1, 0);
+      double log2V;
+      if (w.types < kTabled) {
+        double& cached = log2Types_[w.types];
+        if (cached == 0) cached = Round(Multiply(detail::NaturalLogDD(v), 1.4426950408889634));
+        log2V = cached;
+      } else {
+        log2V = Round(Multiply(detail::NaturalLogDD(v), 1.4426950408889634));
+      }
+      return w.entropy / log2V;
+    }
+    // Integers exact up to the last step, then a few correctly rounded
+    // operations: within a few units of the last place.
+    case TMeasure::kYule:
+      return 1e4 * static_cast<double>(w.squares - n) / static_cast<double>(n * n);
+    case TMeasure::kSimpson:
+      return n <= 1 ? kNotAvailable : static_cast<double>(w.squares - n) / static_cast<double>(n * (n - 1));
+    case TMeasure::kHerdanVm:
+      return std::sqrt(static_cast<double>(Spread(n, w)) /
+                       static_cast<double>(static_cast<unsigned __int128>(w.types) * (n * n)));
+    case TMeasure::kJarvis:
+      return w.types <= 1 ? kNotAvailable
+                          : std::sqrt(static_cast<double>(Spread(n, w)) /
+                                      static_cast<double>(static_cast<unsigned __int128>(w.types) * (w.types - 1)));
+    case TMeasure::kHdd:
+      return lag_ < kHddSample ? kNotAvailable : static_cast<double>(w.hdd) * 0x1p-64 / 42;
+    default:
+      return kNotAvailable;
+  }
+}
+
+unsigned __int128 HddTerm(std::uint32_t lag, std::uint32_t count) {
+  if (lag < kHddSample || count == 0) return 0;
+  if (lag - count < kHddSample) return static_cast<unsigned __int128>(1) << 64;  // C(N - c, 42) = 0
+  // C(N - c, 42) / C(N, 42) = product over i < 42 of (N - c - i) / (N - i),
+  // in fixed point with 127 fraction bits, each step rounded down: the
+  // error stays below 42 units of 2^-127.
+  unsigned __int128 ratio = static_cast<unsigned __int128>(1) << 127;
+  for (std::uint32_t i = 0; i < kHddSample; ++i) {
+    const std::uint64_t a = lag - count - i, b = lag - i;
+    const unsigned __int128 high = (ratio >> 64) * a;
+    const unsigned __int128 low = static_cast<std::uint64_t>(ratio) * static_cast<unsigned __int128>(a);
+    const unsigned __int128 highQuotient = high / b, highRest = high % b;
+    const unsigned __int128 lowQuotient = ((highRest << 64) + low) / b;
+    ratio = (highQuotient << 64) + lowQuotient;
+  }
+  const unsigned __int128 one = static_cast<unsigned __int128>(1) << 127;
+  // (1 - ratio) in units of 2^-64, rounded to nearest.
+  return (one - ratio + (static_cast<unsigned __int128>(1) << 62)) >> 63;
+}
+
+}  // namespace lexaret
