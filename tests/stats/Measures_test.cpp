@@ -1,0 +1,255 @@
+// The nineteen measures: each against a 60-digit reference on a table of
+// windows that includes every undefined case and the extreme lags; the exact
+// sums behind the per-file means; and the window's token-by-token upkeep of
+// what the measures need, against a recount of every window from scratch.
+#include "stats/Measures.h"
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <random>
+#include <sstream>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "stats/DoubleDouble.h"
+#include "stats/ExactSum.h"
+#include "stats/Exponential.h"
+#include "stats/Sarvent.h"
+
+namespace lexaret {
+namespace {
+
+struct TReferenceWindow {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spectrum;  // {count, types with it}
+  double entropy;
+  double measures[kMeasureCount];
+};
+
+const TReferenceWindow kReference[] = {
+#pragma push_macro("NAN")
+#undef NAN
+#define NAN std::numeric_limits<double>::quiet_NaN()
+#include "stats/MeasuresReference.inc"
+#pragma pop_macro("NAN")
+};
+
+TWindowCounts CountsOf(const TReferenceWindow& w, std::uint32_t& lag) {
+  TWindowCounts counts;
+  std::uint64_t n = 0;
+  for (const auto& [c, m] : w.spectrum) n += c * m;
+  lag = static_cast<std::uint32_t>(n);
+  for (const auto& [c, m] : w.spectrum) {
+    counts.types += m;
+    if (c == 1) counts.hapax += m;
+    if (c == 2) counts.dislegomena += m;
+    counts.squares += c * c * m;
+    counts.hdd += HddTerm(lag, static_cast<std::uint32_t>(c)) * m;
+  }
+  counts.entropy = w.entropy;
+  return counts;
+}
+
+TEST(Measures, EachWithinOneTenTrillionthOfTheExactValue) {
+  for (const TReferenceWindow& w : kReference) {
+    std::uint32_t lag;
+    const TWindowCounts counts = CountsOf(w, lag);
+    TMeasureValues values(lag);
+    for (int m = 0; m < kMeasureCount; ++m) {
+      const TMeasure measure = static_cast<TMeasure>(m);
+      const double want = w.measures[m];
+      // Twice: computed, then from the table.
+      for (int round = 0; round < 2; ++round) {
+        const double got = values.Value(measure, counts);
+        const std::string what = std::string(MeasureInfo(measure).shortName) + " at N = " + std::to_string(lag) +
+                                 ", V = " + std::to_string(counts.types);
+        if (std::isnan(want)) {
+          EXPECT_TRUE(std::isnan(got)) << what << ": N/A expected, got " << got;
+        } else {
+          EXPECT_LE(std::abs(got - want), 1e-13 * std::abs(want)) << what << ": " << got << " for " << want;
+        }
+      }
+    }
+  }
+}
+
+// exp in double-double against 45-digit values (Python's decimal).
+TEST(Measures, ExponentialInDoubleDouble) {
+  const struct {
+    double x;
+    const char* want;
+  } cases[] = {
+      {0, "1"},
+      {1, "2.718281828459045235360287471352662497757"},
+      {-0.5, "0.6065306597126334236037995349911804534419"},
+      {22.18070977791825, "4294967295.99999681272632852388700049620712731"},
+      {-37.5, "5.17555500580186853485109070573882994602481047E-17"},
+  };
+  for (const auto& c : cases) {
+    const TDD got = ExponentialDD({c.x, 0});
+    const long double want = std::strtold(c.want, nullptr);
+    EXPECT_LE(std::abs((static_cast<long double>(got.hi) + got.lo - want) / want), 1e-18L) << c.x;
+  }
+}
+
+// Sums that rounding would spoil, in every order: the exact sum is rounded
+// once, and the same whatever the order.
+TEST(Measures, ExactSumsRoundOnce) {
+  const struct {
+    std::vector<double> values;
+    double want;
+  } cases[] = {
+      {{1e308, 1, -1e308}, 1},
+      {{1, 1e-30, -1}, 1e-30},
+      {{0.1, 0.2, 0.3}, 0.6},  // (0.1 + 0.2) + 0.3 in doubles gives 0.6000000000000001
+      {{3, -5, 1.5}, -0.5},
+      {{4.9406564584124654e-324, 4.9406564584124654e-324}, 9.8813129168249309e-324},
+      {{1.7976931348623157e308, -1.7976931348623157e308, -2.5}, -2.5},
+      // Ties go to even: 2^53 + 1 is halfway between 2^53 and 2^53 + 2.
+      {{9007199254740992.0, 1}, 9007199254740992.0},
+      {{9007199254740992.0, 1, 1e-300}, 9007199254740994.0},
+      {{}, 0},
+  };
+  std::mt19937 random(3);
+  for (const auto& c : cases) {
+    std::vector<double> values = c.values;
+    for (int order = 0; order < 6; ++order) {
+      TExactSum sum;
+      for (double v : values) sum.Add(v);
+      EXPECT_EQ(sum.Value(), c.want) << order;
+      std::shuffle(values.begin(), values.end(), random);
+    }
+  }
+  // Many additions: the carries are propagated on the way.
+  TExactSum many;
+  for (int k = 0; k < 3000000; ++k) many.Add(k % 2 == 0 ? 0.1 : -0.1);
+  EXPECT_EQ(many.Value(), 0);
+}
+
+TEST(Measures, ListsOfShortNames) {
+  const struct {
+    const char* list;
+    bool ok;
+    TMeasureSet set;
+    const char* unknown;
+  } cases[] = {
+      {"ttr", true, 1u << 0, ""},
+      {"hdd,ttr", true, (1u << 0) | (1u << 18), ""},
+      {"all", true, kAllMeasures, ""},
+      {"ttr,,yule", false, 0, ""},
+      {"TTR", false, 0, "TTR"},
+      {"ttr,bogus", false, 0, "bogus"},
+      {"", false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    TMeasureSet set = 0;
+    std::string unknown;
+    EXPECT_EQ(ParseMeasureList(c.list, set, unknown), c.ok) << c.list;
+    if (c.ok) {
+      EXPECT_EQ(set, c.set) << c.list;
+    } else {
+      EXPECT_EQ(unknown, c.unknown) << c.list;
+    }
+  }
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream stream(line);
+  for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+void ExpectClose(const std::string& got, double want, const std::string& what) {
+  if (std::isnan(want)) {
+    EXPECT_EQ(got, "N/A") << what;
+  } else {
+    ASSERT_NE(got, "N/A") << what;
+    EXPECT_LE(std::abs(std::stod(got) - want), 1e-12 * std::abs(want) + 1e-300) << what << ": " << got;
+  }
+}
+
+// The window keeps V2, S2 and the HD-D sum token by token; a recount of
+// every window from scratch gives the same measures in the measures file,
+// and each file's means are those of its windows, left out where the
+// measure is undefined. Lags around 42 reach HD-D.
+TEST(Measures, WindowUpkeepMatchesARecount) {
+  std::mt19937 random(20261218);
+  test::TTempDir dir;
+  for (const std::uint32_t lag : {1u, 2u, 3u, 7u, 41u, 42u, 43u, 60u}) {
+    const int vocabulary = 1 + static_cast<int>(random() % 30);
+    std::vector<std::vector<int>> files(1 + random() % 3);
+    for (auto& file : files) {
+      const std::size_t length = random() % (3 * lag + 20);
+      for (std::size_t k = 0; k < length; ++k) file.push_back(static_cast<int>(random() % vocabulary));
+    }
+    TSarvent sarvent(dir.Name("m"), true, THow::JWhiteSpaces, lag, 1, ProcessLocale(), kAllMeasures);
+    TMeasureValues values(lag);
+    std::vector<std::pair<std::uint64_t, std::vector<double>>> expected;
+    std::deque<int> window;
+    std::uint64_t tokens = 0;
+    for (const auto& file : files) {
+      std::u16string text;
+      std::vector<std::vector<double>> inside;
+      for (std::size_t k = 0; k < file.size(); ++k) {
+        text += u"w" + std::u16string(1, static_cast<char16_t>(u'a' + file[k])) + u" ";
+        window.push_back(file[k]);
+        if (window.size() > lag) window.pop_front();
+        ++tokens;
+        if (window.size() != lag) continue;
+        std::map<int, std::uint32_t> counts;
+        for (int word : window) ++counts[word];
+        TWindowCounts w;
+        for (const auto& [word, c] : counts) {
+          ++w.types;
+          w.hapax += c == 1;
+          w.dislegomena += c == 2;
+          w.squares += std::uint64_t{c} * c;
+          w.hdd += HddTerm(lag, c);
+          const double q = static_cast<double>(c) / lag;
+          w.entropy -= q * std::log2(q);
+        }
+        std::vector<double> row;
+        for (int m = 0; m < kMeasureCount; ++m) row.push_back(values.Value(static_cast<TMeasure>(m), w));
+        expected.emplace_back(tokens, row);
+        if (k + 1 >= lag) inside.push_back(row);
+      }
+      sarvent.ProcessText.TokenizeString(text);
+      sarvent.ExportAveragesAndResetThem();
+      const std::vector<std::string> means = Fields(sarvent.ExportMeasureMeansAndResetThem());
+      ASSERT_EQ(means.size(), static_cast<std::size_t>(kMeasureCount));
+      for (int m = 0; m < kMeasureCount; ++m) {
+        long double sum = 0;
+        std::size_t counted = 0;
+        for (const auto& row : inside) {
+          if (std::isnan(row[m])) continue;
+          sum += row[m];
+          ++counted;
+        }
+        ExpectClose(means[m], counted == 0 ? std::nan("") : static_cast<double>(sum / counted),
+                    "mean of " + std::string(MeasureInfo(static_cast<TMeasure>(m)).shortName) + " at lag " +
+                        std::to_string(lag));
+      }
+    }
+    sarvent.DrainAndFlushSeries();
+    std::stringstream lines(test::ReadBytes(dir / "m-Measures.txt"));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(Fields(line.substr(0, line.size() - 1)).size(), 1u + kMeasureCount);
+    for (const auto& [token, row] : expected) {
+      ASSERT_TRUE(std::getline(lines, line)) << "lag " << lag;
+      const std::vector<std::string> got = Fields(line.substr(0, line.size() - 1));
+      ASSERT_EQ(got.size(), 1u + kMeasureCount);
+      EXPECT_EQ(got[0], std::to_string(token));
+      for (int m = 0; m < kMeasureCount; ++m) {
+        ExpectClose(got[1 + m], row[m],
+                    std::string(MeasureInfo(static_cast<TMeasure>(m)).shortName) + " at lag " + std::to_string(lag) +
+                        " token " + std::to_string(token));
+      }
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << "an extra line at lag " << lag;
+  }
+}
+
+}  // namespace
+}  // namespace lexaret
