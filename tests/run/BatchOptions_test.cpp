@@ -34,6 +34,24 @@ TEST(BatchOptions, EveryOption) {
                                 {u"a.txt", false}, {u"names", true}, {u"b.txt", false}, {u"more", true}, {u"--b", false}}));
 }
 
+// Measures by their short names, in any order, or all; a name that is no
+// measure's is a usage error that lists them.
+TEST(BatchOptions, Measures) {
+  TBatchOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseBatchOptions({"--measures", "yule,ttr"}, options, error)) << error;
+  EXPECT_EQ(options.settings.Measures, (TMeasureSet{1} << static_cast<int>(TMeasure::kYule)) | 1u);
+  ASSERT_TRUE(ParseBatchOptions({"--measures=all"}, options, error)) << error;
+  EXPECT_EQ(options.settings.Measures, kAllMeasures);
+  EXPECT_FALSE(ParseBatchOptions({"--measures", "ttr,yules-k"}, options, error));
+  EXPECT_EQ(error, "unknown measure \"yules-k\"; the measures are " + MeasureShortNames() + ", or all");
+  EXPECT_NE(MeasureShortNames().find("herdan-vm, jarvis, hdd"), std::string::npos);
+  for (int m = 0; m < kMeasureCount; ++m) {
+    EXPECT_NE(BatchUsage().find(std::string("  ") + MeasureInfo(static_cast<TMeasure>(m)).shortName + " "),
+              std::string::npos);
+  }
+}
+
 TEST(BatchOptions, FormatsByNameOrIndex) {
   const char* names[] = {"standard", "arabic", "lines", "spaces", "tabs", "corpus"};
   for (int k = 0; k < kFormatCount; ++k) {

@@ -3,7 +3,9 @@
 # under wine must give the same bytes: the series and averages files, and the
 # distribution file once its code page is set aside (a UTF-8 byte-order mark
 # where the system's code page is UTF-8). All six formats on the sample
-# texts, with lags where C libraries' logarithms go wrong (353 on the tags).
+# texts, with lags where C libraries' logarithms go wrong (353 on the tags),
+# and the measures' two files with every measure chosen. The fourth column
+# is one more option, or -.
 #   cross_identical.sh NATIVE WINDOWS.exe
 set -u
 native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -17,6 +19,7 @@ fail=0
 runs=0
 # format lag every case files...
 while read -r format lag every case files; do
+  rm -f native-Measures.txt nativeMeasuresAverage.txt windows-Measures.txt windowsMeasuresAverage.txt
   for side in native windows; do
     if [ $side = native ]; then
       "$native" --format "$format" --lag "$lag" --every "$every" $([ "$case" = - ] || echo "$case") --out "$side" $files >"$side.out" 2>&1
@@ -32,7 +35,8 @@ while read -r format lag every case files; do
   if ! cmp -s native.said windows.said; then
     echo "FAIL $what: the programs said different things"; cat native.said windows.said; fail=1; continue
   fi
-  for suffix in -Series.txt Average.txt; do
+  for suffix in -Series.txt Average.txt -Measures.txt MeasuresAverage.txt; do
+    [ -f "native$suffix" ] || [ -f "windows$suffix" ] || continue
     if ! cmp -s "native$suffix" "windows$suffix"; then
       echo "FAIL $what: native$suffix and windows$suffix differ"; cmp "native$suffix" "windows$suffix"; fail=1
     fi
@@ -54,6 +58,9 @@ tabs 353 1 - fields.txt
 tabs 25 1 - fields.txt tags.txt
 corpus 100 1 - mixed.txt
 corpus 13 1 --case-insensitive mixed.txt
+standard 100 1 --measures=all mixed.txt
+lines 353 7 --measures=all tags.txt fields.txt
+tabs 42 1 --measures=all fields.txt
 RUNS
 [ $fail -eq 0 ] && echo "native and Windows programs: $runs runs, identical result files"
 exit $fail

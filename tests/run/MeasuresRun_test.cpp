@@ -1,0 +1,110 @@
+// The measures' two files follow the rules of the three: written only when
+// a measure is chosen (and then never touching the three), refused when they
+// are also an input, the means file written whole at the run's end and the
+// measures file kept with its whole lines when a run is stopped.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/Error.h"
+#include "platform/Utf8.h"
+#include "run/ProcessingRun.h"
+#include "run/RunFixture.h"
+
+namespace lexaret {
+namespace {
+
+using test::ReadBytes;
+
+class MeasuresRunTest : public test::TRunFixture {};
+
+// Lag 2 over "a b a" and "c", two entries: the measures lines stand beside
+// the series lines, and each entry has its means, N/A where no window of
+// its own counts.
+TEST_F(MeasuresRunTest, ChosenMeasuresGetTheirTwoFiles) {
+  Write("one.txt", "a b a");
+  Write("two.txt", "c");
+  settings_.FileList = {dir_.Name("one.txt"), dir_.Name("two.txt")};
+  RunProcessing(settings_);
+  const std::string series = Result("-Series.txt"), distribution = Result("Distribution.txt"),
+                    averages = Result("Average.txt");
+  EXPECT_FALSE(Exists("-Measures.txt"));
+  EXPECT_FALSE(Exists("MeasuresAverage.txt"));
+
+  // Chosen in another order than the table's: the files keep the table's.
+  std::string unknown;
+  ASSERT_TRUE(ParseMeasureList("yule,ttr,michea", settings_.Measures, unknown));
+  RunProcessing(settings_);
+  EXPECT_EQ(Result("-Series.txt"), series);
+  EXPECT_EQ(Result("Distribution.txt"), distribution);
+  EXPECT_EQ(Result("Average.txt"), averages);
+  // Windows "a b", "b a", then across the join "a c", "c a", "a b", "b a", "a c".
+  EXPECT_EQ(Result("-Measures.txt"),
+            "Number of Tokens\tType-Token Ratio\tMich\xC3\xA9" "a's M\tYule's K\r\n"
+            "2\t1\tN/A\t0\r\n3\t1\tN/A\t0\r\n4\t1\tN/A\t0\r\n5\t1\tN/A\t0\r\n6\t1\tN/A\t0\r\n"
+            "7\t1\tN/A\t0\r\n8\t1\tN/A\t0\r\n");
+  EXPECT_EQ(Result("MeasuresAverage.txt"),
+            "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tType-Token Ratio\tMich\xC3\xA9" "a's M\tYule's K\r\n" +
+                EncodeUtf8(dir_.Name("one.txt")) + "\t3\t1\tN/A\t0\r\n" + EncodeUtf8(dir_.Name("two.txt")) +
+                "\t1\tN/A\tN/A\tN/A\r\n");
+}
+
+// Without measures a run neither writes nor touches the measures' files;
+// with them, an input that is one of them is refused before anything is
+// touched.
+TEST_F(MeasuresRunTest, TheMeasuresFilesAreResultsOnlyWhenChosen) {
+  Write("in.txt", "a b c");
+  Write("Output-Measures.txt", "the user's own measures");
+  Write("OutputMeasuresAverage.txt", "the user's own means");
+  const auto before = std::filesystem::last_write_time(dir_ / "Output-Measures.txt");
+  settings_.FileList = {dir_.Name("in.txt"), dir_.Name("Output-Measures.txt")};
+  RunProcessing(settings_);  // an input like any other
+  EXPECT_EQ(ReadBytes(dir_ / "Output-Measures.txt"), "the user's own measures");
+  EXPECT_EQ(std::filesystem::last_write_time(dir_ / "Output-Measures.txt"), before);
+  EXPECT_EQ(ReadBytes(dir_ / "OutputMeasuresAverage.txt"), "the user's own means");
+
+  settings_.Measures = kAllMeasures;
+  for (const char* result : {"Output-Measures.txt", "OutputMeasuresAverage.txt"}) {
+    settings_.FileList = {dir_.Name("in.txt"), dir_.Name(result)};
+    std::filesystem::remove(dir_ / "Output-Series.txt");
+    EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / result) +
+                              "\". It is also an input file of this run");
+    EXPECT_EQ(ReadBytes(dir_ / "Output-Measures.txt"), "the user's own measures");
+    EXPECT_EQ(ReadBytes(dir_ / "OutputMeasuresAverage.txt"), "the user's own means");
+    EXPECT_FALSE(Exists("-Series.txt")) << result;
+  }
+}
+
+// Stopped at any point, a run keeps the measures file with whole lines, as
+// the series file, and leaves an earlier means file as it was.
+TEST_F(MeasuresRunTest, AStoppedRunKeepsItsMeasuresLinesAndTheEarlierMeans) {
+  std::string text;
+  for (int k = 0; k < 300000; ++k) text += "w" + std::to_string(k % 1000) + " ";
+  Write("long", text);
+  settings_.FileList = {dir_.Name("long")};
+  settings_.Measures = kAllMeasures;
+  settings_.LagLength = 50;
+  Write("OutputMeasuresAverage.txt", "earlier means");
+  Write("OutputMeasuresAverage.txt.lexaret-partial", "left by a killed run");
+  for (int stopAt : {1, 3, 5}) {
+    TStopFlag stop{false};
+    int reports = 0;
+    auto observe = [&](const TRunProgress&) {
+      if (++reports == stopAt) stop = true;
+    };
+    try {
+      RunProcessing(settings_, TRunObserver::Of(observe), &stop);
+      FAIL() << stopAt;
+    } catch (const TError& error) {
+      EXPECT_TRUE(error.IsStop());
+    }
+    const std::string measures = Result("-Measures.txt");
+    EXPECT_EQ(measures.rfind("Number of Tokens\tType-Token Ratio", 0), 0u);
+    EXPECT_EQ(measures.substr(measures.size() - 2), "\r\n") << stopAt;
+    EXPECT_EQ(Result("MeasuresAverage.txt"), "earlier means");
+    EXPECT_FALSE(Exists("MeasuresAverage.txt.lexaret-partial"));
+  }
+}
+
+}  // namespace
+}  // namespace lexaret
