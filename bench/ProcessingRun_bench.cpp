@@ -24,6 +24,29 @@ void BM_Run(benchmark::State& state) {
 }
 BENCHMARK(BM_Run)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// (d) The same run with every lexical-diversity measure chosen (second
+// argument 1) or none (0), output every 1 and every 1000: what the measures
+// cost over the plain run.
+void BM_RunMeasures(benchmark::State& state) {
+  const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
+  TRunSettings settings;
+  settings.OutputStem = bench::OutputStem("measures");
+  settings.Format = THow::JWhiteSpaces;
+  settings.LagLength = 100;
+  settings.OutputEvery = static_cast<std::uint32_t>(state.range(0));
+  settings.Measures = state.range(1) != 0 ? kAllMeasures : 0;
+  settings.FileList = {DecodeUtf8(corpus.path.string())};
+  bench::RunAndReportPasses(state, settings, corpus.tokens);
+}
+BENCHMARK(BM_RunMeasures)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
 void BM_Floor(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
   bench::MeasureFloor(state, corpus.path);

@@ -22,6 +22,7 @@
 #include "run/SpinValue.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ChartsWindow.h"
+#include "ui/MeasuresDialog.h"
 #include "ui/RunWithProgress.h"
 #include "ui/SpinEdit.h"
 
@@ -87,6 +88,12 @@ TMainWindowDialogs StandardDialogs() {
         QMessageBox::critical(parent, title, message);
       },
       [](QWidget* parent, const QString& title) { QMessageBox::information(parent, title, "The run was stopped."); },
+      [](QWidget* parent, TMeasureSet& chosen) {
+        TMeasuresDialog dialog(chosen, parent);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        chosen = dialog.Chosen();
+        return true;
+      },
   };
 }
 
@@ -162,6 +169,12 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   Charts->setObjectName("Charts");
   Charts->setToolTip("The result files of the output stem as charts");
   anchors_.Place(Charts, QRect(91, 584, 75, 25), E::kBottom | E::kLeft);
+  // In the free space between Charts and Info: nothing else moves.
+  measures_ = RememberedMeasures();
+  MeasuresButton = new QPushButton(MeasuresCaption(measures_), this);
+  MeasuresButton->setObjectName("Measures");
+  MeasuresButton->setToolTip("Lexical-diversity measures to compute besides types, hapax legomena and entropy");
+  anchors_.Place(MeasuresButton, QRect(174, 584, 110, 25), E::kBottom | E::kLeft);
 
   Info = new QPushButton("Info", this);
   Info->setObjectName("Info");
@@ -177,6 +190,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   setTabOrder(VelikostLagu, OutFileNameEdit);
   setTabOrder(OutFileNameEdit, OutputEveryEdit);
   setTabOrder(OutputEveryEdit, Charts);
+  setTabOrder(Charts, MeasuresButton);
 
   // FormCreate: the format list, first item chosen.
   for (const char* label : kFormatLabels) InputDruh->addItem(label);
@@ -187,6 +201,13 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   connect(Info, &QPushButton::clicked, this, &THlavniForm::InfoClick);
   connect(Process, &QPushButton::clicked, this, &THlavniForm::ProcessClick);
   connect(Charts, &QPushButton::clicked, this, &THlavniForm::ChartsClick);
+  connect(MeasuresButton, &QPushButton::clicked, this, [this] {
+    TMeasureSet chosen = measures_;
+    if (!dialogs_.chooseMeasures || !dialogs_.chooseMeasures(this, chosen)) return;
+    measures_ = chosen;
+    RememberMeasures(measures_);
+    MeasuresButton->setText(MeasuresCaption(measures_));
+  });
 }
 
 TRunSettings THlavniForm::ReadRunSettings() const {
@@ -196,6 +217,7 @@ TRunSettings THlavniForm::ReadRunSettings() const {
   settings.Format = static_cast<THow>(InputDruh->currentIndex());
   settings.LagLength = SpinValueAsUnsigned(VelikostLagu->Value());
   settings.OutputEvery = SpinValueAsUnsigned(OutputEveryEdit->Value());
+  settings.Measures = measures_;
   // The raw text: toPlainText() would turn a no-break space into a space and
   // U+2028 into a line break, changing the names.
   settings.FileList = SplitEditorFileList(JmenoZpracovavany->document()->toRawText().toStdU16String());

@@ -31,6 +31,9 @@ struct TMainWindowDialogs {
   std::function<void(QWidget* parent, const QString& title, const QString& message)> error;
   // The user stopped the run: an information, not an error.
   std::function<void(QWidget* parent, const QString& title)> stopped;
+  // The measures the user chooses, starting from `chosen`; false when
+  // cancelled.
+  std::function<bool(QWidget* parent, TMeasureSet& chosen)> chooseMeasures;
 };
 TMainWindowDialogs StandardDialogs();
 
@@ -64,6 +67,7 @@ class THlavniForm : public QWidget {
   QPushButton* Process;
   QPushButton* Info;
   QPushButton* Charts;
+  QPushButton* MeasuresButton;
   QLabel* VelikostLaguLab;
   TSpinEdit* VelikostLagu;
   QLabel* OutFileNameLabel;
@@ -87,6 +91,7 @@ class THlavniForm : public QWidget {
  private:
   QWidget* info_;
   TMainWindowDialogs dialogs_;
+  TMeasureSet measures_ = 0;  // as chosen last, kept between starts
   TAnchors anchors_;
   int showProgressAfterMs_ = 500;
   // The run in progress, if any: closing the window stops it, and the

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSettings>
+#include <optional>
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/Hlavni.h"
 #include "ui/ChartsWindow.h"
+#include "ui/MeasuresDialog.h"
 #include "ui/Info.h"
 #include "ui/RunWithProgress.h"
 #include "ui/SpinEdit.h"
@@ -55,6 +57,8 @@ class WindowsTest : public QObject {
   QString errorTitle_, errorMessage_;
   int errorShown_ = 0;
   int stoppedShown_ = 0;
+  // What the measures dialog answers: nothing (cancelled) or a choice.
+  std::optional<TMeasureSet> nextMeasures_;
   std::unique_ptr<test::TTempDir> settingsDir_;
 
   TMainWindowDialogs Dialogs() {
@@ -67,6 +71,11 @@ class WindowsTest : public QObject {
           errorMessage_ = message;
         },
         [this](QWidget*, const QString&) { ++stoppedShown_; },
+        [this](QWidget*, TMeasureSet& chosen) {
+          if (!nextMeasures_) return false;
+          chosen = *nextMeasures_;
+          return true;
+        },
     };
   }
 
@@ -142,6 +151,63 @@ class WindowsTest : public QObject {
     QCOMPARE(form.Otevri2->geometry(), QRect(555, 587, 75, 25));           // bottom, right
     QCOMPARE(form.Process->geometry(), QRect(8, 684, 75, 25));             // bottom, left
     QCOMPARE(form.VelikostLagu->geometry(), QRect(59, 617, 80, 22));
+  }
+
+  // The Measures button sits in the free space of the bottom row, touching
+  // no other control; its choice reaches the run, is counted on the
+  // button and is there again at the next start; cancelling changes
+  // nothing.
+  void measuresChoiceReachesTheRunAndIsKept() {
+    QSettings("Lexaret", "Lexaret").remove("run/measures");
+    test::TTempDir dir;
+    test::WriteBytes(dir / "in.txt", "a b a c");
+    TfrmInfo info;
+    auto form = std::make_unique<THlavniForm>(&info, Dialogs());
+    form->show();
+    QCOMPARE(form->size(), QSize(538, 617));
+    QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026"));
+    for (QWidget* other : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other != form->MeasuresButton && other->isVisible()) {
+        QVERIFY2(!other->geometry().intersects(form->MeasuresButton->geometry()), qPrintable(other->objectName()));
+      }
+    }
+    QVERIFY(QRect(QPoint(0, 0), form->size()).contains(form->MeasuresButton->geometry()));
+    nextMeasures_.reset();
+    QTest::mouseClick(form->MeasuresButton, Qt::LeftButton);
+    QCOMPARE(form->ReadRunSettings().Measures, TMeasureSet{0});
+    const TMeasureSet chosen = (TMeasureSet{1} << static_cast<int>(TMeasure::kYule)) | 1u;
+    nextMeasures_ = chosen;
+    QTest::mouseClick(form->MeasuresButton, Qt::LeftButton);
+    QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026 (2)"));
+    QCOMPARE(form->ReadRunSettings().Measures, chosen);
+
+    form->OutFileNameEdit->setText(Native(dir / "Res"));
+    form->JmenoZpracovavany->setPlainText(Native(dir / "in.txt"));
+    form->VelikostLagu->SetValue(2);
+    QTest::mouseClick(form->Process, Qt::LeftButton);
+    QCOMPARE(doneShown_, 1);
+    const std::string header = "Number of Tokens\tType-Token Ratio\tYule's K\r\n";
+    QCOMPARE(test::ReadBytes(dir / "Res-Measures.txt").substr(0, header.size()), header);
+    QVERIFY(std::filesystem::exists(dir / "ResMeasuresAverage.txt"));
+
+    form = std::make_unique<THlavniForm>(&info, Dialogs());  // the next start
+    QCOMPARE(form->ReadRunSettings().Measures, chosen);
+    QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026 (2)"));
+  }
+
+  // The dialog: a box for each measure, grouped, its formula as tooltip;
+  // All and None.
+  void measuresDialogChecksAndClears() {
+    const TMeasureSet chosen = TMeasureSet{1} << static_cast<int>(TMeasure::kHdd);
+    TMeasuresDialog dialog(chosen, nullptr);
+    QCOMPARE(static_cast<int>(dialog.Boxes.size()), kMeasureCount);
+    QCOMPARE(dialog.Chosen(), chosen);
+    QVERIFY(dialog.Boxes[static_cast<int>(TMeasure::kYule)]->toolTip().startsWith(QString::fromUtf8("10\u2074 (S2")));
+    QVERIFY(dialog.Boxes[static_cast<int>(TMeasure::kMichea)]->toolTip().endsWith("N/A when V2 = 0"));
+    QTest::mouseClick(dialog.AllButton, Qt::LeftButton);
+    QCOMPARE(dialog.Chosen(), kAllMeasures);
+    QTest::mouseClick(dialog.NoneButton, Qt::LeftButton);
+    QCOMPARE(dialog.Chosen(), TMeasureSet{0});
   }
 
   void tabOrder() {
