@@ -19,6 +19,9 @@ constexpr double kLeft = 80, kRight = 16, kTop = 44, kBottom = 40, kGap = 30, kN
 constexpr TColor kAxis{90, 90, 90}, kText{20, 20, 20}, kBoundary{200, 120, 0}, kBack{255, 255, 255};
 constexpr TColor kPass{120, 60, 160}, kGrid{228, 228, 228};
 constexpr TColor kMeasureColors[3] = {{31, 119, 180}, {44, 160, 44}, {214, 39, 40}};
+// Distinct colours for the curves of the texts, in turn, and for the measures.
+constexpr TColor kCurveColors[] = {{31, 119, 180}, {214, 39, 40}, {44, 160, 44}, {148, 103, 189}, {255, 127, 14},
+                                   {23, 190, 207}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127}, {188, 189, 34}};
 
 
 std::string Short(double value) {
@@ -139,17 +142,22 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
   scene.height = height;
   scene.rects.push_back({0, 0, width, height, kBack});
   const double left = kLeft, right = width - kRight;
-  const double panel = std::max(10.0, (height - kTop - kBottom - 2 * kGap) / 3);
-  const double bottom = kTop + 3 * panel + 2 * kGap;
+  const double panels = static_cast<double>(std::max<std::size_t>(1, series.Names().size()));
+  const double panel = std::max(10.0, (height - kTop - kBottom - (panels - 1) * kGap) / panels);
+  const double bottom = kTop + panels * panel + (panels - 1) * kGap;
   const double shownFrom = from, shownTo = to;
   WidenRange(from, to);
   const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
   const TMeasureColumns columns =
       series.Columns(shownFrom, shownTo, static_cast<std::size_t>(std::max(1.0, right - left)));
-  const char* titles[3] = {"types", "hapax legomena", "entropy (bits)"};
-  for (int m = 0; m < 3; ++m) {
-    AddPanel(scene, titles[m], columns[static_cast<std::size_t>(m)], m < 2, shownFrom, shownTo,
-             kTop + m * (panel + kGap), panel, kMeasureColors[m], tokenTicks, style);
+  // Panels stacked down the picture, one a value: types, hapax legomena and
+  // entropy, or the chosen measures.
+  const std::size_t count = series.Names().size();
+  for (std::size_t m = 0; m < count; ++m) {
+    const bool whole = !series.IsMeasures() && m < 2;
+    const TColor color = series.IsMeasures() ? kCurveColors[m % std::size(kCurveColors)] : kMeasureColors[m];
+    AddPanel(scene, series.Names()[m].c_str(), columns[m], whole, shownFrom, shownTo,
+             kTop + static_cast<double>(m) * (panel + kGap), panel, color, tokenTicks, style);
   }
   const double span = to - from;
   // The files: a line through the plots where each starts, its name in the
@@ -186,13 +194,6 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
   return scene;
 }
 
-namespace {
-
-// Distinct colours for the curves of the texts, in turn.
-constexpr TColor kCurveColors[] = {{31, 119, 180}, {214, 39, 40}, {44, 160, 44}, {148, 103, 189}, {255, 127, 14},
-                                   {23, 190, 207}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127}, {188, 189, 34}};
-
-}  // namespace
 
 TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, double to, double width, double height,
                         const TNumberStyle& style) {

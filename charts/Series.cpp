@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "charts/ResultFiles.h"
@@ -11,11 +12,13 @@
 namespace lexaret {
 namespace {
 
+constexpr std::string_view kTokensName = "Number of Tokens";
 constexpr std::string_view kSeriesHeader =
     "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy";
-// Lexaret's own lines hold at most about 60 bytes; a longer one is no
-// series line, and a file without line ends cannot make the reader hold it.
-constexpr std::size_t kLongestLine = 4096;
+// Lexaret's own lines hold some tens of bytes a value; a longer one is no
+// line of its, and a file without line ends cannot make the reader hold it.
+constexpr std::size_t kLongestLine = 8192;
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 template <class T>
 bool ParseWhole(std::string_view text, T& value) {
@@ -24,19 +27,43 @@ bool ParseWhole(std::string_view text, T& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// "tokens<TAB>types<TAB>hapax<TAB>entropy".
-bool ParseSeriesLine(std::string_view line, TSeriesLine& out) {
-  std::string_view fields[4];
-  for (int f = 0; f < 3; ++f) {
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) return false;
-    fields[f] = line.substr(0, tab);
-    line.remove_prefix(tab + 1);
+// The field up to the next TAB, taken off `line`; false when there is none.
+bool NextField(std::string_view& line, std::string_view& field, bool last) {
+  const std::size_t tab = line.find('\t');
+  if (last) {
+    if (tab != std::string_view::npos) return false;
+    field = line;
+    line = {};
+    return true;
   }
-  if (line.find('\t') != std::string_view::npos) return false;
-  fields[3] = line;
-  return ParseWhole(fields[0], out.token) && ParseWhole(fields[1], out.types) && ParseWhole(fields[2], out.hapax) &&
-         ParseResultReal(fields[3], out.entropy);
+  if (tab == std::string_view::npos) return false;
+  field = line.substr(0, tab);
+  line.remove_prefix(tab + 1);
+  return true;
+}
+
+// A series line: "tokens<TAB>types<TAB>hapax<TAB>entropy"; a measures line:
+// "tokens" and `count` values, each a real or N/A.
+bool ParseLine(std::string_view line, bool measures, std::size_t count, std::uint64_t& token, double* values) {
+  std::string_view field;
+  if (!NextField(line, field, false) || !ParseWhole(field, token)) return false;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!NextField(line, field, k + 1 == count)) return false;
+    if (measures) {
+      if (field == "N/A") {
+        values[k] = kNone;
+      } else if (!ParseResultReal(field, values[k])) {
+        return false;
+      }
+    } else if (k < 2) {
+      std::uint32_t whole;
+      if (!ParseWhole(field, whole)) return false;
+      values[k] = whole;
+    } else if (!ParseResultReal(field, values[k])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // A line's bytes and its place in the file, mixed into 64 bits.
@@ -60,37 +87,15 @@ std::uint64_t LineHash(std::string_view line, std::uint64_t index) {
   return hash;
 }
 
-TSeriesBlock BlockOf(const TSeriesLine& line, std::uint64_t offset, std::uint64_t hash) {
-  return {line.token, line.token, offset, line.types, line.types, line.hapax, line.hapax, line.entropy, line.entropy,
-          hash};
-}
-
-void Widen(TSeriesBlock& block, const TSeriesLine& line, std::uint64_t hash) {
-  block.hash += hash;
-  block.lastToken = line.token;
-  block.typesMin = std::min(block.typesMin, line.types);
-  block.typesMax = std::max(block.typesMax, line.types);
-  block.hapaxMin = std::min(block.hapaxMin, line.hapax);
-  block.hapaxMax = std::max(block.hapaxMax, line.hapax);
-  block.entropyMin = std::min(block.entropyMin, line.entropy);
-  block.entropyMax = std::max(block.entropyMax, line.entropy);
-}
-
-void Merge(TSeriesBlock& into, const TSeriesBlock& next) {
-  into.hash += next.hash;
-  into.lastToken = next.lastToken;
-  into.typesMin = std::min(into.typesMin, next.typesMin);
-  into.typesMax = std::max(into.typesMax, next.typesMax);
-  into.hapaxMin = std::min(into.hapaxMin, next.hapaxMin);
-  into.hapaxMax = std::max(into.hapaxMax, next.hapaxMax);
-  into.entropyMin = std::min(into.entropyMin, next.entropyMin);
-  into.entropyMax = std::max(into.entropyMax, next.entropyMax);
-}
-
-bool SameSummary(const TSeriesBlock& a, const TSeriesBlock& b) {
-  return a.firstToken == b.firstToken && a.lastToken == b.lastToken && a.typesMin == b.typesMin &&
-         a.typesMax == b.typesMax && a.hapaxMin == b.hapaxMin && a.hapaxMax == b.hapaxMax &&
-         a.entropyMin == b.entropyMin && a.entropyMax == b.entropyMax && a.hash == b.hash;
+// The least and greatest so far, NaN for none yet; N/A values are left out.
+void Widen(double& least, double& most, double value) {
+  if (value != value) return;
+  if (least != least) {
+    least = most = value;
+    return;
+  }
+  least = std::min(least, value);
+  most = std::max(most, value);
 }
 
 // A line's place on the x axis: its token less the offset, as a double.
@@ -100,55 +105,73 @@ double XOf(std::uint64_t token, std::uint64_t offset) {
 
 }  // namespace
 
+bool TSeriesLine::operator==(const TSeriesLine& other) const {
+  if (token != other.token || values.size() != other.values.size()) return false;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const bool bothNone = values[k] != values[k] && other.values[k] != other.values[k];
+    if (!bothNone && values[k] != other.values[k]) return false;
+  }
+  return true;
+}
+
 // The lines of one block: from memory, or read back from the file and
 // checked against the block's summary, so that a file changed since it was
 // read gives an error and never another series' values.
 class TSeries::TBlockLines {
  public:
+  struct TView {
+    const std::uint64_t* tokens;
+    const double* values;  // names_.size() a line
+  };
+
   explicit TBlockLines(const TSeries& series) : series_(series) {}
 
-  const TSeriesLine* Of(std::size_t block) {
+  TView Of(std::size_t block) {
     const std::size_t first = block * series_.linesPerBlock_;
-    if (series_.LinesInMemory()) return series_.lines_.data() + first;
-    if (series_.cachedBlock_ == block) return series_.cached_.data();
+    const std::size_t width = series_.names_.size();
+    if (series_.LinesInMemory()) return {series_.tokens_.data() + first, series_.values_.data() + first * width};
+    if (series_.cachedBlock_ != block) Read(block, first);
+    return {series_.cachedTokens_.data(), series_.cachedValues_.data()};
+  }
+
+ private:
+  void Read(std::size_t block, std::size_t first) {
     if (!file_) {
       file_.emplace(series_.name_, TInputKind::RegularFile);
       const TFileStamp stamp = file_->Stamp();
       if (!(stamp.identity == series_.identity_) || stamp.size < series_.end_) throw Changed();
     }
-    const TSeriesBlock& summary = series_.blocks_[block];
-    const std::uint64_t end =
-        block + 1 < series_.blocks_.size() ? series_.blocks_[block + 1].offset : series_.end_;
+    const TBlock& summary = series_.blocks_[block];
+    const std::uint64_t end = block + 1 < series_.blocks_.size() ? series_.blocks_[block + 1].offset : series_.end_;
     bytes_.resize(static_cast<std::size_t>(end - summary.offset));
     if (file_->ReadAt(summary.offset, bytes_.data(), bytes_.size()) != bytes_.size()) throw Changed();
+    const std::size_t width = series_.names_.size();
     series_.cachedBlock_ = SIZE_MAX;
-    std::vector<TSeriesLine>& lines = series_.cached_;
-    lines.clear();
+    std::vector<std::uint64_t>& tokens = series_.cachedTokens_;
+    std::vector<double>& values = series_.cachedValues_;
+    tokens.clear();
+    values.clear();
     std::string_view text(bytes_);
-    TSeriesBlock seen{};
+    std::uint64_t hash = 0;
     while (!text.empty()) {
       const std::size_t lf = text.find('\n');
       if (lf == std::string_view::npos) throw Changed();
       std::string_view line = text.substr(0, lf);
       text.remove_prefix(lf + 1);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      TSeriesLine parsed;
-      if (!ParseSeriesLine(line, parsed)) throw Changed();
-      const std::uint64_t hash = LineHash(line, first + lines.size());
-      if (lines.empty()) {
-        seen = BlockOf(parsed, summary.offset, hash);
-      } else {
-        Widen(seen, parsed, hash);
-      }
-      lines.push_back(parsed);
+      std::uint64_t token;
+      values.resize(values.size() + width);
+      if (!ParseLine(line, series_.measures_, width, token, values.data() + values.size() - width)) throw Changed();
+      hash += LineHash(line, first + tokens.size());
+      tokens.push_back(token);
     }
-    const std::size_t count = std::min(series_.linesPerBlock_, series_.size_ - first);
-    if (lines.size() != count || !SameSummary(seen, summary)) throw Changed();
+    if (tokens.size() != summary.lines || tokens.front() != summary.firstToken ||
+        tokens.back() != summary.lastToken || hash != summary.hash) {
+      throw Changed();
+    }
     series_.cachedBlock_ = block;
-    return lines.data();
   }
 
- private:
   TError Changed() const {
     return TError::CannotRead(series_.name_, "The file has changed since it was read for the charts; open it again");
   }
@@ -159,23 +182,52 @@ class TSeries::TBlockLines {
 };
 
 TSeries TSeries::Read(std::u16string_view name, TReadBytes progress, TSeriesBudget budget) {
-  budget.blocks = std::max<std::size_t>(2, budget.blocks & ~std::size_t{1});  // merged in pairs
+  return ReadFile(name, progress, budget, false);
+}
+
+TSeries TSeries::ReadMeasures(std::u16string_view name, TReadBytes progress, TSeriesBudget budget) {
+  return ReadFile(name, progress, budget, true);
+}
+
+TSeries TSeries::ReadFile(std::u16string_view name, TReadBytes progress, TSeriesBudget budget, bool measures) {
   TSeries series;
   series.name_ = name;
+  series.measures_ = measures;
   TInputFile file(name, TInputKind::RegularFile);
   series.identity_ = file.Stamp().identity;
+  const char* what = measures ? "a measures file" : "a series file";
+  std::vector<double> values;
   const TLinesRead read = ForEachLine(
-      file, name, progress, kLongestLine, "a series file",
-      [&](std::string_view line, std::uint64_t number, std::uint64_t offset) {
+      file, name, progress, kLongestLine, what, [&](std::string_view line, std::uint64_t number, std::uint64_t offset) {
         if (number == 1) {
-          if (line != kSeriesHeader) throw TError::CannotRead(name, "Line 1 is not the header of a series file");
+          std::vector<std::string> names;
+          if (measures) {
+            std::string_view rest = line;
+            std::string_view field;
+            const bool tokensFirst = NextField(rest, field, false) && field == kTokensName;
+            while (tokensFirst && !rest.empty()) {
+              const std::size_t tab = rest.find('\t');
+              names.emplace_back(rest.substr(0, tab));
+              if (names.back().empty()) break;
+              rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
+            }
+            if (!tokensFirst || names.empty() || names.back().empty()) {
+              throw TError::CannotRead(name, "Line 1 is not the header of a measures file");
+            }
+          } else {
+            if (line != kSeriesHeader) throw TError::CannotRead(name, "Line 1 is not the header of a series file");
+            names = {"types", "hapax legomena", "entropy (bits)"};
+          }
+          series.Start(std::move(names), budget);
+          values.resize(series.names_.size());
           return;
         }
-        TSeriesLine parsed;
-        if (!ParseSeriesLine(line, parsed) || (series.size_ > 0 && parsed.token <= series.blocks_.back().lastToken)) {
-          throw BadLine(name, number, "a series file");
+        std::uint64_t token;
+        if (!ParseLine(line, measures, values.size(), token, values.data()) ||
+            (series.size_ > 0 && token <= series.blocks_.back().lastToken)) {
+          throw BadLine(name, number, what);
         }
-        series.AddLine(parsed, offset, LineHash(line, series.size_), budget);
+        series.AddLine(token, values.data(), offset, LineHash(line, series.size_));
       });
   if (read.lines == 0) throw TError::CannotRead(name, "The file is empty");
   series.end_ = read.end;
@@ -183,51 +235,88 @@ TSeries TSeries::Read(std::u16string_view name, TReadBytes progress, TSeriesBudg
   return series;
 }
 
-TSeries TSeries::FromLines(std::vector<TSeriesLine> lines) {
+TSeries TSeries::FromLines(std::vector<std::string> names, const std::vector<TSeriesLine>& lines) {
   TSeries series;
-  const TSeriesBudget budget{lines.size(), TSeriesBudget{}.blocks};
-  for (const TSeriesLine& line : lines) series.AddLine(line, 0, 0, budget);
+  series.Start(std::move(names), {SIZE_MAX, TSeriesBudget{}.blockBytes});
+  for (const TSeriesLine& line : lines) series.AddLine(line.token, line.values.data(), 0, 0);
   return series;
 }
 
-void TSeries::AddLine(const TSeriesLine& line, std::uint64_t offset, std::uint64_t hash,
-                      const TSeriesBudget& budget) {
-  if (size_ % linesPerBlock_ == 0) {
-    if (blocks_.size() == budget.blocks) {
-      // Every block is full and their number even: pairs become one.
-      for (std::size_t b = 0; b < blocks_.size() / 2; ++b) {
-        blocks_[b] = blocks_[2 * b];
-        Merge(blocks_[b], blocks_[2 * b + 1]);
-      }
-      blocks_.resize(blocks_.size() / 2);
-      linesPerBlock_ *= 2;
+void TSeries::Start(std::vector<std::string> names, const TSeriesBudget& budget) {
+  names_ = std::move(names);
+  const std::size_t lineBytes = sizeof(std::uint64_t) + names_.size() * sizeof(double);
+  maxLinesInMemory_ = budget.lineBytes / lineBytes;
+  // Merged in pairs: an even number, at least two.
+  maxBlocks_ = std::max<std::size_t>(2, budget.blockBytes / BlockBytes(names_.size())) & ~std::size_t{1};
+}
+
+void TSeries::MergeBlocks() {
+  // Every block is full and their number even: pairs become one.
+  const std::size_t width = names_.size();
+  for (std::size_t b = 0; b < blocks_.size() / 2; ++b) {
+    TBlock merged = blocks_[2 * b];
+    const TBlock& next = blocks_[2 * b + 1];
+    merged.lastToken = next.lastToken;
+    merged.hash += next.hash;
+    merged.lines += next.lines;
+    blocks_[b] = merged;
+    for (std::size_t k = 0; k < width; ++k) {
+      double least = least_[2 * b * width + k], most = most_[2 * b * width + k];
+      Widen(least, most, least_[(2 * b + 1) * width + k]);
+      Widen(least, most, most_[(2 * b + 1) * width + k]);
+      least_[b * width + k] = least;
+      most_[b * width + k] = most;
     }
   }
+  blocks_.resize(blocks_.size() / 2);
+  least_.resize(blocks_.size() * width);
+  most_.resize(blocks_.size() * width);
+  linesPerBlock_ *= 2;
+}
+
+void TSeries::AddLine(std::uint64_t token, const double* values, std::uint64_t offset, std::uint64_t hash) {
+  const std::size_t width = names_.size();
   if (size_ % linesPerBlock_ == 0) {
-    blocks_.push_back(BlockOf(line, offset, hash));
-  } else {
-    Widen(blocks_.back(), line, hash);
+    if (blocks_.size() == maxBlocks_) MergeBlocks();
   }
-  if (lines_.size() == size_) {
-    if (lines_.size() < budget.linesInMemory) {
-      lines_.push_back(line);
+  if (size_ % linesPerBlock_ == 0) {
+    blocks_.push_back({token, token, offset, 0, 0});
+    least_.resize(least_.size() + width, kNone);
+    most_.resize(most_.size() + width, kNone);
+  }
+  TBlock& block = blocks_.back();
+  block.lastToken = token;
+  block.hash += hash;
+  ++block.lines;
+  double* least = Least(blocks_.size() - 1);
+  double* most = Most(blocks_.size() - 1);
+  for (std::size_t k = 0; k < width; ++k) Widen(least[k], most[k], values[k]);
+  if (tokens_.size() == size_) {
+    if (tokens_.size() < maxLinesInMemory_) {
+      tokens_.push_back(token);
+      values_.insert(values_.end(), values, values + width);
     } else {
       // One more than the budget holds: from now on they are read back.
-      lines_.clear();
-      lines_.shrink_to_fit();
+      tokens_.clear();
+      tokens_.shrink_to_fit();
+      values_.clear();
+      values_.shrink_to_fit();
     }
   }
   ++size_;
 }
 
 std::size_t TSeries::MemoryBytes() const {
-  return blocks_.capacity() * sizeof(TSeriesBlock) + (lines_.capacity() + cached_.capacity()) * sizeof(TSeriesLine);
+  return blocks_.capacity() * sizeof(TBlock) + (least_.capacity() + most_.capacity()) * sizeof(double) +
+         (tokens_.capacity() + cachedTokens_.capacity()) * sizeof(std::uint64_t) +
+         (values_.capacity() + cachedValues_.capacity()) * sizeof(double);
 }
 
 TSeriesLine TSeries::Line(std::size_t index) const {
-  if (LinesInMemory()) return lines_[index];
   TBlockLines reader(*this);
-  return reader.Of(index / linesPerBlock_)[index % linesPerBlock_];
+  const std::size_t block = index / linesPerBlock_, at = index % linesPerBlock_, width = names_.size();
+  const TBlockLines::TView view = reader.Of(block);
+  return {view.tokens[at], std::vector<double>(view.values + at * width, view.values + (at + 1) * width)};
 }
 
 std::size_t TSeries::LowerBound(std::uint64_t token) const {
@@ -243,53 +332,52 @@ std::size_t TSeries::FirstLine(std::size_t begin, std::size_t end, TReached reac
   if (begin >= end) return end;
   const auto firstBlock = blocks_.begin() + static_cast<std::ptrdiff_t>(begin / linesPerBlock_);
   const auto lastBlock = blocks_.begin() + static_cast<std::ptrdiff_t>((end - 1) / linesPerBlock_ + 1);
-  const auto found = std::partition_point(firstBlock, lastBlock,
-                                          [&](const TSeriesBlock& block) { return !reached(block.lastToken); });
+  const auto found =
+      std::partition_point(firstBlock, lastBlock, [&](const TBlock& block) { return !reached(block.lastToken); });
   if (found == lastBlock) return end;
   const std::size_t block = static_cast<std::size_t>(found - blocks_.begin());
   const std::size_t blockBegin = block * linesPerBlock_;
   const std::size_t from = std::max(begin, blockBegin);
   const std::size_t to = std::min(end, std::min(blockBegin + linesPerBlock_, size_));
-  const TSeriesLine* lines = reader.Of(block);
-  const TSeriesLine* hit = std::partition_point(lines + (from - blockBegin), lines + (to - blockBegin),
-                                                [&](const TSeriesLine& line) { return !reached(line.token); });
-  return blockBegin + static_cast<std::size_t>(hit - lines);
+  const std::uint64_t* tokens = reader.Of(block).tokens;
+  const std::uint64_t* hit = std::partition_point(tokens + (from - blockBegin), tokens + (to - blockBegin),
+                                                  [&](std::uint64_t token) { return !reached(token); });
+  return blockBegin + static_cast<std::size_t>(hit - tokens);
 }
 
 TMeasureColumns TSeries::Columns(std::size_t begin, std::size_t end, std::uint64_t offset, double from, double to,
                                  std::size_t columns) const {
   const TColumnMap map(from, to, columns);
-  TMeasureColumns out;
-  for (std::vector<TColumnRange>& ranges : out) ranges.assign(map.Count(), {});
+  const std::size_t width = names_.size();
+  TMeasureColumns out(width, std::vector<TColumnRange>(map.Count()));
   WidenRange(from, to);
   end = std::min(end, size_);
   TBlockLines reader(*this);
   const std::size_t first =
       FirstLine(begin, end, [&](std::uint64_t token) { return XOf(token, offset) >= from; }, reader);
   const std::size_t last = FirstLine(first, end, [&](std::uint64_t token) { return XOf(token, offset) > to; }, reader);
+  auto add = [&](std::size_t column, std::size_t k, double least, double most) {
+    if (least == least) out[k][column].Widen(least, most);
+  };
   for (std::size_t i = first; i < last;) {
     const std::size_t block = i / linesPerBlock_;
     const std::size_t blockBegin = block * linesPerBlock_;
     const std::size_t blockEnd = std::min(blockBegin + linesPerBlock_, size_);
-    const TSeriesBlock& summary = blocks_[block];
+    const TBlock& summary = blocks_[block];
     if (i == blockBegin && blockEnd <= last) {
       const std::size_t column = map.Of(XOf(summary.firstToken, offset));
       if (column == map.Of(XOf(summary.lastToken, offset))) {
-        out[0][column].Widen(summary.typesMin, summary.typesMax);
-        out[1][column].Widen(summary.hapaxMin, summary.hapaxMax);
-        out[2][column].Widen(summary.entropyMin, summary.entropyMax);
+        for (std::size_t k = 0; k < width; ++k) add(column, k, Least(block)[k], Most(block)[k]);
         i = blockEnd;
         continue;
       }
     }
-    const TSeriesLine* lines = reader.Of(block);
+    const TBlockLines::TView view = reader.Of(block);
     const std::size_t stop = std::min(blockEnd, last);
     for (; i < stop; ++i) {
-      const TSeriesLine& line = lines[i - blockBegin];
-      const std::size_t column = map.Of(XOf(line.token, offset));
-      out[0][column].Widen(line.types, line.types);
-      out[1][column].Widen(line.hapax, line.hapax);
-      out[2][column].Widen(line.entropy, line.entropy);
+      const std::size_t at = i - blockBegin;
+      const std::size_t column = map.Of(XOf(view.tokens[at], offset));
+      for (std::size_t k = 0; k < width; ++k) add(column, k, view.values[at * width + k], view.values[at * width + k]);
     }
   }
   return out;

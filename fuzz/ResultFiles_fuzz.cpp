@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TSeries series = TSeries::Read(name);
     // The same file with every line read back from it, through blocks of
     // one line each merged in pairs.
-    const TSeries readBack = TSeries::Read(name, {}, {0, 2});
+    const TSeries readBack = TSeries::Read(name, {}, {0, 2 * TSeries::BlockBytes(3)});
     const std::size_t n = series.Size();
     // Left out exactly when the bytes do not end with a line end.
     Check(series.UnfinishedLineLeftOut() == (size > 0 && data[size - 1] != '\n'));
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(scene.polylines.size() <= 3);
         const TMeasureColumns held = series.Columns(first, first + span, 97);
         const TMeasureColumns back = readBack.Columns(first, first + span, 97);
-        for (std::size_t m = 0; m < 3; ++m) {
+        for (std::size_t m = 0; m < held.size(); ++m) {
           for (std::size_t c = 0; c < held[m].size(); ++c) {
             Check(held[m][c].any == back[m][c].any && held[m][c].min == back[m][c].min &&
                   held[m][c].max == back[m][c].max);

@@ -155,11 +155,22 @@ QString TSeriesView::ReadOut(int x) const {
   } catch (const TError&) {
     return {};  // the chart says why
   }
-  return QString("Tokens %1   types %2   hapax legomena %3   entropy %4")
-      .arg(line.token)
-      .arg(line.types)
-      .arg(line.hapax)
-      .arg(QString::fromStdString(RealText(line.entropy)));
+  QString text = QString("Tokens %1").arg(line.token);
+  static const char* const kSeriesNames[3] = {"types", "hapax legomena", "entropy"};
+  for (std::size_t k = 0; k < line.values.size(); ++k) {
+    const double value = line.values[k];
+    QString shown;
+    if (value != value) {
+      shown = "N/A";
+    } else if (!data_->IsMeasures() && k < 2) {
+      shown = QString::number(static_cast<std::uint64_t>(value));
+    } else {
+      shown = QString::fromStdString(RealText(value));
+    }
+    const QString name = data_->IsMeasures() || k >= 3 ? QString::fromStdString(data_->Names()[k]) : kSeriesNames[k];
+    text += QString("   %1 %2").arg(name, shown);
+  }
+  return text;
 }
 
 // The scene `build` lays out, or the reason it cannot be (a series file

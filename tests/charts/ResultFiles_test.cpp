@@ -22,13 +22,16 @@ std::vector<TSeriesLine> AllLines(const TSeries& series) {
   return lines;
 }
 
+const std::vector<std::string> kThree = {"types", "hapax legomena", "entropy (bits)"};
+
 TSeries SeriesOf(const std::vector<std::uint64_t>& tokens, const std::vector<double>& entropy,
                  const std::vector<std::uint32_t>& types = {}) {
   std::vector<TSeriesLine> lines;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    lines.push_back({tokens[k], types.empty() ? 1 : types[k], types.empty() ? 1 : types[k] / 2, entropy[k]});
+    const double t = types.empty() ? 1 : types[k];
+    lines.push_back({tokens[k], {t, types.empty() ? 1 : static_cast<double>(types[k] / 2), entropy[k]}});
   }
-  return TSeries::FromLines(std::move(lines));
+  return TSeries::FromLines(kThree, lines);
 }
 
 // A real run's files read back give its numbers, with a decimal comma too.
@@ -48,7 +51,7 @@ TEST(ResultFiles, ARunsFilesReadBack) {
   const TSeries series = TSeries::Read(dir.Name("Out-Series.txt"));
   // Both passes: "a a" "a b", then across the files' join "b a", "a a", "a b".
   EXPECT_EQ(AllLines(series),
-            (std::vector<TSeriesLine>{{2, 1, 0, 0}, {3, 2, 2, 1}, {4, 2, 2, 1}, {5, 1, 0, 0}, {6, 2, 2, 1}}));
+            (std::vector<TSeriesLine>{{2, {1, 0, 0}}, {3, {2, 2, 1}}, {4, {2, 2, 1}}, {5, {1, 0, 0}}, {6, {2, 2, 1}}}));
 
   const std::vector<TDistribution> distributions = ReadDistributionFile(dir.Name("OutDistribution.txt"));
   ASSERT_EQ(distributions.size(), 3u);
@@ -86,7 +89,7 @@ TEST(ResultFiles, ForeignFilesNameTheLineThatCannotBeRead) {
       {header + "5\t2\t2\t1\r\n5\t2\t2\t1\r\n", "Line 3 is not a line of a series file"},
       {header + "5\t2\t2\t1\r\n6\t2\t2\t1\r\n4\t2\t2\t1\r\n", "Line 4 is not a line of a series file"},
       // No series line is that long, with or without its line end.
-      {header + "5\t2\t2\t1." + std::string(5000, '5') + "\r\n", "Line 2 is not a line of a series file"},
+      {header + "5\t2\t2\t1." + std::string(9000, '5') + "\r\n", "Line 2 is not a line of a series file"},
       {header + "5\t2\t2\t1." + std::string(3 << 20, '5'), "Line 2 is not a line of a series file"},
   };
   test::TTempDir dir;
@@ -134,7 +137,7 @@ TEST(ResultFiles, CutFilesAreRefusedOrTheirUnfinishedLineLeftOut) {
     test::WriteBytes(dir / "s.txt", header + "2\t2\t2\t1\r\n3\t2\t66\t1\r\n" + tail);
     const TSeries series = TSeries::Read(dir.Name("s.txt"));
     EXPECT_TRUE(series.UnfinishedLineLeftOut()) << tail;
-    EXPECT_EQ(AllLines(series), (std::vector<TSeriesLine>{{2, 2, 2, 1}, {3, 2, 66, 1}})) << tail;
+    EXPECT_EQ(AllLines(series), (std::vector<TSeriesLine>{{2, {2, 2, 1}}, {3, {2, 66, 1}}})) << tail;
   }
 
   test::WriteBytes(dir / "a.txt", "\xEF\xBB\xBF" "File Name\tA\tB\tC\tD\r\nx\t3\t1\t1\t0");
@@ -290,10 +293,10 @@ TEST(Axis, NiceTicksForRangesOfEverySize) {
 TEST(Axis, LabelsNeverTouchEvenWhenSmall) {
   std::vector<TSeriesLine> lines;
   for (std::uint64_t k = 0; k < 2000; ++k) {
-    lines.push_back({115293855 + k * 1000, static_cast<std::uint32_t>(4000 + k % 97), static_cast<std::uint32_t>(k % 13),
-                     4.29263 + static_cast<double>(k % 7) / 100});
+    lines.push_back({115293855 + k * 1000, {static_cast<double>(4000 + k % 97), static_cast<double>(k % 13),
+                                            4.29263 + static_cast<double>(k % 7) / 100}});
   }
-  const TSeries data = TSeries::FromLines(lines);
+  const TSeries data = TSeries::FromLines(kThree, lines);
   for (const auto& [width, height] : std::vector<std::pair<double, double>>{{160, 120}, {300, 200}, {1600, 1000}}) {
     const TScene scene = BuildSeriesScene(data, static_cast<double>(data.FirstToken()),
                                           static_cast<double>(data.LastToken()), width, height, {});

@@ -29,7 +29,7 @@ struct TRandomSeries {
       const auto types = static_cast<std::uint32_t>(random() % 1000);
       const auto hapax = static_cast<std::uint32_t>(random() % 700);
       const std::uint64_t thousandths = random() % 100000;
-      lines.push_back({token, types, hapax, static_cast<double>(thousandths) / 1000});
+      lines.push_back({token, {static_cast<double>(types), static_cast<double>(hapax), static_cast<double>(thousandths) / 1000}});
       char entropy[32];
       std::snprintf(entropy, sizeof entropy, "%llu,%03llu", static_cast<unsigned long long>(thousandths / 1000),
                     static_cast<unsigned long long>(thousandths % 1000));
@@ -44,15 +44,12 @@ TMeasureColumns ReferenceColumns(const std::vector<TSeriesLine>& lines, std::siz
                                  std::uint64_t offset, double from, double to, std::size_t count) {
   const TColumnMap map(from, to, count);
   WidenRange(from, to);
-  TMeasureColumns out;
-  for (auto& ranges : out) ranges.assign(map.Count(), {});
+  TMeasureColumns out(3, std::vector<TColumnRange>(map.Count()));
   for (std::size_t k = begin; k < end; ++k) {
     const double x = static_cast<double>(lines[k].token - offset);
     if (x < from || x > to) continue;
     const std::size_t c = map.Of(x);
-    out[0][c].Widen(lines[k].types, lines[k].types);
-    out[1][c].Widen(lines[k].hapax, lines[k].hapax);
-    out[2][c].Widen(lines[k].entropy, lines[k].entropy);
+    for (std::size_t m = 0; m < 3; ++m) out[m][c].Widen(lines[k].values[m], lines[k].values[m]);
   }
   return out;
 }
@@ -79,7 +76,7 @@ TEST(Series, ColumnsAreExactHeldOrReadBack) {
   test::TTempDir dir;
   test::WriteBytes(dir / "s.txt", want.text);
   const TSeries held = TSeries::Read(dir.Name("s.txt"));
-  const TSeries readBack = TSeries::Read(dir.Name("s.txt"), {}, {0, 64});
+  const TSeries readBack = TSeries::Read(dir.Name("s.txt"), {}, {0, 64 * TSeries::BlockBytes(3)});
   ASSERT_TRUE(held.LinesInMemory());
   ASSERT_FALSE(readBack.LinesInMemory());
   EXPECT_EQ(readBack.LinesPerBlock(), 4096u) << "200,000 lines in at most 64 blocks";
@@ -110,7 +107,7 @@ TEST(Series, LinesReadBackAreTheFilesLines) {
   const TRandomSeries want(50000, 3);
   test::TTempDir dir;
   test::WriteBytes(dir / "s.txt", want.text);
-  const TSeries series = TSeries::Read(dir.Name("s.txt"), {}, {1000, 16});
+  const TSeries series = TSeries::Read(dir.Name("s.txt"), {}, {1000 * 32, 16 * TSeries::BlockBytes(3)});
   ASSERT_FALSE(series.LinesInMemory());
   EXPECT_EQ(series.Size(), want.lines.size());
   EXPECT_EQ(series.FirstToken(), want.lines.front().token);
@@ -124,7 +121,7 @@ TEST(Series, LinesReadBackAreTheFilesLines) {
   EXPECT_EQ(series.LowerBound(0), 0u);
   EXPECT_EQ(series.LowerBound(want.lines.back().token + 1), want.lines.size());
   // Whatever its length, it holds its blocks and one block's lines.
-  EXPECT_LE(series.MemoryBytes(), 16 * sizeof(TSeriesBlock) + 2 * 4096 * sizeof(TSeriesLine));
+  EXPECT_LE(series.MemoryBytes(), 16 * TSeries::BlockBytes(3) + 2 * 4096 * 32);
 }
 
 // A series file changed after it was read is not read back as the same
@@ -157,7 +154,7 @@ TEST(Series, AFileChangedSinceItWasReadIsAnError) {
   for (const auto& c : cases) {
     test::TTempDir dir;
     test::WriteBytes(dir / "s.txt", want.text);
-    const TSeries series = TSeries::Read(dir.Name("s.txt"), {}, {0, 16});
+    const TSeries series = TSeries::Read(dir.Name("s.txt"), {}, {0, 16 * TSeries::BlockBytes(3)});
     c.change(dir / "s.txt", want.text);
     try {
       const TSeriesLine line = series.Line(19999);
@@ -172,7 +169,7 @@ TEST(Series, AFileChangedSinceItWasReadIsAnError) {
   }
   test::TTempDir dir;
   test::WriteBytes(dir / "s.txt", want.text);
-  const TSeries series = TSeries::Read(dir.Name("s.txt"), {}, {0, 16});
+  const TSeries series = TSeries::Read(dir.Name("s.txt"), {}, {0, 16 * TSeries::BlockBytes(3)});
   std::filesystem::remove(dir / "s.txt");
   EXPECT_THROW(series.Columns(0, 1e12, 100), TError) << "removed";
 }

@@ -681,7 +681,7 @@ class WindowsTest : public QObject {
     std::vector<std::uint32_t> types;
     for (std::size_t k = 0; k < charts->Series().Size(); ++k) {
       tokens.push_back(charts->Series().Line(k).token);
-      types.push_back(charts->Series().Line(k).types);
+      types.push_back(charts->Series().Line(k).values[0]);
     }
     QVERIFY(tokens == (std::vector<std::uint64_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     QVERIFY(types == (std::vector<std::uint32_t>{1, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2}));
