@@ -90,11 +90,11 @@ std::vector<TDistribution> ReadDistributionFile(std::u16string_view name) {
     for (std::string_view field : fields) {
       bool ok;
       if (place == 1) {
-        double value;
+        double value = 0;
         ok = ParseResultReal(field, value);
         distribution.values.push_back(value);
       } else {
-        std::uint64_t count;
+        std::uint64_t count = 0;
         ok = ParseWhole(field, count);
         distribution.counts.push_back(count);
       }
@@ -111,14 +111,15 @@ std::vector<TDistribution> ReadDistributionFile(std::u16string_view name) {
   return distributions;
 }
 
-std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name) {
+std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name, std::size_t fieldCount) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string_view> fields;
   TInputFile file(name, TInputKind::RegularFile);
   const TLinesRead read = ForEachLine(file, name, {}, kLongestLine, "an averages file",
                                       [&](std::string_view line, std::uint64_t number, std::uint64_t) {
     Fields(line, fields);
-    if (fields.size() != 5) throw BadLine(name, number, "an averages file");
+    if (number == 1 && fieldCount == 0) fieldCount = std::max<std::size_t>(fields.size(), 3);
+    if (fields.size() != fieldCount) throw BadLine(name, number, "an averages file");
     rows.emplace_back(fields.begin(), fields.end());
   });
   if (read.unfinished) throw BadLine(name, read.lines + 1, "an averages file");

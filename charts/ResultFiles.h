@@ -21,8 +21,10 @@ struct TDistribution {
 };
 std::vector<TDistribution> ReadDistributionFile(std::u16string_view name);
 
-// The averages file as rows of fields (the header row first), UTF-8.
-std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name);
+// The averages file as rows of fields (the header row first), UTF-8; each
+// row has `fields` fields, or as many as the header when that is 0 (the
+// measures' means).
+std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name, std::size_t fields = 5);
 
 // A real as the result files write it: digits with any decimal separator
 // of up to four bytes, and an optional exponent "E-5". False when `text`

@@ -76,6 +76,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const TError&) {
   }
   try {
+    // The same bytes as a measures file: any number of values, N/A among them.
+    const TSeries measures = TSeries::ReadMeasures(name);
+    const TSeries readBack = TSeries::ReadMeasures(name, {}, {0, 2 * TSeries::BlockBytes(measures.Names().size())});
+    Check(readBack.Size() == measures.Size() && !measures.Names().empty());
+    for (std::size_t k = 0; k < measures.Size(); ++k) Check(readBack.Line(k) == measures.Line(k));
+    if (measures.Size() > 0) {
+      const double first = static_cast<double>(measures.FirstToken());
+      const double last = static_cast<double>(measures.LastToken());
+      const TMeasureColumns held = measures.Columns(first, last, 31);
+      const TMeasureColumns back = readBack.Columns(first, last, 31);
+      for (std::size_t m = 0; m < held.size(); ++m) {
+        for (std::size_t c = 0; c < held[m].size(); ++c) {
+          Check(held[m][c].any == back[m][c].any && (!held[m][c].any || (held[m][c].min == back[m][c].min &&
+                                                                          held[m][c].max == back[m][c].max)));
+        }
+      }
+      BuildSeriesScene(measures, first, last, 640, 480, {});
+    }
+  } catch (const TError&) {
+  }
+  try {
     const auto distributions = ReadDistributionFile(name);
     Check(distributions.size() == 3);
     // Only a file that ends its ninth line is whole.

@@ -23,6 +23,7 @@
 #include <QRubberBand>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -112,11 +113,18 @@ void TSeriesView::ResetZoom() {
 
 void TSeriesView::ZoomTo(double from, double to) {
   if (!(to - from >= 2)) return;  // closer than a window or two shows nothing more
+  if (from == from_ && to == to_) return;
   from_ = from;
   to_ = to;
   viewSceneValid_ = false;
   ClearReadOut();
   update();
+  emit rangeChanged(from_, to_);
+}
+
+int TSeriesView::PanelsHeight() const {
+  const std::size_t panels = data_ != nullptr ? data_->Names().size() : 3;
+  return static_cast<int>(panels) * 110 + 80;
 }
 
 void TSeriesView::ClearReadOut() {
@@ -334,6 +342,22 @@ TChartsWindow::TChartsWindow() {
   Tabs->addTab(AveragesTable, "Averages");
   ByTextView = new TByTextView(Tabs);
   Tabs->addTab(ByTextView, "By text");
+  MeasuresTab = new QWidget(Tabs);
+  auto* measuresLayout = new QVBoxLayout(MeasuresTab);
+  measuresLayout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(MeasuresTab);
+  scroll->setWidgetResizable(true);
+  MeasuresView = new TSeriesView(scroll);
+  MeasuresView->setObjectName("MeasuresView");
+  scroll->setWidget(MeasuresView);
+  measuresLayout->addWidget(scroll, 1);
+  MeasureMeansTable = new QTableWidget(MeasuresTab);
+  MeasureMeansTable->setObjectName("MeasureMeans");
+  MeasureMeansTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MeasureMeansTable->setMaximumHeight(130);
+  measuresLayout->addWidget(MeasureMeansTable);
+  Tabs->addTab(MeasuresTab, "Measures");
+  Tabs->setTabVisible(Tabs->indexOf(MeasuresTab), false);
   layout->addWidget(Tabs, 1);
   ReadOutLabel = new QLabel(this);
   layout->addWidget(ReadOutLabel);
@@ -354,6 +378,14 @@ TChartsWindow::TChartsWindow() {
   buttons->addWidget(ExportButton);
   layout->addLayout(buttons);
   connect(ResetZoomButton, &QPushButton::clicked, SeriesView, &TSeriesView::ResetZoom);
+  connect(ResetZoomButton, &QPushButton::clicked, MeasuresView, &TSeriesView::ResetZoom);
+  // The series and the measures share their token axis: a zoom in one is a
+  // zoom in the other.
+  connect(SeriesView, &TSeriesView::rangeChanged, MeasuresView, &TSeriesView::ZoomTo);
+  connect(MeasuresView, &TSeriesView::rangeChanged, SeriesView, &TSeriesView::ZoomTo);
+  connect(MeasuresView, &TSeriesView::readOut, ReadOutLabel, &QLabel::setText);
+  connect(Tabs, &QTabWidget::currentChanged, MeasuresView, &TSeriesView::ClearReadOut);
+  connect(BothPassesBox, &QCheckBox::toggled, MeasuresView, &TSeriesView::ShowBothPasses);
   connect(ExportButton, &QPushButton::clicked, this, &TChartsWindow::ExportClick);
   connect(SeriesView, &TSeriesView::readOut, ReadOutLabel, &QLabel::setText);
   // The read-out speaks of the series only.
@@ -474,7 +506,7 @@ void TChartsWindow::UpdateCurves() {
   ByTextView->SetCurves(std::move(curves));
 }
 
-TSeries TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
+TSeries TChartsWindow::ReadSeriesInBackground(const std::u16string& name, bool measures) {
   // The reading goes on on a thread of its own while this one keeps the
   // windows drawn and shows its progress, with Cancel, after half a second.
   struct TShared {
@@ -491,13 +523,14 @@ TSeries TChartsWindow::ReadSeriesInBackground(const std::u16string& name) {
       return !shared.cancel.load(std::memory_order_relaxed);
     };
     try {
-      shared.data = TSeries::Read(name, TReadBytes::Of(onRead));
+      shared.data = measures ? TSeries::ReadMeasures(name, TReadBytes::Of(onRead))
+                             : TSeries::Read(name, TReadBytes::Of(onRead));
     } catch (...) {
       shared.failure = std::current_exception();
     }
     end.Finish();
   });
-  QProgressDialog progress("Reading the series...", "Cancel", 0, 1000, this);
+  QProgressDialog progress(measures ? "Reading the measures..." : "Reading the series...", "Cancel", 0, 1000, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
   // The bar counts thousandths of the file.
@@ -519,14 +552,17 @@ void TChartsWindow::Load(const QString& stem) {
   QStringList problems;
   const std::u16string base = stem.toStdU16String();
   series_ = {};
+  measures_ = {};
   distributions_.clear();
   averages_.clear();
   stem_ = stem;
   SeriesView->SetData(&series_, {});
+  MeasuresView->SetData(&measures_, {});
+  Tabs->setTabVisible(Tabs->indexOf(MeasuresTab), false);
   ByTextView->SetCurves({});
   DistributionView->SetData(&distributions_);
-  AveragesTable->clear();
-  AveragesTable->setRowCount(0);
+  FillTable(AveragesTable, {});
+  FillTable(MeasureMeansTable, {});
   Messages->hide();
   setWindowTitle("Charts - " + QFileInfo(stem).fileName());
   if (!QFileInfo::exists(QString::fromStdU16String(base + kSeriesSuffix))) {
@@ -588,19 +624,53 @@ void TChartsWindow::Load(const QString& stem) {
                       averages_.empty() ? 0 : FirstPassEnd(averages_));
   UpdateCurves();
   DistributionView->SetData(&distributions_);
-  AveragesTable->setRowCount(averages_.empty() ? 0 : static_cast<int>(averages_.size()) - 1);
-  AveragesTable->setColumnCount(averages_.empty() ? 0 : static_cast<int>(averages_.front().size()));
-  for (std::size_t r = 0; r < averages_.size(); ++r) {
-    for (std::size_t c = 0; c < averages_[r].size(); ++c) {
-      const QString text = QString::fromStdString(averages_[r][c]);
+  FillTable(AveragesTable, averages_);
+
+  // The measures, when the run computed any.
+  const std::u16string measuresName = base + kMeasuresSuffix;
+  std::vector<std::vector<std::string>> means;
+  const bool hasMeasures = QFileInfo::exists(QString::fromStdU16String(measuresName));
+  if (hasMeasures) {
+    bool cancelled = false;
+    attempt(measuresName, [&] {
+      try {
+        measures_ = ReadSeriesInBackground(measuresName, true);
+      } catch (const TError& error) {
+        if (!error.IsStop()) throw;
+        cancelled = true;
+      }
+    });
+    if (cancelled) problems << "Reading the measures was cancelled.";
+    if (measures_.UnfinishedLineLeftOut()) {
+      problems << QString("The last line of the measures was not finished and was left out: %1 lines read.")
+                      .arg(measures_.Size());
+    }
+    attempt(base + kMeasuresAverageSuffix, [&] { means = ReadAveragesFile(base + kMeasuresAverageSuffix, 0); });
+    Messages->setText(problems.join("\n"));
+    Messages->setVisible(!problems.isEmpty());
+  }
+  MeasuresView->SetData(&measures_, averages_.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages_),
+                        averages_.empty() ? 0 : FirstPassEnd(averages_));
+  MeasuresView->setMinimumHeight(MeasuresView->PanelsHeight());
+  FillTable(MeasureMeansTable, means);
+  Tabs->setTabVisible(Tabs->indexOf(MeasuresTab), hasMeasures);
+}
+
+void TChartsWindow::FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows) {
+  table->clear();
+  table->setRowCount(rows.empty() ? 0 : static_cast<int>(rows.size()) - 1);
+  table->setColumnCount(rows.empty() ? 0 : static_cast<int>(rows.front().size()));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const QString text = QString::fromStdString(rows[r][c]);
       if (r == 0) {
-        AveragesTable->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(text));
+        table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(text));
       } else {
-        AveragesTable->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(text));
+        table->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(text));
       }
     }
   }
-  AveragesTable->resizeColumnsToContents();
+  table->resizeColumnsToContents();
 }
 
 bool TChartsWindow::Export(const QString& path) {
@@ -609,6 +679,7 @@ bool TChartsWindow::Export(const QString& path) {
   try {
     scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
             : Tabs->currentWidget() == ByTextView     ? ByTextView->Scene(width, height)
+            : Tabs->currentWidget() == MeasuresTab    ? MeasuresView->Scene(width, height)
                                                       : SeriesView->Scene(width, height);
   } catch (const TError& error) {
     Messages->setText(QString::fromStdString(ErrorForDisplay(error)));

@@ -52,12 +52,16 @@ class TSeriesView : public QWidget {
   double From() const { return from_; }
   double To() const { return to_; }
   void ZoomTo(double from, double to);
+  // The lowest height that gives each panel room enough.
+  int PanelsHeight() const;
   TScene Scene(double width, double height) const;
   // The read-out of the window nearest to the token at `x` (pixels).
   QString ReadOut(int x) const;
 
  signals:
   void readOut(const QString& text);
+  // The visible token range changed (zoom, reset, new data).
+  void rangeChanged(double from, double to);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -153,6 +157,7 @@ class TChartsWindow : public QWidget {
   bool Export(const QString& path);
 
   const TSeries& Series() const { return series_; }
+  const TSeries& Measures() const { return measures_; }
   const std::vector<TDistribution>& Distributions() const { return distributions_; }
 
   QLabel* Messages;
@@ -165,6 +170,11 @@ class TChartsWindow : public QWidget {
   TSeriesView* SeriesView;
   TDistributionView* DistributionView;
   TByTextView* ByTextView;
+  // The chosen measures along the text, when a measures file sits beside
+  // the series, and their per-file means.
+  QWidget* MeasuresTab;
+  TSeriesView* MeasuresView;
+  QTableWidget* MeasureMeansTable;
   QPushButton* CompareButton;
   QPushButton* ClearCompareButton;
   QTableWidget* AveragesTable;
@@ -177,11 +187,13 @@ class TChartsWindow : public QWidget {
   void ExportClick();
   // The series read on a worker thread, the window drawn meanwhile, with a
   // progress bar and Cancel (TError::Stopped); throws what the reading does.
-  TSeries ReadSeriesInBackground(const std::u16string& name);
+  TSeries ReadSeriesInBackground(const std::u16string& name, bool measures = false);
   // The stem of a series file the user chooses; empty (said why) if none.
   QString ChooseStem();
   void FillRecent();
   void Remember(const QString& stem);
+  // Rows of fields, the header first, as a table.
+  static void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows);
   // `text` instead of the charts, or the charts when it is empty.
   void ShowEmpty(const QString& text);
 
@@ -189,6 +201,7 @@ class TChartsWindow : public QWidget {
   void UpdateCurves();
 
   TSeries series_;
+  TSeries measures_;
   std::vector<TDistribution> distributions_;
   std::vector<std::vector<std::string>> averages_;
   QString stem_;

@@ -499,6 +499,54 @@ class WindowsTest : public QObject {
   // Open takes a chosen series file and finds the files beside it; the
   // sets opened are offered again, newest first; a file that is no series
   // file is named.
+  // The Measures tab shows only for a set with a measures file: it reads
+  // the known file back (its values, N/A left out of the chart, the per-file
+  // means as a table), zooms with the series and exports.
+  void chartsShowTheMeasures() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "a.txt", "a b c a b");
+    TRunSettings settings;
+    settings.Format = THow::JWhiteSpaces;
+    settings.LagLength = 2;
+    settings.FileList = {(dir / "a.txt").u16string()};
+    settings.OutputStem = (dir / "plain").u16string();
+    RunProcessing(settings);
+    settings.OutputStem = (dir / "rich").u16string();
+    std::string unknown;
+    QVERIFY(ParseMeasureList("ttr,michea", settings.Measures, unknown));
+    RunProcessing(settings);
+    // Windows of "a b c a b" twice: "a b" "b c" "c a" "a b" "b a" ...: V = 2 throughout, V2 = 0.
+    const std::string start = "Number of Tokens\tType-Token Ratio\tMich\xC3\xA9" "a's M\r\n2\t1\tN/A\r\n3\t1\tN/A\r\n";
+    QCOMPARE(test::ReadBytes(dir / "rich-Measures.txt").substr(0, start.size()), start);
+
+    TChartsWindow charts;
+    charts.resize(900, 680);
+    charts.show();
+    charts.Load(QString::fromStdString((dir / "plain").string()));
+    QVERIFY(!charts.Tabs->isTabVisible(charts.Tabs->indexOf(charts.MeasuresTab)));
+    charts.Load(QString::fromStdString((dir / "rich").string()));
+    QVERIFY(charts.Messages->isHidden());
+    QVERIFY(charts.Tabs->isTabVisible(charts.Tabs->indexOf(charts.MeasuresTab)));
+    QCOMPARE(charts.Measures().Size(), std::size_t{9});
+    QCOMPARE(charts.Measures().Names(), (std::vector<std::string>{"Type-Token Ratio", "Mich\xC3\xA9" "a's M"}));
+    QCOMPARE(charts.MeasureMeansTable->rowCount(), 1);
+    QCOMPARE(charts.MeasureMeansTable->columnCount(), 4);
+    QCOMPARE(charts.MeasureMeansTable->item(0, 2)->text(), QString("1"));
+    QCOMPARE(charts.MeasureMeansTable->item(0, 3)->text(), QString("N/A"));
+
+    charts.Tabs->setCurrentWidget(charts.MeasuresTab);
+    const TScene scene = charts.MeasuresView->Scene(640, 480);
+    QCOMPARE(static_cast<int>(scene.polylines.size()), 1);  // Michéa's M is N/A throughout
+    QVERIFY(charts.MeasuresView->ReadOut(static_cast<int>(SeriesPlotLeft())).startsWith(
+        QString::fromUtf8("Tokens 2   Type-Token Ratio 1   Mich\u00E9a's M N/A")));
+    charts.SeriesView->ZoomTo(3, 5);
+    QCOMPARE(charts.MeasuresView->From(), 3.0);
+    QCOMPARE(charts.MeasuresView->To(), 5.0);
+    const QString svg = QString::fromStdString((dir / "m.svg").string());
+    QVERIFY(charts.Export(svg));
+    QVERIFY(test::ReadBytes(dir / "m.svg").find("Type-Token Ratio") != std::string::npos);
+  }
+
   void chartsOpenAnyResults() {
     test::TTempDir dir;
     test::WriteBytes(dir / "a.txt", "a b c a b");
