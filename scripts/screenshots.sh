@@ -27,6 +27,11 @@ cp tests/data/mixed.txt tests/data/fields.txt "$work/"
 
 start_xvfb 1280x1024x24
 export QT_QPA_PLATFORM=xcb
+# The program's settings in a folder of this session's own, with measures
+# already chosen as a user would have chosen them the last time.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/Lexaret"
+printf '[run]\nmeasures=ttr, maas, honore, yule, herdan-vm, hdd\n' > "$XDG_CONFIG_HOME/Lexaret/Lexaret.conf"
 (cd "$work" && exec "$root/build/ui/lexaret" > "$work/app.log" 2>&1) &
 app=$!
 main=$(find_window Lexaret 30) || fail "no main window"
@@ -49,6 +54,14 @@ xdotool key --window "$progress" Escape
 stopped=$(find_window Lexaret 20 && true)
 sleep 1
 xdotool key Return
+sleep 1
+
+# The measures dialog, as the Measures button opens it; Esc keeps the choice.
+xdotool mousemove $((mainX + 229)) $((mainY + 596)) click 1
+dialog=$(find_window Measures 10) || fail "no measures dialog"
+sleep 1
+import -window "$dialog" docs/measures-dialog.png
+xdotool key Escape
 sleep 1
 
 # The real texts, in the standard format, lag 100.
@@ -101,5 +114,9 @@ cp "$work/chart.png" docs/exported-chart.png
 xdotool mousemove $((X + 335)) $((Y + 54)) click 1
 sleep 1
 import -window "$charts" docs/charts-by-text.png
+# Measures: the fifth tab.
+xdotool mousemove $((X + 410)) $((Y + 54)) click 1
+sleep 1
+import -window "$charts" docs/charts-measures.png
 ls -la docs/progress-dialog.png docs/charts-window.png docs/charts-zoomed.png docs/exported-chart.png \
-  docs/charts-by-text.png
+  docs/charts-by-text.png docs/measures-dialog.png docs/charts-measures.png
