@@ -19,6 +19,7 @@ find "$stage" -name '*.exe' -o -name '*.dll' | while read -r binary; do
   x86_64-w64-mingw32-strip --strip-unneeded "$binary"
 done
 sed 's/$/\r/' packaging/README-windows.txt > "$stage/README.txt"
+sed 's/$/\r/' docs/measures.md > "$stage/measures.md"
 rm -f "dist/$name.zip"
 (cd build-windows/package && zip -q -r "../../dist/$name.zip" "$name")
 echo "dist/$name.zip"
