@@ -221,6 +221,7 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   tracker.progress.entriesDone = 0;
   tracker.progress.entry = 0;
   tracker.Report();
+  sarvent.EndMeasureMeans();
   watch.StartSecondPass();
   watch.EndSecondPass(sarvent.TokenizeListOfFiles(settings.FileList));
   tracker.progress.entriesDone = settings.FileList.size();

@@ -18,15 +18,10 @@ void TExactSum::Add(double value) {
   const auto d0 = static_cast<std::int64_t>(static_cast<std::uint32_t>(shifted));
   const auto d1 = static_cast<std::int64_t>(static_cast<std::uint32_t>(shifted >> 32));
   const auto d2 = static_cast<std::int64_t>(static_cast<std::uint32_t>(shifted >> 64));
-  if (bits >> 63) {
-    limb_[at] -= d0;
-    limb_[at + 1] -= d1;
-    limb_[at + 2] -= d2;
-  } else {
-    limb_[at] += d0;
-    limb_[at + 1] += d1;
-    limb_[at + 2] += d2;
-  }
+  const std::int64_t sign = 1 - 2 * static_cast<std::int64_t>(bits >> 63);  // no branch on the sign
+  limb_[at] += sign * d0;
+  limb_[at + 1] += sign * d1;
+  limb_[at + 2] += sign * d2;
   if (++sinceCarry_ == (1u << 30)) Carry();
 }
 

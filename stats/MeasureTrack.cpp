@@ -167,6 +167,7 @@ void TMeasureTrack::Clear() {
   writer_->Recreate();
   WriteHeader();
   ExportMeansAndResetThem();
+  meansWanted_ = true;
 }
 
 }  // namespace lexaret

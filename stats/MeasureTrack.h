@@ -32,8 +32,11 @@ class TMeasureTrack {
   // inside the file).
   void OnWindow(std::uint64_t token, const TWindowCounts& window, bool writeLine, bool inFile) {
     if (writeLine) WriteLine(token, window);
-    if (inFile) AddToMeans(window);
+    if (inFile && meansWanted_) AddToMeans(window);
   }
+  // Whether the means are still to be exported: the second pass's are
+  // never written, so they need not be summed.
+  void SetMeansWanted(bool wanted) { meansWanted_ = wanted; }
   // "File Name<TAB>Number Of Tokens<TAB>" and the chosen measures' names.
   std::string MeansHeader() const;
   // The means of the windows since the last call (UTF-8, TAB-separated, N/A
@@ -55,6 +58,7 @@ class TMeasureTrack {
   std::unique_ptr<TSeriesWriter> writer_;
   TLocaleRef locale_;
   std::uint32_t lag_;
+  bool meansWanted_ = true;
 
   // The current file's sums. Measures of V alone: how many windows had
   // each V (from leastTypes_ to mostTypes_), evaluated at the file's end.

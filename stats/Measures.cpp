@@ -1,8 +1,7 @@
-// Where a formula subtracts nearly equal quantities it is rewritten so that
-// the subtraction is exact: 1 - V1/V as (V - V1)/V, S2/N^2 - 1/V as
-// (V S2 - N^2)/(V N^2) in 128-bit integers, ln N - ln V in double-double.
-// Everything else is a few correctly rounded IEEE operations on exact
-// integers or on correctly rounded logarithms.
+// The measures of V and N alone, tabled by V: differences of logarithms
+// (ln N - ln V) and logarithms of logarithms in double-double, so that no
+// digits are lost when V is close to N; Brunet's W through the double-double
+// exponential.
 #include "stats/Measures.h"
 
 #include <cmath>
@@ -43,11 +42,6 @@ constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
 TDD LnOf(TDD x) { return Add(detail::NaturalLogDD(x.hi), TDD{x.lo / x.hi, 0}); }
 
 double Round(TDD x) { return x.hi + x.lo; }
-
-// (V S2 - N^2): at least 0 (Cauchy-Schwarz), exact.
-unsigned __int128 Spread(std::uint64_t lag, const TWindowCounts& w) {
-  return static_cast<unsigned __int128>(w.types) * w.squares - static_cast<unsigned __int128>(lag) * lag;
-}
 
 }  // namespace
 
@@ -141,47 +135,13 @@ double TMeasureValues::ComputeOfTypes(TMeasure measure, std::uint64_t types) con
   }
 }
 
-double TMeasureValues::Value(TMeasure measure, const TWindowCounts& w) {
-  if (OfTypesOnly(measure)) return OfTypes(measure, w.types);
-  const double v = static_cast<double>(w.types);
-  const std::uint64_t n = lag_;
-  switch (measure) {
-    case TMeasure::kSichel: return static_cast<double>(w.dislegomena) / v;
-    case TMeasure::kMichea: return w.dislegomena == 0 ? kNotAvailable : v / static_cast<double>(w.dislegomena);
-    case TMeasure::kHonore:
-      // 100 ln N V / (V - V1): the difference exact in integers.
-      return w.hapax == w.types ? kNotAvailable : 100 * lnN_ * v / static_cast<double>(w.types - w.hapax);
-    case TMeasure::kEvenness: {
-      if (w.types <= 1) return kNotAvailable;
-      if (log2Types_.size() <= w.types && w.types < kTabled) log2Types_.resize(w.types + 1, 0);
-      double log2V;
-      if (w.types < kTabled) {
-        double& cached = log2Types_[w.types];
-        if (cached == 0) cached = Round(Multiply(detail::NaturalLogDD(v), 1.4426950408889634));
-        log2V = cached;
-      } else {
-        log2V = Round(Multiply(detail::NaturalLogDD(v), 1.4426950408889634));
-      }
-      return w.entropy / log2V;
-    }
-    // Integers exact up to the last step, then a few correctly rounded
-    // operations: within a few units of the last place.
-    case TMeasure::kYule:
-      return 1e4 * static_cast<double>(w.squares - n) / static_cast<double>(n * n);
-    case TMeasure::kSimpson:
-      return n <= 1 ? kNotAvailable : static_cast<double>(w.squares - n) / static_cast<double>(n * (n - 1));
-    case TMeasure::kHerdanVm:
-      return std::sqrt(static_cast<double>(Spread(n, w)) /
-                       static_cast<double>(static_cast<unsigned __int128>(w.types) * (n * n)));
-    case TMeasure::kJarvis:
-      return w.types <= 1 ? kNotAvailable
-                          : std::sqrt(static_cast<double>(Spread(n, w)) /
-                                      static_cast<double>(static_cast<unsigned __int128>(w.types) * (w.types - 1)));
-    case TMeasure::kHdd:
-      return lag_ < kHddSample ? kNotAvailable : static_cast<double>(w.hdd) * 0x1p-64 / 42;
-    default:
-      return kNotAvailable;
+double TMeasureValues::Log2OfTypes(std::uint64_t types) {
+  const double log2V = Round(Multiply(detail::NaturalLogDD(static_cast<double>(types)), 1.4426950408889634));
+  if (types < kTabled) {
+    if (log2Types_.size() <= types) log2Types_.resize(types + 1, 0);
+    log2Types_[types] = log2V;
   }
+  return log2V;
 }
 
 unsigned __int128 HddTerm(std::uint32_t lag, std::uint32_t count) {

@@ -9,7 +9,9 @@
 // within about 1e-15 of the formula evaluated exactly.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +62,8 @@ struct TWindowCounts {
 class TMeasureValues {
  public:
   explicit TMeasureValues(std::uint32_t lag);
-  // The measure's value, or NaN where it is undefined (N/A).
+  // The measure's value, or NaN where it is undefined (N/A). Inline: the
+  // per-file means evaluate some of them at every window.
   double Value(TMeasure measure, const TWindowCounts& window);
   // True for the measures that depend on N and V alone.
   static bool OfTypesOnly(TMeasure measure) { return static_cast<int>(measure) <= static_cast<int>(TMeasure::kBrunet); }
@@ -69,6 +72,8 @@ class TMeasureValues {
 
  private:
   double ComputeOfTypes(TMeasure measure, std::uint64_t types) const;
+  // log2 V for evenness, tabled like OfTypes.
+  double Log2OfTypes(std::uint64_t types);
 
   std::uint32_t lag_;
   double lnN_, lnLnN_;
@@ -79,6 +84,56 @@ class TMeasureValues {
   // log2 V for evenness, the same way.
   std::vector<double> log2Types_;
 };
+
+namespace detail {
+// A 128-bit integer as the nearest double; the common case below 2^64
+// without the slow general conversion.
+inline double ToDouble(unsigned __int128 value) {
+  return (value >> 64) == 0 ? static_cast<double>(static_cast<std::uint64_t>(value)) : static_cast<double>(value);
+}
+}  // namespace detail
+
+// Where a formula subtracts nearly equal quantities it is rewritten so that
+// the subtraction is exact: 1 - V1/V as (V - V1)/V, S2/N^2 - 1/V as
+// (V S2 - N^2)/(V N^2) in 128-bit integers (V S2 >= N^2 by Cauchy-Schwarz).
+// The rest: integers exact up to the last step, then a few correctly
+// rounded operations, within a few units of the last place.
+inline double TMeasureValues::Value(TMeasure measure, const TWindowCounts& w) {
+  constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
+  if (OfTypesOnly(measure)) return OfTypes(measure, w.types);
+  const double v = static_cast<double>(w.types);
+  const std::uint64_t n = lag_;
+  switch (measure) {
+    case TMeasure::kSichel: return static_cast<double>(w.dislegomena) / v;
+    case TMeasure::kMichea: return w.dislegomena == 0 ? kNotAvailable : v / static_cast<double>(w.dislegomena);
+    case TMeasure::kHonore:
+      return w.hapax == w.types ? kNotAvailable : 100 * lnN_ * v / static_cast<double>(w.types - w.hapax);
+    case TMeasure::kEvenness:
+      if (w.types <= 1) return kNotAvailable;
+      return w.entropy / (w.types < log2Types_.size() && log2Types_[w.types] != 0 ? log2Types_[w.types]
+                                                                                  : Log2OfTypes(w.types));
+    case TMeasure::kYule:
+      return 1e4 * static_cast<double>(w.squares - n) / static_cast<double>(n * n);
+    case TMeasure::kSimpson:
+      return n <= 1 ? kNotAvailable : static_cast<double>(w.squares - n) / static_cast<double>(n * (n - 1));
+    case TMeasure::kHerdanVm:
+    case TMeasure::kJarvis: {
+      // (V S2 - N^2) / (V N^2), or / (V (V - 1)).
+      const unsigned __int128 spread =
+          static_cast<unsigned __int128>(w.types) * w.squares - static_cast<unsigned __int128>(n) * n;
+      if (measure == TMeasure::kHerdanVm) {
+        return std::sqrt(detail::ToDouble(spread) / detail::ToDouble(static_cast<unsigned __int128>(w.types) * (n * n)));
+      }
+      if (w.types <= 1) return kNotAvailable;
+      return std::sqrt(detail::ToDouble(spread) /
+                       detail::ToDouble(static_cast<unsigned __int128>(w.types) * (w.types - 1)));
+    }
+    case TMeasure::kHdd:
+      return lag_ < kHddSample ? kNotAvailable : detail::ToDouble(w.hdd) * 0x1p-64 / 42;
+    default:
+      return kNotAvailable;
+  }
+}
 
 // The terms of the HD-D sum: 1 - C(N - c, 42) / C(N, 42) for a type seen c
 // times in a window of N tokens, rounded once to a multiple of 2^-64 (in

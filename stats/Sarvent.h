@@ -52,6 +52,12 @@ class TSarvent {
   // after ExportAveragesAndResetThem.
   std::string ExportMeasureMeansAndResetThem() { return window_.ExportMeasureMeansAndResetThem(); }
   std::string MeasureMeansHeader() const { return window_.MeasureMeansHeader(); }
+  // Drains, then tells the window that no more measure means will be asked
+  // for (before the second pass).
+  void EndMeasureMeans() {
+    Drain();
+    window_.EndMeasureMeans();
+  }
   // Drains, then hands every series line written so far to the system;
   // throws TError::CannotWrite when a write of the series file failed.
   void DrainAndFlushSeries();

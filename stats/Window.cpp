@@ -45,6 +45,8 @@ TWindow::TWindow(std::u16string_view seriesName, std::uint32_t aLagLength, std::
   if (measures != 0) {
     measures_ = std::make_unique<TMeasureTrack>(measuresName, LagLength, measures, locale_);
     hddTerms_.push_back(0);
+    // The HD-D sum only for HD-D, and only where it is defined.
+    keepHdd_ = Has(measures, TMeasure::kHdd) && LagLength >= kHddSample;
   }
 }
 
@@ -99,7 +101,7 @@ void TWindow::CountNumber(std::uint32_t number) {
     squares_ += 2 * std::uint64_t{c} - 1;
     dislegomena_ += (c == 2);
     dislegomena_ -= (c == 3);
-    hdd_ += HddTermOf(c) - HddTermOf(c - 1);
+    if (keepHdd_) hdd_ += HddTermOf(c) - HddTermOf(c - 1);
   }
   if (c == 1) {
     ++types;
@@ -129,7 +131,7 @@ void TWindow::CountNumber(std::uint32_t number) {
       squares_ -= 2 * std::uint64_t{d} + 1;
       dislegomena_ += (d == 2);
       dislegomena_ -= (d == 1);
-      hdd_ -= HddTermOf(d + 1) - HddTermOf(d);
+      if (keepHdd_) hdd_ -= HddTermOf(d + 1) - HddTermOf(d);
     }
     if (d == 0) {
       --types;

@@ -69,6 +69,11 @@ class TWindow {
   // resets them; empty when no measure is chosen.
   std::string ExportMeasureMeansAndResetThem();
   std::string MeasureMeansHeader() const { return measures_ ? measures_->MeansHeader() : std::string(); }
+  // No more measure means will be asked for (the second pass): they are no
+  // longer summed.
+  void EndMeasureMeans() {
+    if (measures_) measures_->SetMeansWanted(false);
+  }
   // Every series (and measures) line written so far in the system's hands;
   // throws the file's write error.
   void FlushSeries();
@@ -135,6 +140,7 @@ class TWindow {
   std::uint64_t dislegomena_ = 0;  // V2
   std::uint64_t squares_ = 0;      // S2
   unsigned __int128 hdd_ = 0;
+  bool keepHdd_ = false;
   std::vector<unsigned __int128> hddTerms_;
   struct TRecentHddTerm {
     std::uint32_t count = 0;
