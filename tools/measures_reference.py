@@ -34,11 +34,11 @@ def windows():
     yield [(1, 30), (2, 10), (3, 5), (5, 3), (10, 2)]  # N = 100
     yield [(1, 1000)]                   # V = N = 1000
     rng = random.Random(7)
-    for n in (1000, 100000):
+    for n in (43, 50, 137, 1000, 4096, 100000, 1000003, 2**31 + 11):
         counts = {}
         left = n
         while left > 0:
-            c = min(left, int(rng.paretovariate(1.2)))
+            c = min(left, int(rng.paretovariate(1.2)) * (1 + n // 100000))
             counts[c] = counts.get(c, 0) + 1
             left -= c
         yield sorted(counts.items())
