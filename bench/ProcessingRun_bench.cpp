@@ -12,15 +12,20 @@
 namespace lexaret {
 namespace {
 
-void BM_Run(benchmark::State& state) {
-  const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
+// The run over `corpus` at lag 100, output every `every`, in the spaces format.
+TRunSettings BenchRun(const bench::TCorpusFile& corpus, const char* stem, std::int64_t every) {
   TRunSettings settings;
-  settings.OutputStem = bench::OutputStem("run");
+  settings.OutputStem = bench::OutputStem(stem);
   settings.Format = THow::JWhiteSpaces;
   settings.LagLength = 100;
-  settings.OutputEvery = static_cast<std::uint32_t>(state.range(0));
+  settings.OutputEvery = static_cast<std::uint32_t>(every);
   settings.FileList = {DecodeUtf8(corpus.path.string())};
-  bench::RunAndReportPasses(state, settings, corpus.tokens);
+  return settings;
+}
+
+void BM_Run(benchmark::State& state) {
+  const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
+  bench::RunAndReportPasses(state, BenchRun(corpus, "run", state.range(0)), corpus.tokens);
 }
 BENCHMARK(BM_Run)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -29,13 +34,8 @@ BENCHMARK(BM_Run)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(
 // cost over the plain run.
 void BM_RunMeasures(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
-  TRunSettings settings;
-  settings.OutputStem = bench::OutputStem("measures");
-  settings.Format = THow::JWhiteSpaces;
-  settings.LagLength = 100;
-  settings.OutputEvery = static_cast<std::uint32_t>(state.range(0));
+  TRunSettings settings = BenchRun(corpus, "measures", state.range(0));
   settings.Measures = state.range(1) != 0 ? kAllMeasures : 0;
-  settings.FileList = {DecodeUtf8(corpus.path.string())};
   bench::RunAndReportPasses(state, settings, corpus.tokens);
 }
 BENCHMARK(BM_RunMeasures)

@@ -87,17 +87,7 @@ TEST_F(MeasuresRunTest, AStoppedRunKeepsItsMeasuresLinesAndTheEarlierMeans) {
   Write("OutputMeasuresAverage.txt", "earlier means");
   Write("OutputMeasuresAverage.txt.lexaret-partial", "left by a killed run");
   for (int stopAt : {1, 3, 5}) {
-    TStopFlag stop{false};
-    int reports = 0;
-    auto observe = [&](const TRunProgress&) {
-      if (++reports == stopAt) stop = true;
-    };
-    try {
-      RunProcessing(settings_, TRunObserver::Of(observe), &stop);
-      FAIL() << stopAt;
-    } catch (const TError& error) {
-      EXPECT_TRUE(error.IsStop());
-    }
+    EXPECT_TRUE(RunStoppedAt(stopAt)) << stopAt;
     const std::string measures = Result("-Measures.txt");
     EXPECT_EQ(measures.rfind("Number of Tokens\tType-Token Ratio", 0), 0u);
     EXPECT_EQ(measures.substr(measures.size() - 2), "\r\n") << stopAt;

@@ -381,18 +381,7 @@ TEST_F(ProcessingRunTest, AStoppedRunKeepsItsSeriesAndWritesNothingElse) {
   Write("OutputDistribution.txt", "earlier distribution");
   Write("OutputAverage.txt", "earlier averages");
   for (int stopAt : {1, 3, 6}) {
-    TStopFlag stop{false};
-    int reports = 0;
-    auto observe = [&](const TRunProgress&) {
-      if (++reports == stopAt) stop = true;
-    };
-    try {
-      RunProcessing(settings_, TRunObserver::Of(observe), &stop);
-      FAIL() << stopAt;
-    } catch (const TError& error) {
-      EXPECT_TRUE(error.IsStop());
-      EXPECT_EQ(ErrorForDisplay(error), "The run was stopped.");
-    }
+    EXPECT_TRUE(RunStoppedAt(stopAt)) << stopAt;
     const std::string series = Result("-Series.txt");
     EXPECT_EQ(series.rfind(test::kSeriesHeader, 0), 0u);
     EXPECT_EQ(series.substr(series.size() - 2), "\r\n") << stopAt;

@@ -38,6 +38,21 @@ class TRunFixture : public ::testing::Test {
     }
     return "no error";
   }
+  // Runs with a stop asked for at the `report`-th progress report; true
+  // when the run then ended as a stopped run ("The run was stopped.").
+  bool RunStoppedAt(int report) {
+    TStopFlag stop{false};
+    int reports = 0;
+    auto observe = [&](const TRunProgress&) {
+      if (++reports == report) stop = true;
+    };
+    try {
+      RunProcessing(settings_, TRunObserver::Of(observe), &stop);
+    } catch (const TError& error) {
+      return error.IsStop() && ErrorForDisplay(error) == "The run was stopped.";
+    }
+    return false;
+  }
 
   TTempDir dir_;
   TRunSettings settings_;
