@@ -1,6 +1,7 @@
 #include "stats/MeasureTrack.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "stats/DoubleDouble.h"
 #include "stats/NumberText.h"
@@ -34,20 +35,36 @@ void TMeasureTrack::WriteHeader() {
   writer_->Write(header);
 }
 
+char* TMeasureTrack::WriteValue(char* out, double value) const {
+  if (value != value) {
+    std::memcpy(out, "N/A", 3);
+    return out + 3;
+  }
+  return WriteReal(out, value, locale_->DecimalSeparatorUtf8());
+}
+
 void TMeasureTrack::WriteLine(std::uint64_t token, const TWindowCounts& window) {
-  static_assert(kMeasureCount * (kMaxNumberText + 1) + kMaxNumberText + 2 <= TSeriesWriter::kMaxLine);
+  // Every value's room, the last one's whole text copy, the token and CR LF.
+  static_assert(kMeasureCount * (kMaxNumberText + 1) + 8 + kMaxNumberText + 2 <= TSeriesWriter::kMaxLine);
   char* out = WriteWhole(writer_->LineRoom(), token);
-  const std::string& separator = locale_->DecimalSeparatorUtf8();
   for (TMeasure m : chosen_) {
     *out++ = '\t';
-    const double value = values_.Value(m, window);
-    if (value != value) {
-      *out++ = 'N';
-      *out++ = '/';
-      *out++ = 'A';
-    } else {
-      out = WriteReal(out, value, separator);
+    // A measure of V alone, or of S2 alone (Yule's K, Simpson's D), has its
+    // text made once for each value of it.
+    const bool ofSquares = m == TMeasure::kYule || m == TMeasure::kSimpson;
+    const std::uint64_t key = ofSquares ? window.squares - lag_ : window.types;
+    if ((ofSquares || TMeasureValues::OfTypesOnly(m)) && key < kCachedTexts) {
+      std::vector<TText>& texts = texts_[static_cast<int>(m)];
+      if (texts.size() <= key) texts.resize(key + 1);
+      TText& text = texts[key];
+      if (text.length == 0) {
+        text.length = static_cast<std::uint8_t>(WriteValue(text.bytes, values_.Value(m, window)) - text.bytes);
+      }
+      std::memcpy(out, text.bytes, sizeof text.bytes);
+      out += text.length;
+      continue;
     }
+    out = WriteValue(out, values_.Value(m, window));
   }
   *out++ = '\r';
   *out++ = '\n';

@@ -14,6 +14,7 @@
 #include "platform/Locale.h"
 #include "stats/ExactSum.h"
 #include "stats/Measures.h"
+#include "stats/NumberText.h"
 #include "stats/SeriesWriter.h"
 
 namespace lexaret {
@@ -51,6 +52,8 @@ class TMeasureTrack {
  private:
   void WriteHeader();
   void WriteLine(std::uint64_t token, const TWindowCounts& window);
+  // The value's text, N/A for NaN; returns the end.
+  char* WriteValue(char* out, double value) const;
   void AddToMeans(const TWindowCounts& window);
 
   TMeasureValues values_;
@@ -59,6 +62,15 @@ class TMeasureTrack {
   TLocaleRef locale_;
   std::uint32_t lag_;
   bool meansWanted_ = true;
+  // The texts of the measures that depend on one integer (V, or S2 - N),
+  // by that integer below kCachedTexts, made on first use: a number's text
+  // is most of a line's cost.
+  struct TText {
+    char bytes[kMaxNumberText + 8];
+    std::uint8_t length = 0;
+  };
+  static constexpr std::uint64_t kCachedTexts = std::uint64_t{1} << 16;
+  std::vector<TText> texts_[kMeasureCount];
 
   // The current file's sums. Measures of V alone: how many windows had
   // each V (from leastTypes_ to mostTypes_), evaluated at the file's end.
