@@ -7,6 +7,7 @@
 #include "platform/ReplacingFile.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "stats/NumberLog.h"
 #include "stats/Sarvent.h"
 #include "tokenizer/LineSplitting.h"
 
@@ -56,51 +57,60 @@ class TInputWatch {
   TInputWatch(const TSarvent& sarvent, TProgressTracker& tracker, std::size_t entries)
       : sarvent_(sarvent), tracker_(tracker), first_(entries) {}
 
-  // Called as each file is opened, before any of it is read.
-  void OnOpened(std::u16string_view name, std::int32_t fileIndex, const TFileStamp& stamp) {
-    if (pass_ == 1) {
-      TFirstRead& entry = first_[tracker_.progress.entry];
-      entry.found = true;
-      entry.name = name;
-      entry.stamp = stamp;
-      return;
-    }
-    const auto index = static_cast<std::size_t>(fileIndex);
-    if (index > 0) CheckTokens(index - 1);
-    tracker_.progress.entry = index;
-    const TFirstRead& entry = first_[index];
-    if (!entry.found || entry.name != name || !(entry.stamp == stamp)) Changed(name);
-    startTokens_ = sarvent_.TokensDelivered();
+  // Called as each file of the first pass is opened, before any of it is
+  // read.
+  void OnOpened(std::u16string_view name, std::int32_t, const TFileStamp& stamp) {
+    TFirstRead& entry = first_[tracker_.progress.entry];
+    entry.found = true;
+    entry.name = name;
+    entry.stamp = stamp;
   }
   // After an entry of the first pass: how many tokens it gave.
   void EntryRead(std::size_t index, std::uint64_t tokensBefore) {
     first_[index].tokens = sarvent_.TokensDelivered() - tokensBefore;
   }
-  void StartSecondPass() { pass_ = 2; }
-  // After the second pass: `result` as TokenizeListOfFiles returned it.
-  void EndSecondPass(std::int32_t result) {
+
+  // The second pass: the whole list once more through the same window, its
+  // word numbers replayed from the first pass's `numbers`. Nothing at all
+  // when an entry named no file in the first pass. Every entry must still
+  // name a file, and each file must be the one the first pass read (name,
+  // identity, size and time of change), looked at where its tokens begin.
+  void SecondPass(TSarvent& sarvent, TNumberLog& numbers, const std::vector<std::u16string>& list) {
+    std::u16string resolved;
     bool allFound = true;
     for (const TFirstRead& entry : first_) allFound = allFound && entry.found;
-    if (result >= 0) {
-      // An entry named no file now: fine if one did in the first pass too
-      // (then this pass reads nothing, as it should); else one has gone.
-      if (allFound) Changed(first_[static_cast<std::size_t>(result)].name);
-      return;
+    if (!allFound) {
+      // Nothing, as long as an entry still names no file; but one that
+      // names a file only now is a change.
+      for (std::size_t j = 0; j < list.size(); ++j) {
+        if (!ResolveInputName(list[j], resolved)) return;
+      }
+      for (std::size_t j = 0; j < list.size(); ++j) {
+        if (!first_[j].found && ResolveInputName(list[j], resolved)) Changed(resolved);
+      }
     }
-    if (!first_.empty()) CheckTokens(first_.size() - 1);
+    for (std::size_t j = 0; j < list.size(); ++j) {
+      if (!ResolveInputName(list[j], resolved)) Changed(first_[j].name);
+    }
+    for (std::size_t j = 0; j < list.size(); ++j) {
+      tracker_.progress.entry = j;
+      tracker_.Report();
+      const TFirstRead& entry = first_[j];
+      if (!ResolveInputName(list[j], resolved)) Changed(entry.name);
+      const TFileStamp stamp = TInputFile(resolved, TInputKind::RegularFile).Stamp();
+      if (entry.name != resolved || !(entry.stamp == stamp)) Changed(resolved);
+      sarvent.Replay(numbers, entry.tokens);
+      tracker_.progress.bytesDone += stamp.size;
+      tracker_.progress.entriesDone = j + 1;
+    }
   }
 
  private:
-  void CheckTokens(std::size_t index) const {
-    if (sarvent_.TokensDelivered() - startTokens_ != first_[index].tokens) Changed(first_[index].name);
-  }
   [[noreturn]] static void Changed(std::u16string_view name) { throw TError::CannotRead(name, kReasonChanged); }
 
   const TSarvent& sarvent_;
   TProgressTracker& tracker_;
   std::vector<TFirstRead> first_;
-  int pass_ = 1;
-  std::uint64_t startTokens_ = 0;
 };
 
 void WriteAveragesFile(const std::u16string& name, const std::vector<std::string>& lines, const TStopFlag* stop) {
@@ -178,6 +188,8 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   const std::u16string measureMeansName = settings.OutputStem + kMeasuresAverageSuffix;
   RemoveFileQuietly(distributionName + kPartialSuffix);
   RemoveFileQuietly(averagesName + kPartialSuffix);
+  RemoveFileQuietly(settings.OutputStem + kNumbersSuffix);
+  TNumberLog numbers(settings.OutputStem + kNumbersSuffix, settings.NumbersInMemory);
   if (settings.Measures != 0) RemoveFileQuietly(measureMeansName + kPartialSuffix);
 
   TProgressTracker tracker{observer, &sarvent, {}};
@@ -195,7 +207,9 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   averages.push_back(kAverageHeader);
   measureMeans.push_back(sarvent.MeasureMeansHeader());
 
-  // First pass: each entry alone, for its averages.
+  // First pass: each entry alone, for its averages; every word number kept
+  // for the second.
+  sarvent.SetNumberLog(&numbers);
   for (std::size_t j = 0; j < settings.FileList.size(); ++j) {
     const std::u16string& entry = settings.FileList[j];
     tracker.progress.entry = j;
@@ -215,15 +229,17 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
     tracker.Report();
   }
 
-  // Second pass: the whole list once more, through the same window (nothing
-  // at all when any entry names no file).
+  sarvent.SetNumberLog(nullptr);
+  numbers.Finish();
+
+  // Second pass: the whole list once more, through the same window.
   tracker.progress.pass = 2;
   tracker.progress.entriesDone = 0;
   tracker.progress.entry = 0;
+  tracker.progress.checking = false;
   tracker.Report();
   sarvent.EndMeasureMeans();
-  watch.StartSecondPass();
-  watch.EndSecondPass(sarvent.TokenizeListOfFiles(settings.FileList));
+  watch.SecondPass(sarvent, numbers, settings.FileList);
   tracker.progress.entriesDone = settings.FileList.size();
   tracker.progress.checking = false;
   tracker.progress.writing = true;

@@ -34,6 +34,10 @@ struct TRunSettings {
   // The lexical-diversity measures to compute besides the three; with any,
   // the run also writes STEM-Measures.txt and STEMMeasuresAverage.txt.
   TMeasureSet Measures = 0;
+  // The second pass replays the first pass's word numbers (4 bytes a token):
+  // this many bytes of them are kept in memory, the rest in a file beside
+  // the results (STEM.lexaret-numbers), removed when the run ends.
+  std::size_t NumbersInMemory = std::size_t{256} << 20;
   // The locale the run lowercases, writes numbers and encodes the
   // distribution file by: the process's current one when the settings were
   // made, and no other for the whole run.

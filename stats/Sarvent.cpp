@@ -1,5 +1,6 @@
 #include "stats/Sarvent.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/Error.h"
@@ -48,6 +49,19 @@ bool TSarvent::TokenizeFile(std::u16string_view Name) {
 
 std::int32_t TSarvent::TokenizeListOfFiles(const std::vector<std::u16string>& List) {
   return TokenizeThenDrain(pipe_, [&] { return ProcessText.TokenizeListOfFiles(List); });
+}
+
+void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
+  TokenizeThenDrain(pipe_, [&] {
+    while (count > 0) {
+      const std::uint32_t* numbers;
+      const std::size_t got = log.Next(numbers, static_cast<std::size_t>(std::min<std::uint64_t>(count, 1 << 16)));
+      if (got == 0) throw TError::CannotRead(log.SpillName(), "The first pass's word numbers ended early");
+      numbering_.Replay(numbers, got);
+      count -= got;
+    }
+    return true;
+  });
 }
 
 std::string TSarvent::ExportAveragesAndResetThem() {

@@ -52,6 +52,11 @@ class TSarvent {
   // after ExportAveragesAndResetThem.
   std::string ExportMeasureMeansAndResetThem() { return window_.ExportMeasureMeansAndResetThem(); }
   std::string MeasureMeansHeader() const { return window_.MeasureMeansHeader(); }
+  // Every word number from now on is also kept in `log` (none: nullptr).
+  void SetNumberLog(TNumberLog* log) { numbering_.SetLog(log); }
+  // The next `count` numbers of `log` counted again, as if their tokens were
+  // read once more, then Drain; the window's failure first, as TokenizeFile.
+  void Replay(TNumberLog& log, std::uint64_t count);
   // Drains, then tells the window that no more measure means will be asked
   // for (before the second pass).
   void EndMeasureMeans() {

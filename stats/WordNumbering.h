@@ -8,6 +8,7 @@
 
 #include "platform/FunctionRef.h"
 #include "platform/Stop.h"
+#include "stats/NumberLog.h"
 #include "stats/NumberPipe.h"
 #include "stats/WordDictionary.h"
 #include "tokenizer/TokenSink.h"
@@ -22,9 +23,20 @@ class TWordNumbering {
   // the window's failure (from the pipe) and TError::Stopped once the stop
   // flag is seen.
   void ProcessToken(std::u16string_view Token, TPosition, TPosition, std::int32_t, TToT) {
-    pipe_.Push(Dictionary.FindOrAdd(Token));
+    const std::uint32_t number = Dictionary.FindOrAdd(Token);
+    if (log_ != nullptr) log_->Add(number);
+    pipe_.Push(number);
     if ((++tokens_ & (kLookEvery - 1)) == 0) Look();
   }
+  // The numbers of tokens read before, as ProcessToken would give them.
+  void Replay(const std::uint32_t* numbers, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      pipe_.Push(numbers[k]);
+      if ((++tokens_ & (kLookEvery - 1)) == 0) Look();
+    }
+  }
+  // Every number from now on also goes to `log` (none: nullptr).
+  void SetLog(TNumberLog* log) { log_ = log; }
 
   // Told the number of tokens so far after every 2^20 tokens.
   using TTokenProgress = TFunctionRef<void(std::uint64_t tokens)>;
@@ -47,6 +59,7 @@ class TWordNumbering {
   std::uint64_t tokens_ = 0;
   TTokenProgress progress_;
   const TStopFlag* stop_ = nullptr;
+  TNumberLog* log_ = nullptr;
 };
 
 }  // namespace lexaret

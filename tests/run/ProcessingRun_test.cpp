@@ -275,8 +275,8 @@ TEST_F(ChangingInputTest, AFileChangedBetweenOrDuringThePassesFailsTheRun) {
     settings_.FileList = {dir_.Name("one"), dir_.Name("two")};
     bool changed = false;
     onProgress_ = [&](const TRunProgress& progress) {
-      // During: once the second pass has read a piece of the first file.
-      const bool now = progress.pass == 2 && (!c.duringSecondPass || progress.bytesRead > 10);
+      // During: once the second pass is done with the first file.
+      const bool now = progress.pass == 2 && (!c.duringSecondPass || progress.entriesDone >= 1);
       if (now && !changed) {
         changed = true;
         TChangingInput input{*this};
@@ -513,6 +513,65 @@ TEST_F(ProcessingRunTest, ProgressCountsTheBytesOfBothPasses) {
     EXPECT_EQ(last.bytesDone, last.bytesTotal);
     EXPECT_TRUE(last.writing);
   }
+}
+
+}  // namespace
+}  // namespace lexaret
+
+namespace lexaret {
+namespace {
+
+// The second pass replays the first pass's word numbers, from memory or
+// from the file past the memory's bound: the same result files either way,
+// no byte read twice, and the numbers' file gone however the run ends.
+class ReplayTest : public test::TRunFixture {};
+
+TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
+  std::string text;
+  for (std::uint64_t k = 0; k < 200000; ++k) text += "w" + std::to_string((k * 7919) % 5003) + (k % 9 == 0 ? "\n" : " ");
+  Write("a.txt", text);
+  Write("b.txt", "x y z x\n");
+  settings_.FileList = {dir_.Name("a.txt"), dir_.Name("b.txt"), dir_.Name("a.txt")};
+  settings_.LagLength = 50;
+  settings_.OutputEvery = 7;
+  settings_.Measures = kAllMeasures;
+  std::uint64_t readInTheSecondPass = 1;
+  auto observe = [&](const TRunProgress& progress) {
+    static std::uint64_t readAtTheSecondPass = 0;
+    if (progress.pass == 1) readAtTheSecondPass = progress.bytesRead;
+    if (progress.pass == 2) readInTheSecondPass = progress.bytesRead - readAtTheSecondPass;
+  };
+  RunProcessing(settings_, TRunObserver::Of(observe));
+  EXPECT_EQ(readInTheSecondPass, 0u);
+  std::vector<std::string> inMemory;
+  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "MeasuresAverage.txt"}) {
+    inMemory.push_back(Result(suffix));
+  }
+  Write("Output.lexaret-numbers", "left by a killed run");
+  settings_.NumbersInMemory = 0;
+  RunProcessing(settings_);
+  std::size_t k = 0;
+  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "MeasuresAverage.txt"}) {
+    EXPECT_EQ(Result(suffix), inMemory[k++]) << suffix;
+  }
+  EXPECT_FALSE(Exists(".lexaret-numbers"));
+
+  // Stopped in the second pass, or failed in the first: gone too.
+  TStopFlag stop{false};
+  auto stopInTheSecondPass = [&](const TRunProgress& progress) {
+    if (progress.pass == 2) stop = true;
+  };
+  try {
+    RunProcessing(settings_, TRunObserver::Of(stopInTheSecondPass), &stop);
+    ADD_FAILURE() << "not stopped";
+  } catch (const TError& error) {
+    EXPECT_TRUE(error.IsStop());
+  }
+  EXPECT_FALSE(Exists(".lexaret-numbers"));
+  Write("c.txt", "a \xFF b");
+  settings_.FileList.push_back(dir_.Name("c.txt"));
+  EXPECT_NE(RunError(), "no error");
+  EXPECT_FALSE(Exists(".lexaret-numbers"));
 }
 
 }  // namespace
