@@ -1,7 +1,8 @@
 // The strict UTF-8 decoder against glibc's iconv: both accept or both
 // reject, and what they accept decodes to the same units (a leading
 // byte-order mark is ours to drop). The same bytes cut into two pieces at a
-// point the input chooses must decode exactly as in one piece.
+// point the input chooses must decode exactly as in one piece, and the
+// validator must take what the decoder takes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool weAccept = OursDecode(bytes, 0, whole);
   const bool weAcceptPieces = OursDecode(bytes, std::min(cut, bytes.size()), pieces);
   if (weAccept != weAcceptPieces || (weAccept && whole != pieces)) std::abort();
+  // The validator that checks files before they are read takes exactly what
+  // the decoder takes, in one piece or two.
+  lexaret::TUtf8Validator validator;
+  const std::size_t at = std::min(cut, bytes.size());
+  const bool valid = validator.Feed(bytes.data(), at) && validator.Feed(bytes.data() + at, bytes.size() - at) &&
+                     validator.Finish();
+  if (valid != weAccept) std::abort();
   if (theyAccept != weAccept) std::abort();
   if (weAccept) {
     if (!theirs.empty() && theirs[0] == 0xFEFF && bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {

@@ -78,27 +78,16 @@ std::size_t TUtf8FileReader::ReadRaw(TReadPhase phase) {
 }
 
 void TUtf8FileReader::Check() {
-  // The check decodes like the reading proper, into a scratch buffer that
-  // never holds more than a piece.
-  TTextBuffer scratch;
-  TUtf8Decoder checker;
-  const auto illFormed = [&](const TError& error) { return IllFormed(error, file_, name_, piece_.get(), pieceSize_); };
+  // Validation only: the reading proper decodes.
+  TUtf8Validator checker;
+  const auto illFormed = [&] { return IllFormed(TError::NoMapping(), file_, name_, piece_.get(), pieceSize_); };
   for (;;) {
     const std::size_t got = ReadRaw(TReadPhase::kChecking);
     if (got == 0) break;
     checkedBytes_ += got;
-    scratch.Clear();
-    try {
-      checker.Decode(piece_.get(), got, scratch);
-    } catch (const TError& error) {
-      throw illFormed(error);
-    }
+    if (!checker.Feed(piece_.get(), got)) throw illFormed();
   }
-  try {
-    checker.Finish();
-  } catch (const TError& error) {
-    throw illFormed(error);
-  }
+  if (!checker.Finish()) throw illFormed();
   file_.Rewind();
 }
 

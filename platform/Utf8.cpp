@@ -169,6 +169,42 @@ bool TUtf8Locator::Feed(const char* bytes, std::size_t size) {
 
 bool TUtf8Locator::Finish() { return needed_ == 0; }
 
+bool TUtf8Validator::Feed(const char* bytes, std::size_t size) {
+  std::size_t k = 0;
+  while (k < size) {
+    if (needed_ == 0) {
+      // ASCII, the common case, a word at a time.
+      while (k + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + k, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+        k += 8;
+      }
+      if (k == size) break;
+      const auto b = static_cast<unsigned char>(bytes[k++]);
+      if (b < 0x80) continue;
+      const int length = SequenceLength(b);
+      if (length == 0) return false;
+      needed_ = length - 1;
+      lead_ = b;
+      second_ = true;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(bytes[k++]);
+    unsigned char low = 0x80, high = 0xBF;
+    if (second_) {
+      if (lead_ == 0xE0) low = 0xA0;
+      if (lead_ == 0xED) high = 0x9F;
+      if (lead_ == 0xF0) low = 0x90;
+      if (lead_ == 0xF4) high = 0x8F;
+    }
+    if (b < low || b > high) return false;
+    second_ = false;
+    --needed_;
+  }
+  return true;
+}
+
 std::string TUtf8Locator::Sentence() const {
   return "The first byte that is not UTF-8 is at line " + std::to_string(Line()) + ", byte " +
          std::to_string(ByteInLine()) + " of the line (byte offset " + std::to_string(Offset()) +

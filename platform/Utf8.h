@@ -29,6 +29,22 @@ class TUtf8Decoder {
   bool atStart_ = true;  // only the first bytes of the stream may be a mark
 };
 
+// Whether a byte stream is well-formed UTF-8 (what TUtf8Decoder takes),
+// fed piece by piece, without decoding it: runs of ASCII are passed eight
+// bytes at a time.
+class TUtf8Validator {
+ public:
+  // False once an ill-formed sequence has been seen.
+  bool Feed(const char* bytes, std::size_t size);
+  // The end of the stream: a sequence it cuts is ill-formed.
+  bool Finish() const { return needed_ == 0; }
+
+ private:
+  int needed_ = 0;  // continuation bytes still to come
+  unsigned char lead_ = 0;
+  bool second_ = false;  // the next byte is the sequence's second
+};
+
 // Finds where a byte stream stops being well-formed UTF-8, for a message
 // that tells the user where to look: fed the stream piece by piece, it
 // knows the first ill-formed sequence's offset and line.

@@ -1,5 +1,6 @@
 #include "platform/Utf8.h"
 
+#include <random>
 #include <gtest/gtest.h>
 
 #include "platform/Error.h"
@@ -106,6 +107,40 @@ TEST(Utf8, PieceBoundariesDoNotMatter) {
   std::vector<std::size_t> bytewise;
   for (std::size_t k = 1; k < text.size(); ++k) bytewise.push_back(k);
   EXPECT_EQ(DecodeInPieces(text, bytewise), expected);
+}
+
+// The validator that checks a file before it is read takes exactly what
+// the decoder takes: random bytes, mostly ASCII with high bytes among them,
+// in two pieces cut anywhere.
+TEST(Utf8, TheValidatorTakesWhatTheDecoderTakes) {
+  std::mt19937 random(5);
+  const unsigned char interesting[] = {0x80, 0xBF, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xA0, 0x9F, 0x90};
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 24);
+    for (int k = 0; k < length; ++k) {
+      const unsigned r = random() % 8;
+      bytes += r < 5 ? static_cast<char>('a' + random() % 26) : static_cast<char>(interesting[random() % sizeof interesting]);
+    }
+    bool decoded = true;
+    try {
+      TTextBuffer buffer;
+      TUtf8Decoder decoder;
+      decoder.Decode(bytes.data(), bytes.size(), buffer);
+      decoder.Finish();
+    } catch (const TError&) {
+      decoded = false;
+    }
+    accepted += decoded;
+    const std::size_t cut = bytes.empty() ? 0 : random() % (bytes.size() + 1);
+    TUtf8Validator validator;
+    const bool valid = validator.Feed(bytes.data(), cut) && validator.Feed(bytes.data() + cut, bytes.size() - cut) &&
+                       validator.Finish();
+    ASSERT_EQ(valid, decoded) << ::testing::PrintToString(bytes) << " cut at " << cut;
+  }
+  EXPECT_GT(accepted, 2000);  // both kinds seen often
+  EXPECT_LT(accepted, 18000);
 }
 
 TEST(Utf8, EncodesUtf16) {
