@@ -23,11 +23,12 @@ std::vector<double> Entropies() {
   return values;
 }
 
+// Argument: the first token number (a long run's pass 2 passes 10^8).
 template <char* (*Real)(char*, double, std::string_view)>
 void SeriesLine(benchmark::State& state) {
   const std::vector<double> entropies = Entropies();
   char line[4 * kMaxNumberText + 8];
-  std::uint64_t tokens = 1000000;
+  std::uint64_t tokens = static_cast<std::uint64_t>(state.range(0));
   std::size_t k = 0;
   for (auto _ : state) {
     char* out = WriteWhole(line, ++tokens);
@@ -43,8 +44,8 @@ void SeriesLine(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK_TEMPLATE(SeriesLine, WriteReal)->Name("SeriesLine/fast");
-BENCHMARK_TEMPLATE(SeriesLine, ReferenceWriteReal)->Name("SeriesLine/reference");
+BENCHMARK_TEMPLATE(SeriesLine, WriteReal)->Name("SeriesLine/fast")->Arg(1000000)->Arg(900000000);
+BENCHMARK_TEMPLATE(SeriesLine, ReferenceWriteReal)->Name("SeriesLine/reference")->Arg(1000000)->Arg(900000000);
 
 }  // namespace
 }  // namespace lexaret

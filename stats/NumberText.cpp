@@ -36,7 +36,15 @@ constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
 }  // namespace
 
 char* WriteWhole(char* out, std::uint64_t value) {
-  if (value >= 100000000) return std::to_chars(out, out + kMaxNumberText, value).ptr;
+  if (value >= 100000000) {
+    // Token numbers of long runs: the digits above the last eight as a
+    // smaller number, then those eight, leading zeros and all.
+    if (value >= 10000000000000000ull) return std::to_chars(out, out + kMaxNumberText, value).ptr;
+    out = WriteWhole(out, value / 100000000);
+    const std::uint64_t text = EightDigitValues(static_cast<std::uint32_t>(value % 100000000)) + kAsciiZeros;
+    std::memcpy(out, &text, 8);
+    return out + 8;
+  }
   if (value < 100) {
     // Counts of types and hapax in small windows: two bytes, one of them
     // taken back when the value has a single digit.
