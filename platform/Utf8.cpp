@@ -17,6 +17,20 @@ inline int SequenceLength(unsigned char lead) {
   return 0;
 }
 
+// Whether `b` may follow in the sequence that `lead` starts: any
+// continuation byte, but the second byte of some leads is narrower
+// (overlongs, surrogates, past U+10FFFF).
+inline bool Continues(unsigned char lead, bool second, unsigned char b) {
+  unsigned char low = 0x80, high = 0xBF;
+  if (second) {
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  return b >= low && b <= high;
+}
+
 // Decodes one complete sequence of `length` bytes at `p`, writing one or two
 // units; returns the number of units written, 0 when ill-formed.
 inline int DecodeSequence(const unsigned char* p, int length, char16_t* out) {
@@ -134,10 +148,30 @@ void TUtf8Decoder::Decode(const char* bytes, std::size_t size, TTextBuffer& out)
   }
 }
 
+namespace detail {
+
+bool TSequenceState::Start(unsigned char b) {
+  const int length = SequenceLength(b);
+  if (length == 0) return false;
+  needed = length - 1;
+  lead = b;
+  second = true;
+  return true;
+}
+
+bool TSequenceState::Continue(unsigned char b) {
+  if (!Continues(lead, second, b)) return false;
+  second = false;
+  --needed;
+  return true;
+}
+
+}  // namespace detail
+
 bool TUtf8Locator::Feed(const char* bytes, std::size_t size) {
   for (std::size_t k = 0; k < size; ++k, ++offset_) {
     const auto b = static_cast<unsigned char>(bytes[k]);
-    if (needed_ == 0) {
+    if (sequence_.needed == 0) {
       sequenceStart_ = offset_;
       if (b < 0x80) {
         if (b == '\n') {
@@ -146,61 +180,36 @@ bool TUtf8Locator::Feed(const char* bytes, std::size_t size) {
         }
         continue;
       }
-      const int length = SequenceLength(b);
-      if (length == 0) return false;
-      needed_ = length - 1;
-      lead_ = b;
-      second_ = true;
+      if (!sequence_.Start(b)) return false;
       continue;
     }
-    unsigned char low = 0x80, high = 0xBF;
-    if (second_) {
-      if (lead_ == 0xE0) low = 0xA0;
-      if (lead_ == 0xED) high = 0x9F;
-      if (lead_ == 0xF0) low = 0x90;
-      if (lead_ == 0xF4) high = 0x8F;
-    }
-    if (b < low || b > high) return false;
-    second_ = false;
-    --needed_;
+    if (!sequence_.Continue(b)) return false;
   }
   return true;
 }
 
-bool TUtf8Locator::Finish() { return needed_ == 0; }
+bool TUtf8Locator::Finish() { return sequence_.needed == 0; }
 
 bool TUtf8Validator::Feed(const char* bytes, std::size_t size) {
   std::size_t k = 0;
   while (k < size) {
-    if (needed_ == 0) {
-      // ASCII, the common case, a word at a time.
-      while (k + 8 <= size) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + k, 8);
-        if ((word & 0x8080808080808080ull) != 0) break;
-        k += 8;
-      }
-      if (k == size) break;
-      const auto b = static_cast<unsigned char>(bytes[k++]);
-      if (b < 0x80) continue;
-      const int length = SequenceLength(b);
-      if (length == 0) return false;
-      needed_ = length - 1;
-      lead_ = b;
-      second_ = true;
+    const auto b = static_cast<unsigned char>(bytes[k]);
+    if (sequence_.needed > 0) {
+      if (!sequence_.Continue(b)) return false;
+      ++k;
       continue;
     }
-    const auto b = static_cast<unsigned char>(bytes[k++]);
-    unsigned char low = 0x80, high = 0xBF;
-    if (second_) {
-      if (lead_ == 0xE0) low = 0xA0;
-      if (lead_ == 0xED) high = 0x9F;
-      if (lead_ == 0xF0) low = 0x90;
-      if (lead_ == 0xF4) high = 0x8F;
+    // ASCII, the common case, a word at a time.
+    if (k + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + k, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        k += 8;
+        continue;
+      }
     }
-    if (b < low || b > high) return false;
-    second_ = false;
-    --needed_;
+    ++k;
+    if (b >= 0x80 && !sequence_.Start(b)) return false;
   }
   return true;
 }

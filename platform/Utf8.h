@@ -29,6 +29,20 @@ class TUtf8Decoder {
   bool atStart_ = true;  // only the first bytes of the stream may be a mark
 };
 
+namespace detail {
+// Where a byte stream is within a multi-byte sequence, byte by byte.
+struct TSequenceState {
+  int needed = 0;  // continuation bytes still to come
+  unsigned char lead = 0;
+  bool second = false;  // the next byte is the sequence's second
+  // `b`, not ASCII and at no sequence's middle, starts a sequence; false
+  // when it cannot.
+  bool Start(unsigned char b);
+  // `b` continues the sequence; false when it cannot.
+  bool Continue(unsigned char b);
+};
+}  // namespace detail
+
 // Whether a byte stream is well-formed UTF-8 (what TUtf8Decoder takes),
 // fed piece by piece, without decoding it: runs of ASCII are passed eight
 // bytes at a time.
@@ -37,12 +51,10 @@ class TUtf8Validator {
   // False once an ill-formed sequence has been seen.
   bool Feed(const char* bytes, std::size_t size);
   // The end of the stream: a sequence it cuts is ill-formed.
-  bool Finish() const { return needed_ == 0; }
+  bool Finish() const { return sequence_.needed == 0; }
 
  private:
-  int needed_ = 0;  // continuation bytes still to come
-  unsigned char lead_ = 0;
-  bool second_ = false;  // the next byte is the sequence's second
+  detail::TSequenceState sequence_;
 };
 
 // Finds where a byte stream stops being well-formed UTF-8, for a message
@@ -69,9 +81,7 @@ class TUtf8Locator {
   std::uint64_t line_ = 1;
   std::uint64_t lineStart_ = 0;
   std::uint64_t sequenceStart_ = 0;
-  int needed_ = 0;  // continuation bytes still to come
-  unsigned char lead_ = 0;
-  bool second_ = false;  // the next byte is the sequence's second
+  detail::TSequenceState sequence_;
 };
 
 // Decodes a whole string strictly (mark dropped); throws TError::NoMapping.
