@@ -219,6 +219,10 @@ TSeries TSeries::ReadFile(std::u16string_view name, TReadBytes progress, TSeries
             names = {"types", "hapax legomena", "entropy (bits)"};
           }
           series.Start(std::move(names), budget);
+          // No line is shorter than 8 bytes ("1<TAB>1<TAB>1<TAB>0" and its
+          // line end), so this much room is never outgrown: the arrays are
+          // not copied as they fill (what is never written takes no memory).
+          series.Reserve(file.SizeHint() / 8 + 1);
           values.resize(series.names_.size());
           return;
         }
@@ -248,6 +252,17 @@ void TSeries::Start(std::vector<std::string> names, const TSeriesBudget& budget)
   maxLinesInMemory_ = budget.lineBytes / lineBytes;
   // Merged in pairs: an even number, at least two.
   maxBlocks_ = std::max<std::size_t>(2, budget.blockBytes / BlockBytes(names_.size())) & ~std::size_t{1};
+}
+
+void TSeries::Reserve(std::uint64_t lines) {
+  const std::size_t width = names_.size();
+  const std::size_t held = static_cast<std::size_t>(std::min<std::uint64_t>(lines, maxLinesInMemory_));
+  tokens_.reserve(held);
+  values_.reserve(held * width);
+  const std::size_t blocks = static_cast<std::size_t>(std::min<std::uint64_t>(lines / linesPerBlock_ + 1, maxBlocks_));
+  blocks_.reserve(blocks);
+  least_.reserve(blocks * width);
+  most_.reserve(blocks * width);
 }
 
 void TSeries::MergeBlocks() {

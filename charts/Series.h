@@ -98,6 +98,8 @@ class TSeries {
   void Start(std::vector<std::string> names, const TSeriesBudget& budget);
   void AddLine(std::uint64_t token, const double* values, std::uint64_t offset, std::uint64_t hash);
   void MergeBlocks();
+  // Room for `lines` lines, within the budget.
+  void Reserve(std::uint64_t lines);
   double* Least(std::size_t block) { return &least_[block * names_.size()]; }
   double* Most(std::size_t block) { return &most_[block * names_.size()]; }
   const double* Least(std::size_t block) const { return &least_[block * names_.size()]; }
