@@ -30,9 +30,8 @@ struct TSeriesLine {
   bool operator==(const TSeriesLine& other) const;
 };
 
-// What a series may hold in memory, in bytes. The defaults keep a series
-// under about 400 MB at its peak (the lines' arrays while they double),
-// however long it is.
+// What a series may hold in memory, in bytes: at most about 400 MB with
+// the defaults, however long it is.
 struct TSeriesBudget {
   std::size_t lineBytes = std::size_t{1} << 28;   // beyond it, lines are read back from the file
   std::size_t blockBytes = std::size_t{1} << 27;  // reached, neighbouring blocks are merged
