@@ -29,7 +29,7 @@ struct TMeasureInfo {
   const char* name;       // in the files' headers: "Type-Token Ratio"
   const char* formula;    // "V / N"
   const char* undefined;  // "N = 1", or "" when always defined
-  int group;              // 0: from V and N; 1: from the spectrum's first rows; 2: from the whole spectrum
+  int group;              // 0: from V and N; 1: from V1 and V2; 2: from every type's count
 };
 const TMeasureInfo& MeasureInfo(TMeasure measure);
 

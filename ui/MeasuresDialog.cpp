@@ -12,8 +12,8 @@ namespace lexaret {
 namespace {
 
 constexpr const char* kGroupTitles[3] = {"From the types and the window's length (V, N)",
-                                         "From the spectrum's first rows (V1, V2)",
-                                         "From the whole spectrum (S2, H, the counts)"};
+                                         "From the types seen once and twice (V1, V2)",
+                                         "From every type's count (S2, H, HD-D)"};
 constexpr const char kSettingsKey[] = "run/measures";
 
 QSettings Settings() { return QSettings("Lexaret", "Lexaret"); }

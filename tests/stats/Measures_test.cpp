@@ -21,7 +21,7 @@ namespace lexaret {
 namespace {
 
 struct TReferenceWindow {
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> spectrum;  // {count, types with it}
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> frequencies;  // {count, types with it}
   double entropy;
   double measures[kMeasureCount];
 };
@@ -37,9 +37,9 @@ const TReferenceWindow kReference[] = {
 TWindowCounts CountsOf(const TReferenceWindow& w, std::uint32_t& lag) {
   TWindowCounts counts;
   std::uint64_t n = 0;
-  for (const auto& [c, m] : w.spectrum) n += c * m;
+  for (const auto& [c, m] : w.frequencies) n += c * m;
   lag = static_cast<std::uint32_t>(n);
-  for (const auto& [c, m] : w.spectrum) {
+  for (const auto& [c, m] : w.frequencies) {
     counts.types += m;
     if (c == 1) counts.hapax += m;
     if (c == 2) counts.dislegomena += m;
