@@ -70,18 +70,20 @@ void AddTokenGrid(TScene& scene, const TTicks& ticks, double left, double right,
   }
 }
 
+// `all` widened to take in every column's range.
+void AddToRange(TColumnRange& all, const std::vector<TColumnRange>& ranges) {
+  for (const TColumnRange& range : ranges) {
+    if (range.any) all.Widen(range.min, range.max);
+  }
+}
+
 void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>& ranges, bool whole, double from,
               double to, double top, double height, TColor color, const TTicks& tokenTicks,
               const TNumberStyle& style) {
   const double left = kLeft, right = scene.width - kRight, bottom = top + height;
-  double low = 0, high = 0;
-  bool any = false;
-  for (const TColumnRange& range : ranges) {
-    if (!range.any) continue;
-    low = any ? std::min(low, range.min) : range.min;
-    high = any ? std::max(high, range.max) : range.max;
-    any = true;
-  }
+  TColumnRange all;
+  AddToRange(all, ranges);
+  double low = all.min, high = all.max;
   WidenRange(low, high);
   WidenRange(from, to);
   AddTokenGrid(scene, tokenTicks, left, right, top, bottom, from, to);
@@ -236,16 +238,9 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   for (std::size_t measure = 0; measure < 3; ++measure) {
     const double top = top0 + static_cast<double>(measure) * (panel + kGap), panelBottom = top + panel;
     // The value range spans every curve in view.
-    double low = 0, high = 0;
-    bool any = false;
-    for (const TMeasureColumns& curve : ranges) {
-      for (const TColumnRange& range : curve[measure]) {
-        if (!range.any) continue;
-        low = any ? std::min(low, range.min) : range.min;
-        high = any ? std::max(high, range.max) : range.max;
-        any = true;
-      }
-    }
+    TColumnRange all;
+    for (const TMeasureColumns& curve : ranges) AddToRange(all, curve[measure]);
+    double low = all.min, high = all.max;
     WidenRange(low, high);
     AddTokenGrid(scene, tokenTicks, left, right, top, panelBottom, from, to);
     AddValueAxis(scene, FittingTicks(low, high, panel, false, style, measure < 2), left, right, top, panelBottom, low,

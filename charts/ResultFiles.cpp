@@ -16,13 +16,6 @@ constexpr std::size_t kLongestLine = std::size_t{1} << 30;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-template <class T>
-bool ParseWhole(std::string_view text, T& value) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
 // Splits at TABs.
 void Fields(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
@@ -95,7 +88,7 @@ std::vector<TDistribution> ReadDistributionFile(std::u16string_view name) {
         distribution.values.push_back(value);
       } else {
         std::uint64_t count = 0;
-        ok = ParseWhole(field, count);
+        ok = ParseResultWhole(field, count);
         distribution.counts.push_back(count);
       }
       if (!ok) throw BadLine(name, number, "a distribution file");

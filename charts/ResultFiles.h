@@ -4,6 +4,7 @@
 // line that could not be read, never a partial picture passed off as data.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ std::vector<TDistribution> ReadDistributionFile(std::u16string_view name);
 // row has `fields` fields, or as many as the header when that is 0 (the
 // measures' means).
 std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name, std::size_t fields = 5);
+
+// A whole number as the result files write it: decimal digits only.
+template <class T>
+bool ParseResultWhole(std::string_view text, T& value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
 
 // A real as the result files write it: digits with any decimal separator
 // of up to four bytes, and an optional exponent "E-5". False when `text`

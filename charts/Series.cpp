@@ -20,13 +20,6 @@ constexpr std::string_view kSeriesHeader =
 constexpr std::size_t kLongestLine = 8192;
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-template <class T>
-bool ParseWhole(std::string_view text, T& value) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
 // The field up to the next TAB, taken off `line`; false when there is none.
 bool NextField(std::string_view& line, std::string_view& field, bool last) {
   const std::size_t tab = line.find('\t');
@@ -46,7 +39,7 @@ bool NextField(std::string_view& line, std::string_view& field, bool last) {
 // "tokens" and `count` values, each a real or N/A.
 bool ParseLine(std::string_view line, bool measures, std::size_t count, std::uint64_t& token, double* values) {
   std::string_view field;
-  if (!NextField(line, field, false) || !ParseWhole(field, token)) return false;
+  if (!NextField(line, field, false) || !ParseResultWhole(field, token)) return false;
   for (std::size_t k = 0; k < count; ++k) {
     if (!NextField(line, field, k + 1 == count)) return false;
     if (measures) {
@@ -57,7 +50,7 @@ bool ParseLine(std::string_view line, bool measures, std::size_t count, std::uin
       }
     } else if (k < 2) {
       std::uint32_t whole;
-      if (!ParseWhole(field, whole)) return false;
+      if (!ParseResultWhole(field, whole)) return false;
       values[k] = whole;
     } else if (!ParseResultReal(field, values[k])) {
       return false;
