@@ -57,10 +57,14 @@ class TInputWatch {
   TInputWatch(const TSarvent& sarvent, TProgressTracker& tracker, std::size_t entries)
       : sarvent_(sarvent), tracker_(tracker), first_(entries) {}
 
-  // Called as each file of the first pass is opened, before any of it is
-  // read.
+  // Called as each file is opened, before any of it is read: recorded in
+  // the first pass, compared in a second pass that reads the files again.
   void OnOpened(std::u16string_view name, std::int32_t, const TFileStamp& stamp) {
     TFirstRead& entry = first_[tracker_.progress.entry];
+    if (tracker_.progress.pass == 2) {
+      if (entry.name != name || !(entry.stamp == stamp)) Changed(name);
+      return;
+    }
     entry.found = true;
     entry.name = name;
     entry.stamp = stamp;
@@ -71,11 +75,12 @@ class TInputWatch {
   }
 
   // The second pass: the whole list once more through the same window, its
-  // word numbers replayed from the first pass's `numbers`. Nothing at all
+  // word numbers replayed from the first pass's `numbers` (or, without
+  // them, every file read again). Nothing at all
   // when an entry named no file in the first pass. Every entry must still
   // name a file, and each file must be the one the first pass read (name,
   // identity, size and time of change), looked at where its tokens begin.
-  void SecondPass(TSarvent& sarvent, TNumberLog& numbers, const std::vector<std::u16string>& list) {
+  void SecondPass(TSarvent& sarvent, TNumberLog* numbers, const std::vector<std::u16string>& list) {
     std::u16string resolved;
     bool allFound = true;
     for (const TFirstRead& entry : first_) allFound = allFound && entry.found;
@@ -97,9 +102,14 @@ class TInputWatch {
       tracker_.Report();
       const TFirstRead& entry = first_[j];
       if (!ResolveInputName(list[j], resolved)) Changed(entry.name);
+      if (numbers == nullptr) {
+        sarvent.TokenizeFile(list[j]);
+        tracker_.progress.entriesDone = j + 1;
+        continue;
+      }
       const TFileStamp stamp = TInputFile(resolved, TInputKind::RegularFile).Stamp();
       if (entry.name != resolved || !(entry.stamp == stamp)) Changed(resolved);
-      sarvent.Replay(numbers, entry.tokens);
+      sarvent.Replay(*numbers, entry.tokens);
       tracker_.progress.bytesDone += stamp.size;
       tracker_.progress.entriesDone = j + 1;
     }
@@ -209,7 +219,8 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
 
   // First pass: each entry alone, for its averages; every word number kept
   // for the second.
-  sarvent.SetNumberLog(&numbers);
+  TNumberLog* replay = settings.ReplayNumbers ? &numbers : nullptr;
+  sarvent.SetNumberLog(replay);
   for (std::size_t j = 0; j < settings.FileList.size(); ++j) {
     const std::u16string& entry = settings.FileList[j];
     tracker.progress.entry = j;
@@ -239,7 +250,7 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   tracker.progress.checking = false;
   tracker.Report();
   sarvent.EndMeasureMeans();
-  watch.SecondPass(sarvent, numbers, settings.FileList);
+  watch.SecondPass(sarvent, replay, settings.FileList);
   tracker.progress.entriesDone = settings.FileList.size();
   tracker.progress.checking = false;
   tracker.progress.writing = true;

@@ -38,6 +38,9 @@ struct TRunSettings {
   // this many bytes of them are kept in memory, the rest in a file beside
   // the results (STEM.lexaret-numbers), removed when the run ends.
   std::size_t NumbersInMemory = std::size_t{256} << 20;
+  // false reads, decodes and scans every file again in the second pass
+  // instead: the slow road the replay must agree with, for tests.
+  bool ReplayNumbers = true;
   // The locale the run lowercases, writes numbers and encodes the
   // distribution file by: the process's current one when the settings were
   // made, and no other for the whole run.

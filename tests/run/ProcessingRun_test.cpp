@@ -267,7 +267,10 @@ TEST_F(ChangingInputTest, AFileChangedBetweenOrDuringThePassesFailsTheRun) {
       {"second removed", "two", [](TChangingInput& t) { std::filesystem::remove(t.Dir() / "two"); }, true},
       {"second appended", "two", [](TChangingInput& t) { t.Append("two", " q"); }, true},
   };
+  // Replayed or read again, the second pass sees the change.
+  for (const bool replay : {true, false})
   for (const auto& c : cases) {
+    settings_.ReplayNumbers = replay;
     Write("one", "a b c");
     Write("two", "c d e");
     Write("OutputDistribution.txt", "earlier distribution");
@@ -285,7 +288,7 @@ TEST_F(ChangingInputTest, AFileChangedBetweenOrDuringThePassesFailsTheRun) {
     };
     EXPECT_EQ(RunWithObserver(), "Cannot read file \"" + test::Shown(dir_ / c.changed) +
                                      "\". The file changed while the run was reading it")
-        << c.name;
+        << c.name << (replay ? "" : ", read again");
     EXPECT_EQ(Result("Distribution.txt"), "earlier distribution") << c.name;
     EXPECT_EQ(Result("Average.txt"), "earlier averages") << c.name;
   }
@@ -555,6 +558,14 @@ TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
     EXPECT_EQ(Result(suffix), inMemory[k++]) << suffix;
   }
   EXPECT_FALSE(Exists(".lexaret-numbers"));
+  // The files read again instead give the same files.
+  settings_.ReplayNumbers = false;
+  RunProcessing(settings_);
+  k = 0;
+  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "MeasuresAverage.txt"}) {
+    EXPECT_EQ(Result(suffix), inMemory[k++]) << suffix << ", read again";
+  }
+  settings_.ReplayNumbers = true;
 
   // Stopped in the second pass, or failed in the first: gone too.
   TStopFlag stop{false};
