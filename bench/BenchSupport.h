@@ -32,15 +32,18 @@ inline void ReportPeakMemory(benchmark::State& state) {
   state.counters["peak_RSS_MB"] = static_cast<double>(PeakResidentBytes()) / 1e6;
 }
 
-// Times the two passes of a run apart: the run reports the start of pass 2.
+// Times the two passes of a run apart: the run reports the start of pass 2,
+// and how many tokens the first pass counted.
 struct TPassClock {
   using TClock = std::chrono::steady_clock;
   TClock::time_point start, secondPass;
   bool inSecond = false;
+  std::uint64_t tokens = 0;  // of one pass
   void Observe(const TRunProgress& progress) {
     if (progress.pass == 2 && !inSecond) {
       inSecond = true;
       secondPass = TClock::now();
+      tokens = progress.tokens;
     }
   }
   // Runs `settings` and returns the seconds of pass 1 and of pass 2 (with the
@@ -56,8 +59,8 @@ struct TPassClock {
 };
 
 // Runs `settings` for every iteration of `state` and reports the tokens per
-// second of each pass, `tokens` being the tokens of one pass.
-inline void RunAndReportPasses(benchmark::State& state, const TRunSettings& settings, std::uint64_t tokens) {
+// second of each pass, counted by the run itself.
+inline void RunAndReportPasses(benchmark::State& state, const TRunSettings& settings) {
   TPassClock clock;
   double first = 0, second = 0;
   for (auto _ : state) {
@@ -66,11 +69,12 @@ inline void RunAndReportPasses(benchmark::State& state, const TRunSettings& sett
     second += b;
   }
   const double runs = static_cast<double>(state.iterations());
-  state.counters["pass1_tokens_per_s"] = static_cast<double>(tokens) * runs / first;
-  state.counters["pass2_tokens_per_s"] = static_cast<double>(tokens) * runs / second;
+  const double tokens = static_cast<double>(clock.tokens);
+  state.counters["pass1_tokens_per_s"] = tokens * runs / first;
+  state.counters["pass2_tokens_per_s"] = tokens * runs / second;
   state.counters["pass1_s"] = first / runs;
   state.counters["pass2_s"] = second / runs;
-  state.counters["tokens"] = static_cast<double>(tokens);
+  state.counters["tokens"] = tokens;
   ReportPeakMemory(state);
 }
 

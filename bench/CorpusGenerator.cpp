@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <unordered_set>
 
@@ -30,10 +31,12 @@ std::u16string MakeWord(std::mt19937_64& random, std::size_t rank, char16_t firs
   return word;
 }
 
-TCorpusFile Cached(const std::string& name, std::size_t megabytes,
-                   void (*write)(std::ofstream&, std::uint64_t bytes, std::uint64_t& tokens)) {
+// The corpus file `stem`.txt in the cache folder, written once by `write`
+// with `amount` (bytes, or words) and the count of its tokens kept beside it.
+TCorpusFile CachedFile(const std::string& stem, std::uint64_t amount,
+                   void (*write)(std::ofstream&, std::uint64_t amount, std::uint64_t& tokens)) {
   TCorpusFile corpus;
-  corpus.path = CacheFolder() / (name + "-" + std::to_string(megabytes) + "MB.txt");
+  corpus.path = CacheFolder() / (stem + ".txt");
   std::filesystem::path count = corpus.path;
   count += ".tokens";
   if (std::filesystem::exists(corpus.path) && std::filesystem::exists(count)) {
@@ -43,11 +46,18 @@ TCorpusFile Cached(const std::string& name, std::size_t megabytes,
   }
   {
     std::ofstream out(corpus.path, std::ios::binary | std::ios::trunc);
-    write(out, static_cast<std::uint64_t>(megabytes) * 1000000, corpus.tokens);
+    write(out, amount, corpus.tokens);
   }
   std::ofstream(count) << corpus.tokens;
   corpus.bytes = std::filesystem::file_size(corpus.path);
   return corpus;
+}
+
+// A corpus of about `megabytes` MB.
+TCorpusFile Cached(const std::string& name, std::size_t megabytes,
+                   void (*write)(std::ofstream&, std::uint64_t bytes, std::uint64_t& tokens)) {
+  return CachedFile(name + "-" + std::to_string(megabytes) + "MB", static_cast<std::uint64_t>(megabytes) * 1000000,
+                write);
 }
 
 // Appends `text` in UTF-8 and flushes it to the file in large pieces.
@@ -191,6 +201,91 @@ TCorpusFile LatinTextCorpus(std::size_t megabytes) {
       }
     }
     writer.Flush();
+  });
+}
+
+TCorpusFile GrowingVocabularyCorpus(std::size_t megabytes) {
+  return Cached("heaps", megabytes, [](std::ofstream& out, std::uint64_t bytes, std::uint64_t& tokens) {
+    std::mt19937_64 random(17);
+    std::vector<std::u16string> words;
+    std::unordered_set<std::u16string> seen;
+    std::vector<std::uint32_t> history;  // every token so far, as a word's index
+    TWriter writer(out);
+    std::uint64_t sinceBreak = 0;
+    while (writer.Size() < bytes) {
+      const std::uint64_t n = history.size() + 1;
+      // sqrt is exact to the last bit everywhere: the same text on every machine.
+      const bool fresh = words.size() < static_cast<std::size_t>(60.0 * std::sqrt(static_cast<double>(n)));
+      std::uint32_t index;
+      if (fresh || history.empty()) {
+        std::u16string word;
+        do word = MakeWord(random, words.size(), u'a', 26);
+        while (!seen.insert(word).second);
+        index = static_cast<std::uint32_t>(words.size());
+        words.push_back(std::move(word));
+      } else {
+        index = history[random() % history.size()];
+      }
+      history.push_back(index);
+      writer.Add(words[index]);
+      ++tokens;
+      writer.Add(random() % 12 == 0 ? u", " : u" ");
+      if (++sinceBreak == 14) {
+        writer.Add(u"\n");
+        sinceBreak = 0;
+      }
+    }
+    writer.Flush();
+  });
+}
+
+std::filesystem::path KingJamesText() {
+  std::filesystem::path text = CacheFolder() / "kjv.txt";
+  return std::filesystem::exists(text) ? text : std::filesystem::path();
+}
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsWordByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\''; }
+
+}  // namespace
+
+TCorpusFile KingJamesCorpus(std::size_t megabytes) {
+  return Cached("kjv", megabytes, [](std::ofstream& out, std::uint64_t bytes, std::uint64_t& tokens) {
+    const std::string bible = ReadWhole(KingJamesText());
+    std::uint64_t words = 0;
+    for (std::size_t i = 0; i < bible.size(); ++i) words += IsWordByte(bible[i]) && (i == 0 || !IsWordByte(bible[i - 1]));
+    for (std::uint64_t written = 0; written < bytes && !bible.empty(); written += bible.size()) {
+      out.write(bible.data(), static_cast<std::streamsize>(bible.size()));
+      tokens += words;  // about: the run counts its own
+    }
+  });
+}
+
+TCorpusFile KingJamesWordList(std::size_t count) {
+  return CachedFile("kjv-words-" + std::to_string(count), count, [](std::ofstream& out, std::uint64_t wanted,
+                                                                 std::uint64_t& tokens) {
+    const std::string bible = ReadWhole(KingJamesText());
+    std::string list;
+    while (tokens < wanted && !bible.empty()) {
+      for (std::size_t i = 0; i < bible.size() && tokens < wanted;) {
+        if (!IsWordByte(bible[i])) {
+          ++i;
+          continue;
+        }
+        const std::size_t start = i;
+        while (i < bible.size() && IsWordByte(bible[i])) ++i;
+        list.append(bible, start, i - start);
+        list += '\n';
+        ++tokens;
+      }
+    }
+    out.write(list.data(), static_cast<std::streamsize>(list.size()));
   });
 }
 

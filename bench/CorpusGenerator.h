@@ -49,6 +49,25 @@ TCorpusFile MixedTextCorpus(std::size_t megabytes);
 // Writes, once, running Latin text (letters, punctuation, line breaks only).
 TCorpusFile LatinTextCorpus(std::size_t megabytes);
 
+// Writes, once, running Latin text whose vocabulary keeps growing as real
+// text's does (Heaps' law, about 60·sqrt(n) types in n tokens: some 300,000
+// in 26 M tokens), the frequent words Zipf-like: each token is a new word
+// when the law asks for one, else a copy of a token drawn from all before it.
+TCorpusFile GrowingVocabularyCorpus(std::size_t megabytes);
+
+// The King James Bible as plain text, written by scripts/bench-texts.sh
+// into the benchmarks' folder; empty when that has not been run.
+std::filesystem::path KingJamesText();
+
+// Writes, once, the King James Bible repeated to about `megabytes` MB.
+// Requires KingJamesText().
+TCorpusFile KingJamesCorpus(std::size_t megabytes);
+
+// Writes, once, the first `tokens` words of the King James Bible (letters
+// and apostrophes; repeated as needed), one a line, as a word list for the
+// lines format. Requires KingJamesText().
+TCorpusFile KingJamesWordList(std::size_t tokens);
+
 // The corpus size in MB: LEXARET_BENCH_MB from the environment, else 200.
 std::size_t BenchMegabytes();
 

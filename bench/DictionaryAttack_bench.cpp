@@ -97,7 +97,7 @@ void BM_Run(benchmark::State& state) {
   settings.OutputEvery = 1000;
   settings.OutputStem = bench::OutputStem("attack");
   settings.FileList = {DecodeUtf8(file.string())};
-  bench::RunAndReportPasses(state, settings, 3 * kWords);
+  bench::RunAndReportPasses(state, settings);
 }
 BENCHMARK(BM_Run)->ArgName("crafted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -13,14 +13,13 @@
 namespace lexaret {
 namespace {
 
-void RunOnce(benchmark::State& state, const std::filesystem::path& file, THow format, std::uint64_t bytes,
-             std::uint64_t tokens) {
+void RunOnce(benchmark::State& state, const std::filesystem::path& file, THow format, std::uint64_t bytes) {
   TRunSettings settings;
   settings.OutputStem = bench::OutputStem("large");
   settings.Format = format;
   settings.OutputEvery = 1000;
   settings.FileList = {DecodeUtf8(file.string())};
-  bench::RunAndReportPasses(state, settings, tokens);
+  bench::RunAndReportPasses(state, settings);
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
@@ -28,7 +27,7 @@ void BM_SeveralGigabytes(benchmark::State& state) {
   const char* value = std::getenv("LEXARET_LARGE_MB");
   const std::size_t megabytes = value != nullptr ? std::strtoul(value, nullptr, 10) : 3000;
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(megabytes);
-  RunOnce(state, corpus.path, THow::JWhiteSpaces, corpus.bytes, corpus.tokens);
+  RunOnce(state, corpus.path, THow::JWhiteSpaces, corpus.bytes);
 }
 BENCHMARK(BM_SeveralGigabytes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -44,8 +43,7 @@ std::filesystem::path SingleLine() {
 void BM_SingleLine(benchmark::State& state) {
   const std::filesystem::path path = SingleLine();
   const auto format = static_cast<THow>(state.range(0));
-  RunOnce(state, path, format, std::filesystem::file_size(path),
-          format == THow::JLines ? 1 : bench::SpaceDelimitedCorpus(100).tokens);
+  RunOnce(state, path, format, std::filesystem::file_size(path));
 }
 // As running text (standard) and as one line (lines): one token of 100 MB.
 BENCHMARK(BM_SingleLine)->Arg(0)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -25,7 +25,7 @@ TRunSettings BenchRun(const bench::TCorpusFile& corpus, const char* stem, std::i
 
 void BM_Run(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
-  bench::RunAndReportPasses(state, BenchRun(corpus, "run", state.range(0)), corpus.tokens);
+  bench::RunAndReportPasses(state, BenchRun(corpus, "run", state.range(0)));
 }
 BENCHMARK(BM_Run)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -36,7 +36,7 @@ void BM_RunMeasures(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
   TRunSettings settings = BenchRun(corpus, "measures", state.range(0));
   settings.Measures = state.range(1) != 0 ? kAllMeasures : 0;
-  bench::RunAndReportPasses(state, settings, corpus.tokens);
+  bench::RunAndReportPasses(state, settings);
 }
 BENCHMARK(BM_RunMeasures)
     ->Args({1, 0})
@@ -46,6 +46,45 @@ BENCHMARK(BM_RunMeasures)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
+
+// (e) Texts like real ones, standard format, lag 100, output every 1 and
+// every 1000: a generated text whose vocabulary keeps growing (first
+// argument 0) and the King James Bible repeated (1; skipped until
+// scripts/bench-texts.sh has written it).
+void BM_RealisticText(benchmark::State& state) {
+  if (state.range(0) == 1 && bench::KingJamesText().empty()) {
+    state.SkipWithError("no King James text: run scripts/bench-texts.sh");
+    return;
+  }
+  const bench::TCorpusFile corpus = state.range(0) == 0 ? bench::GrowingVocabularyCorpus(bench::BenchMegabytes())
+                                                        : bench::KingJamesCorpus(bench::BenchMegabytes());
+  TRunSettings settings = BenchRun(corpus, state.range(0) == 0 ? "heaps" : "kjv", state.range(1));
+  settings.Format = THow::JStandard;
+  bench::RunAndReportPasses(state, settings);
+}
+BENCHMARK(BM_RealisticText)
+    ->Args({0, 1000})
+    ->Args({0, 1})
+    ->Args({1, 1000})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+// (f) A word list of 2 M real words, one a line, lines format, lag 100,
+// output every 1: the whole run, both passes and the final files.
+void BM_WordList(benchmark::State& state) {
+  if (bench::KingJamesText().empty()) {
+    state.SkipWithError("no King James text: run scripts/bench-texts.sh");
+    return;
+  }
+  const bench::TCorpusFile corpus = bench::KingJamesWordList(2000000);
+  TRunSettings settings = BenchRun(corpus, "wordlist", 1);
+  settings.Format = THow::JLines;
+  bench::RunAndReportPasses(state, settings);
+  state.counters["whole_run_s"] = state.counters["pass1_s"] + state.counters["pass2_s"];
+}
+BENCHMARK(BM_WordList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_Floor(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());

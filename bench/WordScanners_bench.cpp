@@ -46,13 +46,7 @@ void BM_RunFormat(benchmark::State& state) {
   settings.Format = static_cast<THow>(state.range(0));
   settings.OutputEvery = 1000;
   settings.FileList = {DecodeUtf8(corpus.path.string())};
-  std::uint64_t tokens = 0;
-  {
-    auto count = [&](std::u16string_view, TPosition, TPosition, std::int32_t, TToT) { ++tokens; };
-    TTokenization counter(TMainFN::Of(count), false, settings.Format);
-    counter.TokenizeString(MixedText().View());
-  }
-  bench::RunAndReportPasses(state, settings, tokens);
+  bench::RunAndReportPasses(state, settings);
 }
 BENCHMARK(BM_RunFormat)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -244,6 +244,7 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   numbers.Finish();
 
   // Second pass: the whole list once more, through the same window.
+  tracker.progress.tokens = sarvent.TokensDelivered();  // exact, not the last 2^20th
   tracker.progress.pass = 2;
   tracker.progress.entriesDone = 0;
   tracker.progress.entry = 0;

@@ -5,6 +5,8 @@ set -eu
 packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang-14 libclang-rt-14-dev locales"
 case "${1:-}" in
   --with-display) packages="$packages xvfb xauth" ;;
+  # A real text for the benchmarks: the King James Bible.
+  --bench-texts) packages="$packages bible-kjv" ;;
   # Pictures of the real program for the README: Xvfb, xdotool to drive it,
   # ImageMagick's import to take the pictures.
   --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;

@@ -510,8 +510,13 @@ TEST_F(ProcessingRunTest, ProgressCountsTheBytesOfBothPasses) {
     settings_.FileList = {dir_.Name("one"), dir_.Name("two")};
     if (missing) settings_.FileList.push_back(dir_.Name("none"));
     TRunProgress last;
-    auto observe = [&](const TRunProgress& progress) { last = progress; };
+    std::uint64_t tokensAtTheSecondPass = 0;
+    auto observe = [&](const TRunProgress& progress) {
+      if (progress.pass == 2 && last.pass == 1) tokensAtTheSecondPass = progress.tokens;
+      last = progress;
+    };
     RunProcessing(settings_, TRunObserver::Of(observe));
+    EXPECT_EQ(tokensAtTheSecondPass, 5u);  // exact, though fewer than 2^20
     EXPECT_EQ(last.bytesTotal, missing ? 8u : 16u);
     EXPECT_EQ(last.bytesDone, last.bytesTotal);
     EXPECT_TRUE(last.writing);
