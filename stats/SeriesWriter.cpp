@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "stats/NumberText.h"
+
 namespace lexaret {
 
 TSeriesWriter::TSeriesWriter(std::u16string_view name) : file_(name), writer_(&TSeriesWriter::WriterLoop, this) {}
+
+TSeriesWriter::TSeriesWriter(std::u16string_view name, TSeriesLines series)
+    : file_(name),
+      records_(true),
+      decimalSeparator_(std::move(series.decimalSeparator)),
+      text_(new char[kTextRoom]),
+      writer_(&TSeriesWriter::WriterLoop, this) {}
 
 TSeriesWriter::~TSeriesWriter() {
   {
@@ -17,13 +26,70 @@ TSeriesWriter::~TSeriesWriter() {
 }
 
 void TSeriesWriter::Write(std::string_view text) {
+  const std::size_t head = records_ ? 3 : 0;
   while (!text.empty()) {
-    const std::size_t piece = std::min(text.size(), kMaxLine);
+    const std::size_t piece = std::min(text.size(), kMaxLine - head);
     char* room = LineRoom();
-    std::memcpy(room, text.data(), piece);
-    LineWritten(room + piece);
+    if (records_) {
+      room[0] = kTextEntry;
+      room[1] = static_cast<char>(piece & 0xFF);
+      room[2] = static_cast<char>(piece >> 8);
+    }
+    std::memcpy(room + head, text.data(), piece);
+    LineWritten(room + head + piece);
     text.remove_prefix(piece);
   }
+}
+
+void TSeriesWriter::WriteText(const char* text, std::size_t size) {
+  const std::uint64_t from = file_.Written();
+  file_.Write(text, size);
+  file_.StartWriteback(from, size);
+  bytesOut_.store(file_.Written(), std::memory_order_relaxed);
+}
+
+void TSeriesWriter::WriteOut(const char* from, std::size_t size) {
+  if (!records_) {
+    WriteText(from, size);
+    return;
+  }
+  static_assert(kMaxLine + 3 * kMaxNumberText + 8 <= kTextRoom / 2);
+  const char* const end = from + size;
+  char* const text = text_.get();
+  char* out = text;
+  const std::string_view separator = decimalSeparator_;
+  while (from < end) {
+    if (*from == kRecordEntry) {
+      std::uint64_t tokens;
+      std::uint32_t types, hapax;
+      double entropy;
+      std::memcpy(&tokens, from + 1, 8);
+      std::memcpy(&types, from + 9, 4);
+      std::memcpy(&hapax, from + 13, 4);
+      std::memcpy(&entropy, from + 17, 8);
+      from += kRecordSize;
+      out = WriteWhole(out, tokens);
+      *out++ = '\t';
+      out = WriteWhole(out, types);
+      *out++ = '\t';
+      out = WriteWhole(out, hapax);
+      *out++ = '\t';
+      out = WriteReal(out, entropy, separator);
+      *out++ = '\r';
+      *out++ = '\n';
+    } else {
+      const std::size_t length = static_cast<unsigned char>(from[1]) | static_cast<std::size_t>(static_cast<unsigned char>(from[2])) << 8;
+      std::memcpy(out, from + 3, length);
+      out += length;
+      from += 3 + length;
+    }
+    // Whole lines only, in large pieces.
+    if (static_cast<std::size_t>(out - text) > kTextRoom / 2) {
+      WriteText(text, static_cast<std::size_t>(out - text));
+      out = text;
+    }
+  }
+  if (out != text) WriteText(text, static_cast<std::size_t>(out - text));
 }
 
 void TSeriesWriter::NextChunk() {
@@ -72,10 +138,7 @@ bool TSeriesWriter::DrainOnce() {
     if (!failed_.load(std::memory_order_relaxed)) {
       try {
         std::lock_guard<std::mutex> fileLock(fileMutex_);
-        const std::uint64_t from = file_.Written();
-        file_.Write(chunk.data.get() + drained_, committed - drained_);
-        file_.StartWriteback(from, committed - drained_);
-        bytesOut_.store(file_.Written(), std::memory_order_relaxed);
+        WriteOut(chunk.data.get() + drained_, committed - drained_);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex_);
         failure_ = std::current_exception();

@@ -5,8 +5,12 @@
 // most kLatency after it was written here, and at once when Flush is called
 // (the end of a run, Clear) or the writer is destroyed (a failed run).
 //
-// One thread writes lines (LineRoom/LineWritten/Flush/Recreate); the writer
-// thread is the object's own.
+// The series file proper is written as compact records (SeriesLine), which
+// the writer thread turns into text: the counting thread never formats a
+// number. Other files are written as text lines (LineRoom/LineWritten).
+//
+// One thread writes lines (LineRoom/LineWritten/Write/SeriesLine/Flush/
+// Recreate); the writer thread is the object's own.
 #pragma once
 
 #include <atomic>
@@ -14,6 +18,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -31,8 +36,15 @@ class TSeriesWriter {
   // The longest line LineRoom makes room for.
   static constexpr std::size_t kMaxLine = 1024;
 
-  // Creates the file (see TOutputFile: throws TError::CannotCreate).
+  // Creates the file (see TOutputFile: throws TError::CannotCreate), for
+  // text lines.
   explicit TSeriesWriter(std::u16string_view name);
+  // The same for a series file: Write and SeriesLine only, the reals with
+  // `decimalSeparator` (UTF-8, at most 4 bytes).
+  struct TSeriesLines {
+    std::string decimalSeparator;
+  };
+  TSeriesWriter(std::u16string_view name, TSeriesLines series);
   // Writes out what is pending and closes the file; a failure here is lost,
   // so a run that wants to hear it calls Flush first.
   ~TSeriesWriter();
@@ -48,6 +60,17 @@ class TSeriesWriter {
     if (used_ > kChunkSize - kMaxLine) NextChunk();
   }
   void Write(std::string_view text);
+  // The series line "tokens\ttypes\thapax\tentropy\r\n", in the text the
+  // result files give every number.
+  void SeriesLine(std::uint64_t tokens, std::uint32_t types, std::uint32_t hapax, double entropy) {
+    char* room = LineRoom();
+    *room = kRecordEntry;
+    std::memcpy(room + 1, &tokens, 8);
+    std::memcpy(room + 9, &types, 4);
+    std::memcpy(room + 13, &hapax, 4);
+    std::memcpy(room + 17, &entropy, 8);
+    LineWritten(room + kRecordSize);
+  }
 
   // Returns when every line written so far is in the system's hands; throws
   // the write error if any write failed.
@@ -68,7 +91,20 @@ class TSeriesWriter {
     bool full = false;                       // under mutex_: no more lines come
   };
 
+  // A series file's chunks hold entries: a record, or a piece of text
+  // (its length in two bytes, then the bytes).
+  static constexpr char kRecordEntry = 1;
+  static constexpr char kTextEntry = 2;
+  static constexpr std::size_t kRecordSize = 25;
+  // Where the text of a series file's entries is made; room for the text of
+  // a whole chunk's worth of records is not needed, it is made in slices.
+  static constexpr std::size_t kTextRoom = 256 * 1024;
+
   void NextChunk();
+  // Writes `size` bytes of the chunk from `from`, as they are or as the
+  // text of their entries.
+  void WriteOut(const char* from, std::size_t size);
+  void WriteText(const char* text, std::size_t size);
   void ThrowIfFailed();
   void WriterLoop();
   // Writes what chunk `drain_` has committed beyond `drained_`; true when it
@@ -76,6 +112,9 @@ class TSeriesWriter {
   bool DrainOnce();
 
   TOutputFile file_;
+  const bool records_ = false;
+  const std::string decimalSeparator_;
+  std::unique_ptr<char[]> text_;  // the writer thread's, for records' text
   TChunk chunks_[kChunks];
   // The line writer's side.
   std::size_t current_ = 0;

@@ -36,7 +36,8 @@ double Divide(double dividend, double divisor) {
 
 TWindow::TWindow(std::u16string_view seriesName, std::uint32_t aLagLength, std::uint32_t aOutputEvery,
                  TLocaleRef locale, TMeasureSet measures, std::u16string_view measuresName)
-    : Series(std::make_unique<TSeriesWriter>(seriesName)),
+    : Series(std::make_unique<TSeriesWriter>(seriesName,
+                                             TSeriesWriter::TSeriesLines{std::string(locale->DecimalSeparatorUtf8())})),
       LagLength(aLagLength),
       OutputEvery(aOutputEvery),
       locale_(std::move(locale)) {
@@ -177,17 +178,8 @@ void TWindow::CountNumber(std::uint32_t number) {
 }
 
 void TWindow::WriteSeriesLine() {
-  static_assert(4 * kMaxNumberText + 8 <= TSeriesWriter::kMaxLine);
-  char* out = WriteWhole(Series->LineRoom(), Actual.NumberOfTokens);
-  *out++ = '\t';
-  out = WriteWhole(out, Actual.NumberOfTypes);
-  *out++ = '\t';
-  out = WriteWhole(out, Actual.NumberofHapax);
-  *out++ = '\t';
-  out = WriteReal(out, Actual.Entropy, locale_->DecimalSeparatorUtf8());
-  *out++ = '\r';
-  *out++ = '\n';
-  Series->LineWritten(out);
+  Series->SeriesLine(Actual.NumberOfTokens, static_cast<std::uint32_t>(Actual.NumberOfTypes),
+                     static_cast<std::uint32_t>(Actual.NumberofHapax), Actual.Entropy);
 }
 
 template void TWindow::CountNumber<false>(std::uint32_t);

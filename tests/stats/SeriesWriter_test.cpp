@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "stats/NumberText.h"
 
 namespace lexaret {
 namespace {
@@ -62,6 +63,42 @@ TEST(SeriesWriter, ALineArrivesWithoutBeingAsked) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(test::ReadBytes(dir / "watched"), "1\t1\t1\t0\r\n");
+}
+
+// A series file is written as records and made text by the writer thread:
+// the same text as the numbers' own, pieces of text between records kept
+// where they were, across many buffers, with the locale's separator.
+TEST(SeriesWriter, SeriesRecordsBecomeTheirLines) {
+  test::TTempDir dir;
+  const std::string longHeader(3000, 'h');  // longer than one entry
+  for (const std::string separator : {".", ",", "\xD9\xAB"}) {
+    std::string expected = longHeader + "\r\n";
+    {
+      TSeriesWriter writer(dir.Name("series"), TSeriesWriter::TSeriesLines{separator});
+      writer.Write(longHeader + "\r\n");
+      std::uint64_t state = 7;
+      for (std::uint64_t k = 1; k <= 200000; ++k) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const std::uint64_t tokens = k % 1000 == 0 ? k * 99999999999ull : k;
+        const auto types = static_cast<std::uint32_t>(state >> 40);
+        const auto hapax = static_cast<std::uint32_t>(k % 2 == 0 ? state >> 61 : state >> 32);
+        const double entropy = k % 3 == 0 ? 0.0 : static_cast<double>(state >> 11) * 0x1p-50;
+        writer.SeriesLine(tokens, types, hapax, entropy);
+        for (const auto& [number, text] : std::initializer_list<std::pair<std::uint64_t, std::string>>{
+                 {tokens, "\t"}, {types, "\t"}, {hapax, "\t"}}) {
+          AppendWhole(expected, number);
+          expected += text;
+        }
+        AppendReal(expected, entropy, separator);
+        expected += "\r\n";
+        if (k % 50000 == 0) {
+          writer.Write("between\r\n");
+          expected += "between\r\n";
+        }
+      }
+    }
+    EXPECT_EQ(test::ReadBytes(dir / "series"), expected) << separator;
+  }
 }
 
 TEST(SeriesWriter, RecreateWritesOutTheOldLinesAndStartsEmpty) {
