@@ -18,13 +18,13 @@ void TNumberLog::NextChunk() {
   if (current_ != nullptr) size_ += used_;
   used_ = 0;
   if (chunks_.size() < memoryChunks_) {
-    chunks_.push_back(std::make_unique<std::uint32_t[]>(kChunk));
+    chunks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kChunk));
     current_ = chunks_.back().get();
     return;
   }
   // Past the memory's bound: one chunk, written out each time it is full.
   if (!spillChunk_) {
-    spillChunk_ = std::make_unique<std::uint32_t[]>(kChunk);
+    spillChunk_ = std::make_unique_for_overwrite<std::uint32_t[]>(kChunk);
     spill_.emplace(spillName_);
   } else {
     spill_->Write(reinterpret_cast<const char*>(spillChunk_.get()), kChunk * sizeof(std::uint32_t));
