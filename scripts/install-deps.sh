@@ -11,11 +11,12 @@ case "${1:-}" in
   # ImageMagick's import to take the pictures.
   --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
   # The Windows cross build: mingw-w64 with posix threads, wine to run what
-  # it builds, zip for the package, and Xvfb with xdotool to start the
-  # packaged window program and press its buttons.
-  --windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip xvfb xauth xdotool" ;;
+  # it builds, zip and wixl (with msitools to look inside) for the
+  # packages, and Xvfb with xdotool to start the packaged window program
+  # and press its buttons.
+  --windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip wixl msitools xvfb xauth xdotool" ;;
   --windows-screenshots)
-    packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip xvfb xauth xdotool imagemagick" ;;
+    packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip wixl msitools xvfb xauth xdotool imagemagick" ;;
 esac
 missing=""
 for package in $packages; do

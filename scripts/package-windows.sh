@@ -3,7 +3,10 @@
 # install step: lexaret-batch.exe (linked statically: it needs no DLL) and,
 # when Qt for Windows is there, Lexaret.exe with exactly the Qt libraries,
 # plugins and C++ runtime it needs; all stripped; with a README for Windows
-# users. Installs what it needs.
+# users; and, with the window program, the same files as the installer
+# dist/lexaret-<version>-windows-x64.msi (per user, no administrator rights
+# needed; see packaging/lexaret.wxs). Prints the paths of what it made.
+# Installs what it needs.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh --windows
@@ -23,3 +26,10 @@ sed 's/$/\r/' docs/measures.md > "$stage/measures.md"
 rm -f "dist/$name.zip"
 (cd build-windows/package && zip -q -r "../../dist/$name.zip" "$name")
 echo "dist/$name.zip"
+if [ -f "$stage/Lexaret.exe" ]; then
+  sh scripts/build-msi.sh "$stage" "$version" "dist/$name.msi"
+  echo "dist/$name.msi"
+else
+  rm -f "dist/$name.msi"
+  echo "NOTE: no window program, so no installer: it installs the window program above all"
+fi

@@ -55,7 +55,10 @@ wine cmd /c exit >> "$log" 2>&1 || echo "note: wine's services did not start bef
 sh tests/run/cross_identical.sh build/lexaret-batch build-windows/lexaret-batch.exe
 
 # The package: its program runs from an empty folder, with nothing beside it.
-zip=$(sh scripts/package-windows.sh | tail -n 1)
+made=$(sh scripts/package-windows.sh)
+echo "$made"
+zip=$(echo "$made" | grep '\.zip$')
+msi=$(echo "$made" | grep '\.msi$' || true)
 unpacked=$(mktemp -d)
 unzip -q "$zip" -d "$unpacked"
 printf 'a b a c' > "$unpacked/t.txt"
@@ -72,4 +75,9 @@ if unzip -l "$zip" | grep -q Lexaret.exe; then
   # Driving a window from outside depends on timing; a second, fresh try
   # keeps a slow moment from failing CI, while a missing DLL fails both.
   sh tests/ui/packaged_window_check.sh "$zip" || sh tests/ui/packaged_window_check.sh "$zip"
+fi
+# The installer, in a wine prefix of its own: install, run, upgrade, refuse
+# a downgrade, uninstall.
+if [ -n "$msi" ]; then
+  sh tests/run/msi_check.sh "$msi" "$zip" build/lexaret-batch "build-windows/package/$(basename "$zip" .zip)"
 fi

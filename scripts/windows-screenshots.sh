@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh --windows-screenshots
-zip=$(sh scripts/package-windows.sh | tail -n 1)
+zip=$(sh scripts/package-windows.sh | grep '\.zip$')
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 wine cmd /c exit > build-windows/wine-start.log 2>&1
 sh tests/ui/packaged_window_check.sh "$zip" docs

@@ -1,25 +1,34 @@
 #!/bin/sh
-# The packaged window program as a Windows user starts it: the zip unpacked
-# into an empty folder, Lexaret.exe started under wine with nothing else on
-# its path (the windows platform, drawn on Xvfb), a text typed into the file
-# list, Process clicked; the "Done!" box must appear, titled "Lexaret", and
-# the three result files must be there. A missing DLL fails here.
-#   packaged_window_check.sh ZIP [SHOTS_DIR]
+# The packaged window program as a Windows user starts it: from the zip
+# unpacked into an empty folder, or from the folder an installer put it in,
+# Lexaret.exe started under wine with nothing else on its path (the windows
+# platform, drawn on Xvfb), in a folder of its own holding one text; the
+# text typed into the file list, Process clicked; the "Done!" box must
+# appear, titled "Lexaret", and the three result files must be there. A
+# missing DLL fails here.
+#   packaged_window_check.sh ZIP|FOLDER [SHOTS_DIR]
 # With SHOTS_DIR, it saves pictures of the main window, the "Done!" box and
 # the Info window there (needs ImageMagick's import).
 set -u
-zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shots="${2:-}"
 [ -n "$shots" ] && shots=$(mkdir -p "$shots" && cd "$shots" && pwd)
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 fail() { echo "FAIL packaged window: $1"; [ -f "$work/wine.log" ] && tail -n 20 "$work/wine.log"; exit 1; }
 
-unzip -q "$zip" -d "$work"
-folder=$(ls -d "$work"/lexaret-*)
+if [ -d "$1" ]; then
+  program=$(cd "$1" && pwd)
+else
+  zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  unzip -q "$zip" -d "$work/unpacked"
+  program=$(ls -d "$work"/unpacked/lexaret-*)
+fi
+[ -f "$program/Lexaret.exe" ] || fail "no Lexaret.exe in $program"
+folder="$work/texts"
+mkdir -p "$folder"
 printf 'the cat saw the dog and the cat ran' > "$folder/t.txt"
 start_xvfb 1024x768x24
 unset WINEPATH
-(cd "$folder" && exec wine Lexaret.exe > "$work/wine.log" 2>&1) &
+(cd "$folder" && exec wine "$program/Lexaret.exe" > "$work/wine.log" 2>&1) &
 app=$!
 
 # The main window, once it is drawn.
@@ -64,4 +73,4 @@ if [ -n "$shots" ]; then
   info=$(xdotool search --name '^Info$' 2>/dev/null | head -n 1)
   [ -n "$info" ] && import -window "$info" "$shots/windows-info-window.png"
 fi
-echo "packaged window: Lexaret.exe ran from an empty folder and wrote the three files"
+echo "packaged window: $program/Lexaret.exe ran and wrote the three files"
