@@ -79,6 +79,25 @@ struct TWriter {
   std::uint64_t Size() const { return written + pending.size(); }
 };
 
+// Running text of about `bytes` bytes: the words `next` gives, a comma
+// after one in twelve, a line break after every fourteenth.
+template <typename TNext>
+void WriteRunningText(std::ofstream& out, std::uint64_t bytes, std::uint64_t& tokens, std::mt19937_64& random,
+                      TNext next) {
+  TWriter writer(out);
+  std::uint64_t sinceBreak = 0;
+  while (writer.Size() < bytes) {
+    writer.Add(next());
+    ++tokens;
+    writer.Add(random() % 12 == 0 ? u", " : u" ");
+    if (++sinceBreak == 14) {
+      writer.Add(u"\n");
+      sinceBreak = 0;
+    }
+  }
+  writer.Flush();
+}
+
 }  // namespace
 
 TZipfVocabulary::TZipfVocabulary(std::size_t size, std::uint64_t seed) {
@@ -189,18 +208,9 @@ TCorpusFile LatinTextCorpus(std::size_t megabytes) {
     TZipfVocabulary latin(kVocabularySize, 13);
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> uniform(0, 1);
-    TWriter writer(out);
-    std::uint64_t sinceBreak = 0;
-    while (writer.Size() < bytes) {
-      writer.Add(latin.Word(latin.Rank(uniform(random))));
-      ++tokens;
-      writer.Add(random() % 12 == 0 ? u", " : u" ");
-      if (++sinceBreak == 14) {
-        writer.Add(u"\n");
-        sinceBreak = 0;
-      }
-    }
-    writer.Flush();
+    WriteRunningText(out, bytes, tokens, random, [&]() -> const std::u16string& {
+      return latin.Word(latin.Rank(uniform(random)));
+    });
   });
 }
 
@@ -210,9 +220,7 @@ TCorpusFile GrowingVocabularyCorpus(std::size_t megabytes) {
     std::vector<std::u16string> words;
     std::unordered_set<std::u16string> seen;
     std::vector<std::uint32_t> history;  // every token so far, as a word's index
-    TWriter writer(out);
-    std::uint64_t sinceBreak = 0;
-    while (writer.Size() < bytes) {
+    WriteRunningText(out, bytes, tokens, random, [&]() -> const std::u16string& {
       const std::uint64_t n = history.size() + 1;
       // sqrt is exact to the last bit everywhere: the same text on every machine.
       const bool fresh = words.size() < static_cast<std::size_t>(60.0 * std::sqrt(static_cast<double>(n)));
@@ -227,15 +235,8 @@ TCorpusFile GrowingVocabularyCorpus(std::size_t megabytes) {
         index = history[random() % history.size()];
       }
       history.push_back(index);
-      writer.Add(words[index]);
-      ++tokens;
-      writer.Add(random() % 12 == 0 ? u", " : u" ");
-      if (++sinceBreak == 14) {
-        writer.Add(u"\n");
-        sinceBreak = 0;
-      }
-    }
-    writer.Flush();
+      return words[index];
+    });
   });
 }
 
