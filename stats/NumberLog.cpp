@@ -18,24 +18,24 @@ void TNumberLog::NextChunk() {
   if (current_ != nullptr) size_ += used_;
   used_ = 0;
   if (chunks_.size() < memoryChunks_) {
-    chunks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kChunk));
-    current_ = chunks_.back().get();
+    chunks_.emplace_back(kChunk);
+    current_ = chunks_.back().begin();
     return;
   }
   // Past the memory's bound: one chunk, written out each time it is full.
-  if (!spillChunk_) {
-    spillChunk_ = std::make_unique_for_overwrite<std::uint32_t[]>(kChunk);
+  if (spillChunk_.Size() == 0) {
+    spillChunk_ = TLargeArray<std::uint32_t>(kChunk);
     spill_.emplace(spillName_);
   } else {
-    spill_->Write(reinterpret_cast<const char*>(spillChunk_.get()), kChunk * sizeof(std::uint32_t));
+    spill_->Write(reinterpret_cast<const char*>(spillChunk_.begin()), kChunk * sizeof(std::uint32_t));
   }
-  current_ = spillChunk_.get();
+  current_ = spillChunk_.begin();
 }
 
 void TNumberLog::Finish() {
   if (current_ == nullptr) return;  // no number at all
   if (spill_) {
-    spill_->Write(reinterpret_cast<const char*>(spillChunk_.get()), used_ * sizeof(std::uint32_t));
+    spill_->Write(reinterpret_cast<const char*>(spillChunk_.begin()), used_ * sizeof(std::uint32_t));
     spill_->Close();
     spill_.reset();
     spilled_ = true;
@@ -54,7 +54,7 @@ std::size_t TNumberLog::Next(const std::uint32_t*& numbers, std::size_t most) {
     const std::size_t inChunk = readChunk_ + 1 == chunks_.size() ? lastChunkUsed_ : kChunk;
     if (readAt_ < inChunk) {
       const std::size_t count = std::min(most, inChunk - readAt_);
-      numbers = chunks_[readChunk_].get() + readAt_;
+      numbers = chunks_[readChunk_].begin() + readAt_;
       readAt_ += count;
       return count;
     }
@@ -65,14 +65,14 @@ std::size_t TNumberLog::Next(const std::uint32_t*& numbers, std::size_t most) {
   if (!spillIn_) spillIn_.emplace(spillName_, TInputKind::RegularFile);
   const std::size_t want = std::min(most, kChunk) * sizeof(std::uint32_t);
   std::size_t got = 0;
-  char* into = reinterpret_cast<char*>(spillChunk_.get());
+  char* into = reinterpret_cast<char*>(spillChunk_.begin());
   while (got < want) {
     const std::size_t read = spillIn_->Read(into + got, want - got);
     if (read == 0) break;
     got += read;
   }
   if (got % sizeof(std::uint32_t) != 0) throw TError::CannotRead(spillName_, "The file was cut short");
-  numbers = spillChunk_.get();
+  numbers = spillChunk_.begin();
   return got / sizeof(std::uint32_t);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/LargeMemory.h"
 
 namespace lexaret {
 
@@ -51,8 +52,10 @@ class TNumberLog {
 
   std::u16string spillName_;
   std::size_t memoryChunks_;
-  std::vector<std::unique_ptr<std::uint32_t[]>> chunks_;  // in memory, in order
-  std::unique_ptr<std::uint32_t[]> spillChunk_;           // filled, written out, filled again
+  // Large pages where the system has them: a page fault per 4 KB of
+  // numbers would cost more than writing them.
+  std::vector<TLargeArray<std::uint32_t>> chunks_;  // in memory, in order
+  TLargeArray<std::uint32_t> spillChunk_;           // filled, written out, filled again
   std::uint32_t* current_ = nullptr;
   std::size_t used_ = kChunk;  // in current_
   std::uint64_t size_ = 0;     // numbers added before current_
