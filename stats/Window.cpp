@@ -41,7 +41,7 @@ TWindow::TWindow(std::u16string_view seriesName, std::uint32_t aLagLength, std::
       LagLength(aLagLength),
       OutputEvery(aOutputEvery),
       locale_(std::move(locale)) {
-  entropyTerms_.push_back(0);  // c = 0 is never asked for
+  entropyTerms_.push_back(0);  // a count of 0 adds nothing
   WriteSeriesHeader();
   if (measures != 0) {
     measures_ = std::make_unique<TMeasureTrack>(measuresName, LagLength, measures, locale_);
@@ -104,16 +104,13 @@ void TWindow::CountNumber(std::uint32_t number) {
     dislegomena_ -= (c == 3);
     if (keepHdd_) hdd_ += HddTermOf(c) - HddTermOf(c - 1);
   }
-  if (c == 1) {
-    ++types;
-    ++hapax;
-    entropy = entropy + EntropyTerm(1);
-  } else {
-    const double a = EntropyTerm(c);
-    const double b = EntropyTerm(c - 1);
-    entropy = (entropy + a) - b;
-    if (c == 2) --hapax;
-  }
+  // One road for every count, without branches on it: a word's repeats
+  // within the window come at random. The term of a count of 0 is 0, and
+  // x + 0 and x - 0 are x (a zero's sign never shows), so a new word's
+  // (entropy + T(1)) - T(0) has the same bits as entropy + T(1).
+  types += (c == 1);
+  hapax = hapax + (c == 1) - (c == 2);
+  entropy = (entropy + EntropyTerm(c)) - EntropyTerm(c - 1);
 
   // The queue takes the token; when it then holds one more than the lag, its
   // oldest token leaves. The ring holds at most LagLength numbers, so the
@@ -134,16 +131,9 @@ void TWindow::CountNumber(std::uint32_t number) {
       dislegomena_ -= (d == 1);
       if (keepHdd_) hdd_ -= HddTermOf(d + 1) - HddTermOf(d);
     }
-    if (d == 0) {
-      --types;
-      --hapax;
-      entropy = entropy - EntropyTerm(1);
-    } else {
-      const double a = EntropyTerm(d);
-      const double b = EntropyTerm(d + 1);
-      entropy = (entropy + a) - b;
-      if (d == 1) ++hapax;
-    }
+    types -= (d == 0);
+    hapax = hapax - (d == 0) + (d == 1);
+    entropy = (entropy + EntropyTerm(d)) - EntropyTerm(d + 1);
   }
   Actual.NumberOfTypes = types;
   Actual.NumberofHapax = hapax;
