@@ -60,21 +60,16 @@ void TSeriesWriter::WriteOut(const char* from, std::size_t size) {
   const std::string_view separator = decimalSeparator_;
   while (from < end) {
     if (*from == kRecordEntry) {
-      std::uint64_t tokens;
-      std::uint32_t types, hapax;
-      double entropy;
-      std::memcpy(&tokens, from + 1, 8);
-      std::memcpy(&types, from + 9, 4);
-      std::memcpy(&hapax, from + 13, 4);
-      std::memcpy(&entropy, from + 17, 8);
-      from += kRecordSize;
-      out = WriteWhole(out, tokens);
+      TSeriesRecord record;
+      std::memcpy(&record, from + 1, sizeof record);
+      from += 1 + sizeof record;
+      out = WriteWhole(out, record.tokens);
       *out++ = '\t';
-      out = WriteWhole(out, types);
+      out = WriteWhole(out, record.types);
       *out++ = '\t';
-      out = WriteWhole(out, hapax);
+      out = WriteWhole(out, record.hapax);
       *out++ = '\t';
-      out = WriteReal(out, entropy, separator);
+      out = WriteReal(out, record.entropy, separator);
       *out++ = '\r';
       *out++ = '\n';
     } else {

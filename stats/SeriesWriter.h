@@ -63,13 +63,11 @@ class TSeriesWriter {
   // The series line "tokens\ttypes\thapax\tentropy\r\n", in the text the
   // result files give every number.
   void SeriesLine(std::uint64_t tokens, std::uint32_t types, std::uint32_t hapax, double entropy) {
+    const TSeriesRecord record{tokens, types, hapax, entropy};
     char* room = LineRoom();
     *room = kRecordEntry;
-    std::memcpy(room + 1, &tokens, 8);
-    std::memcpy(room + 9, &types, 4);
-    std::memcpy(room + 13, &hapax, 4);
-    std::memcpy(room + 17, &entropy, 8);
-    LineWritten(room + kRecordSize);
+    std::memcpy(room + 1, &record, sizeof record);
+    LineWritten(room + 1 + sizeof record);
   }
 
   // Returns when every line written so far is in the system's hands; throws
@@ -95,7 +93,13 @@ class TSeriesWriter {
   // (its length in two bytes, then the bytes).
   static constexpr char kRecordEntry = 1;
   static constexpr char kTextEntry = 2;
-  static constexpr std::size_t kRecordSize = 25;
+  struct TSeriesRecord {
+    std::uint64_t tokens;
+    std::uint32_t types;
+    std::uint32_t hapax;
+    double entropy;
+  };
+  static_assert(sizeof(TSeriesRecord) == 24);
   // Where the text of a series file's entries is made; room for the text of
   // a whole chunk's worth of records is not needed, it is made in slices.
   static constexpr std::size_t kTextRoom = 256 * 1024;
