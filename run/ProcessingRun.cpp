@@ -76,10 +76,10 @@ class TInputWatch {
 
   // The second pass: the whole list once more through the same window, its
   // word numbers replayed from the first pass's `numbers` (or, without
-  // them, every file read again). Nothing at all
-  // when an entry named no file in the first pass. Every entry must still
-  // name a file, and each file must be the one the first pass read (name,
-  // identity, size and time of change), looked at where its tokens begin.
+  // them, every file read again). Nothing at all when an entry named no
+  // file in the first pass. Every entry must still name a file, and each
+  // file must be the one the first pass read (name, identity, size and time
+  // of change), looked at where its tokens begin.
   void SecondPass(TSarvent& sarvent, TNumberLog* numbers, const std::vector<std::u16string>& list) {
     std::u16string resolved;
     bool allFound = true;
