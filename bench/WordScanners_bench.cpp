@@ -10,6 +10,7 @@
 
 #include "BenchSupport.h"
 #include "CorpusGenerator.h"
+#include "platform/SimdLevel.h"
 #include "platform/TextFile.h"
 #include "stats/WordDictionary.h"
 #include "tokenizer/ArabicNormalizer.h"
@@ -81,6 +82,29 @@ void BM_LatinNormaliser(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(text.Size()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LatinNormaliser)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Decoding and scanning alone at each vector level, in one sitting: the
+// King James Bible (nearly all ASCII) and the mixed text, standard format,
+// a receiver that does nothing. {text: 0 Bible, 1 mixed; level}.
+void BM_DecodeAndScan(benchmark::State& state) {
+  const std::filesystem::path file = state.range(0) == 0 ? bench::KingJamesCorpus(bench::BenchMegabytes()).path
+                                                         : bench::MixedTextCorpus(bench::BenchMegabytes()).path;
+  const TSimdLevel level = LimitSimdLevel(static_cast<TSimdLevel>(state.range(1)));
+  std::uint64_t tokens = 0;
+  auto count = [&](std::u16string_view, TPosition, TPosition, std::int32_t, TToT) { ++tokens; };
+  for (auto _ : state) {
+    TTokenization tokenizer(TMainFN::Of(count), false, THow::JStandard);
+    tokenizer.TokenizeFile(DecodeUtf8(file.string()));
+  }
+  LimitSimdLevel(DetectedSimdLevel());
+  state.SetLabel(SimdLevelName(level));
+  state.counters["bytes_per_s"] = benchmark::Counter(static_cast<double>(std::filesystem::file_size(file)) *
+                                                         state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["tokens_per_s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeAndScan)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace lexaret

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "platform/AsciiWiden.h"
 #include "platform/Error.h"
+#include "platform/SimdLevel.h"
 
 namespace lexaret {
 namespace {
@@ -71,8 +73,10 @@ inline int DecodeSequence(const unsigned char* p, int length, char16_t* out) {
 // of a sequence cut by `end`, if any.
 std::size_t DecodeRun(const unsigned char*& p, const unsigned char* end, char16_t* out) {
   char16_t* const outStart = out;
+  const TSimdLevel level = ActiveSimdLevel();
   while (p < end) {
-    // Plain ASCII goes eight bytes at a time.
+    // Plain ASCII goes eight bytes at a time; eight such bytes are likely
+    // the start of a longer run, which then goes a vector at a time.
     while (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
@@ -80,6 +84,11 @@ std::size_t DecodeRun(const unsigned char*& p, const unsigned char* end, char16_
       for (int k = 0; k < 8; ++k) out[k] = p[k];
       out += 8;
       p += 8;
+      if (level != TSimdLevel::Plain) {
+        const std::size_t widened = WidenAscii(p, end, out, level);
+        p += widened;
+        out += widened;
+      }
     }
     if (p >= end) break;
     unsigned char lead = *p;

@@ -87,4 +87,12 @@ void WithinSeconds(int seconds, const std::function<void()>& operation) {
   done.get();  // passes on what the operation threw
 }
 
+std::vector<TSimdLevel> SimdLevels() {
+  std::vector<TSimdLevel> levels;
+  for (TSimdLevel level : {TSimdLevel::Plain, TSimdLevel::Sse2, TSimdLevel::Avx2}) {
+    if (level <= DetectedSimdLevel()) levels.push_back(level);
+  }
+  return levels;
+}
+
 }  // namespace lexaret::test

@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Locale.h"
+#include "platform/SimdLevel.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret::test {
@@ -78,6 +80,19 @@ class TLocaleGuard {
  public:
   explicit TLocaleGuard(const TLocaleSettings& settings) { SetProcessLocale(settings); }
   ~TLocaleGuard() { SetProcessLocale(TLocaleSettings{}); }
+};
+
+// The vector levels this processor can run, plain first: a test that runs
+// at each shows that every path gives the same results.
+std::vector<TSimdLevel> SimdLevels();
+
+// Runs the text loops at `level` while it lives, at the detected level after.
+class TAtSimdLevel {
+ public:
+  explicit TAtSimdLevel(TSimdLevel level) { LimitSimdLevel(level); }
+  ~TAtSimdLevel() { LimitSimdLevel(DetectedSimdLevel()); }
+  TAtSimdLevel(const TAtSimdLevel&) = delete;
+  TAtSimdLevel& operator=(const TAtSimdLevel&) = delete;
 };
 
 // POSIX only: runs a block with the effective user id of "nobody" when the

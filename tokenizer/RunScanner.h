@@ -5,13 +5,17 @@
 // The text is classed 64 units at a time into bit masks without a branch per
 // unit; the runs are then read off the masks' edges with one step per event.
 // A loop that asks "is this a word unit?" unit by unit is mispredicted twice
-// per word, which costs more than everything else the scanner does.
+// per word, which costs more than everything else the scanner does. A
+// block of ASCII units is classed with vector instructions, any other by
+// the table.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/SimdLevel.h"
+#include "tokenizer/AsciiClasses.h"
 #include "tokenizer/CharClasses.h"
 
 namespace lexaret {
@@ -44,21 +48,38 @@ void ScanRuns(const char16_t* units, std::size_t n, TRunClasses classes, TOnWord
   std::size_t start = 0;
   unsigned carried = 0;  // flags of the current word from earlier blocks
   std::uint64_t crBefore = 0;  // 1 when the unit before this block is a CR
+  const TSimdLevel level = ActiveSimdLevel();
+  // Whether to try the vector path on the next block: not after a block
+  // that was not all ASCII, as in text of other scripts most are not.
+  bool vectorWorth = level != TSimdLevel::Plain;
   for (std::size_t base = 0; base < n; base += 64) {
     const std::size_t size = n - base < 64 ? n - base : 64;
     const char16_t* block = units + base;
     std::uint64_t word = 0, flagA = 0, flagB = 0, interpunction = 0, cr = 0, lf = 0;
-    for (std::size_t k = 0; k < size; ++k) {
-      const char16_t c = block[k];
-      const std::uint8_t cls = CharClass(c);
-      word |= static_cast<std::uint64_t>((cls & classes.wordClasses) != 0) << k;
-      flagA |= static_cast<std::uint64_t>((cls & classes.flagA) != 0) << k;
-      flagB |= static_cast<std::uint64_t>((cls & classes.flagB) != 0) << k;
-      if constexpr (kLoneTokens) {
-        interpunction |= static_cast<std::uint64_t>((cls & charclass::kInterpunction) != 0) << k;
-        cr |= static_cast<std::uint64_t>(c == u'\r') << k;
-        lf |= static_cast<std::uint64_t>(c == u'\n') << k;
+    TAsciiMasks ascii;
+    if (size == 64 && vectorWorth && ClassifyAscii64(block, ascii, level)) {
+      word = ascii.Of(classes.wordClasses);
+      flagA = ascii.Of(classes.flagA);
+      flagB = ascii.Of(classes.flagB);
+      interpunction = ascii.interpunction;
+      cr = ascii.cr;
+      lf = ascii.lf;
+    } else {
+      unsigned seen = 0;
+      for (std::size_t k = 0; k < size; ++k) {
+        const char16_t c = block[k];
+        seen |= c;
+        const std::uint8_t cls = CharClass(c);
+        word |= static_cast<std::uint64_t>((cls & classes.wordClasses) != 0) << k;
+        flagA |= static_cast<std::uint64_t>((cls & classes.flagA) != 0) << k;
+        flagB |= static_cast<std::uint64_t>((cls & classes.flagB) != 0) << k;
+        if constexpr (kLoneTokens) {
+          interpunction |= static_cast<std::uint64_t>((cls & charclass::kInterpunction) != 0) << k;
+          cr |= static_cast<std::uint64_t>(c == u'\r') << k;
+          lf |= static_cast<std::uint64_t>(c == u'\n') << k;
+        }
       }
+      vectorWorth = level != TSimdLevel::Plain && seen < 0x80;
     }
     std::uint64_t lone = 0;
     if constexpr (kLoneTokens) {

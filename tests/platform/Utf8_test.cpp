@@ -3,6 +3,7 @@
 #include <random>
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "platform/Error.h"
 
 namespace lexaret {
@@ -141,6 +142,44 @@ TEST(Utf8, TheValidatorTakesWhatTheDecoderTakes) {
   }
   EXPECT_GT(accepted, 2000);  // both kinds seen often
   EXPECT_LT(accepted, 18000);
+}
+
+// The decoder widens runs of ASCII a vector at a time: at every level it
+// gives the plain path's units, or its error, on random bytes with long
+// ASCII runs, in two pieces cut anywhere.
+TEST(Utf8, EveryLevelDecodesAlike) {
+  const unsigned char interesting[] = {0x80, 0xBF, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0xED, 0xFF};
+  const auto decode = [](const std::string& bytes, std::size_t cut) -> std::u16string {
+    try {
+      return DecodeInPieces(bytes, {cut});
+    } catch (const TError&) {
+      return u"(ill-formed)";
+    }
+  };
+  std::mt19937 random(9);
+  int wellFormed = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 160);
+    const unsigned highEvery = 2 + random() % 80;
+    for (int k = 0; k < length; ++k) {
+      bytes += random() % highEvery == 0 ? static_cast<char>(interesting[random() % sizeof interesting])
+                                         : static_cast<char>(random() % 128);
+    }
+    const std::size_t cut = random() % (bytes.size() + 1);
+    std::u16string plain;
+    {
+      test::TAtSimdLevel atLevel(TSimdLevel::Plain);
+      plain = decode(bytes, cut);
+    }
+    wellFormed += plain != u"(ill-formed)";
+    for (TSimdLevel level : test::SimdLevels()) {
+      test::TAtSimdLevel atLevel(level);
+      ASSERT_EQ(decode(bytes, cut), plain) << SimdLevelName(level) << " " << ::testing::PrintToString(bytes);
+    }
+  }
+  EXPECT_GT(wellFormed, 300);  // both kinds seen often
+  EXPECT_LT(wellFormed, 2700);
 }
 
 TEST(Utf8, EncodesUtf16) {

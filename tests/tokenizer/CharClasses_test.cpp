@@ -1,6 +1,10 @@
 #include "tokenizer/CharClasses.h"
 
+#include <random>
 #include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "tokenizer/AsciiClasses.h"
 
 namespace lexaret {
 namespace {
@@ -78,6 +82,38 @@ TEST(CharClasses, ArabicMarksAndAlef) {
   EXPECT_TRUE(IsTatweel(0x0640));
   for (char16_t variant : {0x0622, 0x0623, 0x0625, 0x0671}) EXPECT_EQ(FoldAlef(variant), 0x0627);
   for (char16_t other : {0x0627, 0x0649, 0x0672, 0x0673, 0x0675, 0x0624}) EXPECT_EQ(FoldAlef(other), other);
+}
+
+// A block of 64 ASCII units is classed with vector instructions: at every
+// level its masks are the table's classes, and a block with any other unit
+// anywhere goes back to the table. Units whose low byte is ASCII (U+0141,
+// U+FF21) or whose high byte is (U+7F00) catch a test of one byte alone.
+TEST(CharClasses, AsciiBlocksAreClassedAsTheTableSays) {
+  const char16_t others[] = {0x80, 0xFF, 0x100, 0x141, 0x627, 0x7F00, 0x8000, 0xD83D, 0xFF21, 0xFFFF};
+  std::mt19937 random(11);
+  for (TSimdLevel level : test::SimdLevels()) {
+    if (level == TSimdLevel::Plain) continue;
+    for (int round = 0; round < 4000; ++round) {
+      char16_t block[64];
+      for (char16_t& unit : block) unit = static_cast<char16_t>(round < 2 ? 0 : random() % 128);
+      if (round < 2) {
+        for (int k = 0; k < 64; ++k) block[k] = static_cast<char16_t>(64 * round + k);  // every unit once
+      }
+      TAsciiMasks masks;
+      ASSERT_TRUE(ClassifyAscii64(block, masks, level)) << SimdLevelName(level);
+      for (int k = 0; k < 64; ++k) {
+        const char16_t c = block[k];
+        const auto bit = [&](std::uint64_t mask) { return ((mask >> k) & 1) != 0; };
+        ASSERT_EQ(bit(masks.letter), IsLetter(c)) << SimdLevelName(level) << " unit " << int(c);
+        ASSERT_EQ(bit(masks.numeral), IsNumeral(c)) << SimdLevelName(level) << " unit " << int(c);
+        ASSERT_EQ(bit(masks.interpunction), IsInterpunction(c)) << SimdLevelName(level) << " unit " << int(c);
+        ASSERT_EQ(bit(masks.cr), c == u'\r') << SimdLevelName(level) << " unit " << int(c);
+        ASSERT_EQ(bit(masks.lf), c == u'\n') << SimdLevelName(level) << " unit " << int(c);
+      }
+      block[random() % 64] = others[random() % std::size(others)];
+      ASSERT_FALSE(ClassifyAscii64(block, masks, level)) << SimdLevelName(level);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tokenizer/Tokenizer.h"
 
 #include <filesystem>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -215,6 +216,50 @@ TEST_F(TokenizerFiles, EveryPieceSizeGivesTheWholeTextsTokens) {
         tokenizer.SetPieceSize(piece);
         tokenizer.TokenizeFile(Name("text"));
         ASSERT_EQ(pieces.rendering, whole.rendering) << "format " << format << " lower " << lower << " piece " << piece;
+      }
+    }
+  }
+}
+
+// The same cut everywhere on longer random texts, mostly ASCII so that
+// whole vectors and blocks take the vector paths, at every vector level:
+// the tokens are those of the plain path on the whole text.
+TEST_F(TokenizerFiles, EveryPieceSizeAndLevelGiveThePlainTokens) {
+  const char16_t others[] = {u'\u00C9', u'\u0414', u'\u0623', u'\u064E', u'\u0640', u'\u0661', u'\u00B6', 0xD83D};
+  std::mt19937 random(3);
+  for (int round = 0; round < 4; ++round) {
+    std::u16string text;
+    const std::size_t length = 150 + random() % 150;
+    for (std::size_t k = 0; k < length; ++k) {
+      const unsigned r = random() % 16;
+      if (r == 0 && round % 2 == 1) {
+        const char16_t other = others[random() % std::size(others)];
+        text += other;
+        if (other == 0xD83D) text += char16_t(0xDE00);
+      } else {
+        text += static_cast<char16_t>(r < 4 ? u' ' : r < 5 ? u'\n' : r < 6 ? 1 + random() % 127 : u'a' + random() % 26);
+      }
+    }
+    const std::string bytes = EncodeUtf8(text);
+    Write("text", bytes);
+    for (int format = 0; format < kFormatCount; ++format) {
+      for (bool lower : {false, true}) {
+        TKitchenSink plain;
+        {
+          test::TAtSimdLevel atLevel(TSimdLevel::Plain);
+          TTokenization(plain.Fn(), lower, THow(format)).TokenizeString(text);
+        }
+        for (TSimdLevel level : test::SimdLevels()) {
+          test::TAtSimdLevel atLevel(level);
+          for (std::size_t piece = 1; piece <= bytes.size() + 1; piece += 1 + piece / 16) {
+            TKitchenSink pieces;
+            TTokenization tokenizer(pieces.Fn(), lower, THow(format));
+            tokenizer.SetPieceSize(piece);
+            tokenizer.TokenizeFile(Name("text"));
+            ASSERT_EQ(pieces.rendering, plain.rendering)
+                << SimdLevelName(level) << " format " << format << " lower " << lower << " piece " << piece;
+          }
+        }
       }
     }
   }

@@ -99,24 +99,33 @@ namespace lexaret {
 namespace {
 
 // Random texts over units chosen from every class, long enough to cross the
-// scanners' 64-unit blocks, against the plain reference scanners.
+// scanners' 64-unit blocks, against the plain reference scanners, at every
+// vector level. Some texts use only a few units, some only ASCII, so that
+// whole blocks take the vector path.
 TEST(WordScanners, AgreeWithThePlainScannersOnRandomText) {
   const char16_t alphabet[] = {u'a', u'B', u'\'', u' ', u'\t', u'\r', u'\n', u',', u'.', u'1', u'\u0661',
                                u'\u00A0', u'\u008A', u'\u00B6', u'\u00C9', u'\u0414', u'\u0628', u'\u0627',
                                u'\u0623', u'\u0640', u'\u064B', u'\u064E', u'\u0651', u'\u0652', u'\u0670',
                                u'\u060C', char16_t(0xD83D), char16_t(0xDE00), u'\0', u'I', u'\u0130'};
-  std::mt19937 random(7);
-  for (int round = 0; round < 400; ++round) {
-    std::u16string text;
-    const std::size_t length = random() % 300;
-    const std::size_t span = 1 + random() % std::size(alphabet);  // some texts use only a few units
-    for (std::size_t k = 0; k < length; ++k) text += alphabet[random() % span];
-    for (THow format : {THow::JStandard, THow::JArab, THow::JCorpus}) {
-      for (bool lower : {false, true}) {
-        test::TKitchenSink expected;
-        test::ReferenceScan(format, lower && format != THow::JArab, text, expected.Fn());
-        EXPECT_EQ(Scan(format, lower, text), expected.rendering)
-            << "format " << int(format) << " lower " << lower << " text " << ::testing::PrintToString(EncodeUtf8(text));
+  for (TSimdLevel level : test::SimdLevels()) {
+    test::TAtSimdLevel atLevel(level);
+    std::mt19937 random(7);
+    for (int round = 0; round < 600; ++round) {
+      std::u16string text;
+      const std::size_t length = random() % 300;
+      const bool ascii = round % 3 == 0;  // any of the 128 ASCII units
+      const std::size_t span = 1 + random() % std::size(alphabet);
+      for (std::size_t k = 0; k < length; ++k) {
+        text += ascii ? static_cast<char16_t>(random() % 128) : alphabet[random() % span];
+      }
+      for (THow format : {THow::JStandard, THow::JArab, THow::JCorpus}) {
+        for (bool lower : {false, true}) {
+          test::TKitchenSink expected;
+          test::ReferenceScan(format, lower && format != THow::JArab, text, expected.Fn());
+          ASSERT_EQ(Scan(format, lower, text), expected.rendering)
+              << SimdLevelName(level) << " format " << int(format) << " lower " << lower << " text "
+              << ::testing::PrintToString(EncodeUtf8(text));
+        }
       }
     }
   }
