@@ -26,6 +26,14 @@ std::uint64_t TWordDictionary::RandomSeed() {
   return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
+// One step of a lane of the long-word hash (xxHash64's round): a
+// multiplication whose result feeds only its own lane.
+inline std::uint64_t LaneRound(std::uint64_t lane, std::uint64_t w) {
+  lane += w * 0xC2B2AE3D27D4EB4Full;
+  lane = (lane << 31) | (lane >> 33);
+  return lane * 0x9E3779B185EBCA87ull;
+}
+
 // Words are short: up to sixteen bytes are read as at most two
 // (overlapping) 64-bit loads, without a loop. The seed enters the state
 // before the first word bits, so that which words share a slot cannot be
@@ -34,6 +42,22 @@ std::uint32_t TWordDictionary::Hash(std::u16string_view word, std::uint64_t seed
   const char* p = reinterpret_cast<const char*>(word.data());
   std::size_t bytes = word.size() * sizeof(char16_t);
   std::uint64_t h = seed ^ (bytes * 0x9E3779B97F4A7C15ull);
+  if (bytes > 32) {
+    // Long words (the lines of the lines format) go 32 bytes a step in four
+    // lanes, whose multiplications overlap instead of waiting on each
+    // other; the lanes are then mixed into the state one by one.
+    std::uint64_t lanes[4] = {h, h ^ 0x60BEE2BEE120FC15ull, h ^ 0xA3B195354A39B70Dull, h ^ 0x1B03738712FAD5C9ull};
+    while (bytes > 32) {
+      for (int k = 0; k < 4; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, p + 8 * k, 8);
+        lanes[k] = LaneRound(lanes[k], w);
+      }
+      p += 32;
+      bytes -= 32;
+    }
+    for (std::uint64_t lane : lanes) h = Mix(h ^ lane);
+  }
   while (bytes > 16) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);

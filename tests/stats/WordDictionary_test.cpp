@@ -4,6 +4,7 @@
 // has grown many times.
 #include "stats/WordDictionary.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,6 +49,30 @@ TEST(WordDictionary, EveryWordKeepsItsNumberWhateverItsLength) {
   dictionary.Clear();
   EXPECT_EQ(dictionary.Size(), 0u);
   EXPECT_EQ(dictionary.FindOrAdd(words.back()), 0u);
+}
+
+// Long words go through the hash several bytes a step in lanes: a change of
+// one unit anywhere in a word of any length, in any lane, in the tail after
+// the lanes, must change the hash, or lines that differ late would all
+// search from one slot. Each word's 64 variants, one unit changed, hash
+// to 64 different values (under any seed: four seeds tried).
+TEST(WordDictionary, WordsThatDifferInOneUnitHashApart) {
+  for (const std::uint64_t seed : {0ull, 1ull, 0x9E3779B97F4A7C15ull, ~0ull}) {
+    for (const std::size_t length : {1u, 7u, 8u, 9u, 16u, 17u, 33u, 40u, 64u, 100u, 257u}) {
+      const std::u16string base(length, u'e');
+      for (std::size_t at = 0; at < length; ++at) {
+        std::vector<std::uint32_t> hashes;
+        for (char16_t unit = u'A'; unit < u'A' + 64; ++unit) {
+          std::u16string word = base;
+          word[at] = unit;
+          hashes.push_back(TWordDictionary::Hash(word, seed));
+        }
+        std::sort(hashes.begin(), hashes.end());
+        ASSERT_EQ(std::unique(hashes.begin(), hashes.end()), hashes.end())
+            << "seed " << seed << " length " << length << " unit " << at;
+      }
+    }
+  }
 }
 
 }  // namespace
