@@ -1,11 +1,13 @@
 // Every scanner over arbitrary UTF-16 text: no crash; positions inside the
 // text and in order; a delimited token equals the text between its
-// positions; the word formats agree with the plain reference scanners.
+// positions; the word formats agree with the plain reference scanners, at
+// every vector level.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "platform/Locale.h"
+#include "platform/SimdLevel.h"
 #include "tokenizer/ReferenceScanners.h"
 #include "tokenizer/Tokenizer.h"
 
@@ -57,8 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t k = 1; k + 1 < size; k += 2) {
     recorder.text += static_cast<char16_t>(data[k] | (data[k + 1] << 8));
   }
+  // Every vector level this processor has, the plain one included.
+  lexaret::LimitSimdLevel(static_cast<lexaret::TSimdLevel>(data[0] / (2 * lexaret::kFormatCount) % 3));
   lexaret::TTokenization tokenizer(lexaret::TMainFN::Of(recorder), recorder.lower, recorder.format);
   tokenizer.TokenizeString(recorder.text);
+  lexaret::LimitSimdLevel(lexaret::DetectedSimdLevel());
 
   using lexaret::THow;
   if (recorder.format == THow::JStandard || recorder.format == THow::JArab || recorder.format == THow::JCorpus) {

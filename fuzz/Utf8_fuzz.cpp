@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Error.h"
+#include "platform/SimdLevel.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -52,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool weAccept = OursDecode(bytes, 0, whole);
   const bool weAcceptPieces = OursDecode(bytes, std::min(cut, bytes.size()), pieces);
   if (weAccept != weAcceptPieces || (weAccept && whole != pieces)) std::abort();
+  // Without vector instructions: the same units, the same errors.
+  {
+    std::u16string plain;
+    lexaret::LimitSimdLevel(lexaret::TSimdLevel::Plain);
+    const bool plainAccepts = OursDecode(bytes, std::min(cut, bytes.size()), plain);
+    lexaret::LimitSimdLevel(lexaret::DetectedSimdLevel());
+    if (plainAccepts != weAccept || (weAccept && plain != whole)) std::abort();
+  }
   // The validator that checks files before they are read takes exactly what
   // the decoder takes, in one piece or two.
   lexaret::TUtf8Validator validator;

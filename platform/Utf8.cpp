@@ -217,6 +217,18 @@ bool TUtf8Validator::Feed(const char* bytes, std::size_t size) {
         continue;
       }
     }
+    if (b >= 0x80 && k + 4 <= size) {
+      // A sequence wholly inside the piece is checked at once, by the
+      // decoder's own test; the byte-by-byte state is for sequences cut by
+      // the piece's end.
+      const int length = SequenceLength(b);
+      char16_t units[2];
+      if (length == 0 || DecodeSequence(reinterpret_cast<const unsigned char*>(bytes) + k, length, units) == 0) {
+        return false;
+      }
+      k += static_cast<std::size_t>(length);
+      continue;
+    }
     ++k;
     if (b >= 0x80 && !sequence_.Start(b)) return false;
   }
