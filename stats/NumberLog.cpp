@@ -1,11 +1,13 @@
 #include "stats/NumberLog.h"
 
+#include <algorithm>
+
 #include "platform/Error.h"
 
 namespace lexaret {
 
 TNumberLog::TNumberLog(std::u16string spillName, std::size_t memoryBytes)
-    : spillName_(std::move(spillName)), memoryChunks_(memoryBytes / (kChunk * sizeof(std::uint32_t))) {}
+    : spillName_(std::move(spillName)), memoryChunks_(memoryBytes / kChunkBytes) {}
 
 TNumberLog::~TNumberLog() {
   const bool spilled = Spilled();
@@ -15,65 +17,104 @@ TNumberLog::~TNumberLog() {
 }
 
 void TNumberLog::NextChunk() {
-  if (current_ != nullptr) size_ += used_;
+  if (current_ != nullptr) {
+    bytes_ += used_;
+    if (spill_) {
+      spill_->Write(reinterpret_cast<const char*>(current_), used_);
+    } else {
+      chunkUsed_.push_back(used_);
+    }
+  }
   used_ = 0;
-  if (chunks_.size() < memoryChunks_) {
-    chunks_.emplace_back(kChunk);
+  // A chunk has room for the eight bytes a number is written with, and
+  // for the eight a number is read with.
+  if (!spill_ && chunks_.size() < memoryChunks_) {
+    chunks_.emplace_back(kChunkBytes + kLongest);
     current_ = chunks_.back().begin();
     return;
   }
   // Past the memory's bound: one chunk, written out each time it is full.
-  if (spillChunk_.Size() == 0) {
-    spillChunk_ = TLargeArray<std::uint32_t>(kChunk);
+  if (!spill_) {
+    spillChunk_ = TLargeArray<std::uint8_t>(kChunkBytes + kLongest);
     spill_.emplace(spillName_);
-  } else {
-    spill_->Write(reinterpret_cast<const char*>(spillChunk_.begin()), kChunk * sizeof(std::uint32_t));
   }
   current_ = spillChunk_.begin();
 }
 
 void TNumberLog::Finish() {
   if (current_ == nullptr) return;  // no number at all
+  bytes_ += used_;
   if (spill_) {
-    spill_->Write(reinterpret_cast<const char*>(spillChunk_.begin()), used_ * sizeof(std::uint32_t));
+    spill_->Write(reinterpret_cast<const char*>(current_), used_);
     spill_->Close();
     spill_.reset();
     spilled_ = true;
-    lastChunkUsed_ = kChunk;  // every chunk in memory is full
   } else {
-    lastChunkUsed_ = used_;
+    chunkUsed_.push_back(used_);
   }
-  size_ += used_;
-  used_ = kChunk;
+  used_ = kChunkBytes;
   current_ = nullptr;
-  readChunk_ = readAt_ = 0;
+  readChunk_ = readAt_ = readEnd_ = 0;
+}
+
+std::size_t TNumberLog::Decode(const std::uint8_t* bytes, std::size_t most, bool complete) {
+  // Short of the end of what is there, only numbers whose five bytes are
+  // all there: the rest of one cut by a read comes with the next.
+  const std::size_t stop = complete ? readEnd_ : (readEnd_ > 4 ? readEnd_ - 4 : 0);
+  std::size_t count = 0;
+  while (count < most && readAt_ < stop) {
+    std::uint32_t number;
+    const std::size_t length = detail::TakeNumber(bytes + readAt_, number);
+    if (readAt_ + length > readEnd_) break;  // cut short
+    decoded_[count++] = number;
+    readAt_ += length;
+  }
+  return count;
+}
+
+void TNumberLog::ReadSpill() {
+  std::uint8_t* buffer = spillChunk_.begin();
+  const std::size_t left = readEnd_ - readAt_;
+  std::memmove(buffer, buffer + readAt_, left);
+  readAt_ = 0;
+  readEnd_ = left;
+  while (readEnd_ < kChunkBytes) {
+    const std::size_t read = spillIn_->Read(reinterpret_cast<char*>(buffer) + readEnd_, kChunkBytes - readEnd_);
+    if (read == 0) {
+      spillEnded_ = true;
+      return;
+    }
+    readEnd_ += read;
+  }
 }
 
 std::size_t TNumberLog::Next(const std::uint32_t*& numbers, std::size_t most) {
+  most = std::min(most, kBatch);
+  if (most == 0) return 0;
+  if (decoded_.empty()) decoded_.resize(kBatch);
+  numbers = decoded_.data();
   while (readChunk_ < chunks_.size()) {
-    const std::size_t inChunk = readChunk_ + 1 == chunks_.size() ? lastChunkUsed_ : kChunk;
-    if (readAt_ < inChunk) {
-      const std::size_t count = std::min(most, inChunk - readAt_);
-      numbers = chunks_[readChunk_].begin() + readAt_;
-      readAt_ += count;
-      return count;
-    }
+    readEnd_ = chunkUsed_[readChunk_];
+    const std::size_t got = Decode(chunks_[readChunk_].begin(), most, true);
+    if (got > 0) return got;
     ++readChunk_;
-    readAt_ = 0;
+    readAt_ = readEnd_ = 0;
   }
   if (!spilled_) return 0;
-  if (!spillIn_) spillIn_.emplace(spillName_, TInputKind::RegularFile);
-  const std::size_t want = std::min(most, kChunk) * sizeof(std::uint32_t);
-  std::size_t got = 0;
-  char* into = reinterpret_cast<char*>(spillChunk_.begin());
-  while (got < want) {
-    const std::size_t read = spillIn_->Read(into + got, want - got);
-    if (read == 0) break;
-    got += read;
+  if (!spillIn_) {
+    spillIn_.emplace(spillName_, TInputKind::RegularFile);
+    readAt_ = readEnd_ = 0;
+    spillEnded_ = false;
   }
-  if (got % sizeof(std::uint32_t) != 0) throw TError::CannotRead(spillName_, "The file was cut short");
-  numbers = spillChunk_.begin();
-  return got / sizeof(std::uint32_t);
+  for (;;) {
+    const std::size_t got = Decode(spillChunk_.begin(), most, spillEnded_);
+    if (got > 0) return got;
+    if (spillEnded_) {
+      if (readAt_ < readEnd_) throw TError::CannotRead(spillName_, "The file was cut short");
+      return 0;
+    }
+    ReadSpill();
+  }
 }
 
 }  // namespace lexaret

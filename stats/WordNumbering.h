@@ -46,6 +46,8 @@ class TWordNumbering {
 
   // Tokens numbered since construction.
   std::uint64_t Tokens() const { return tokens_; }
+  // Distinct words numbered: every number given is below.
+  std::size_t Words() const { return Dictionary.Size(); }
   void Clear();
 
   // Some milliseconds of tokens at most.

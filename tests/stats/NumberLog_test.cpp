@@ -1,56 +1,117 @@
 // The first pass's word numbers kept for the second: read back in order
 // whatever the pieces asked for, from memory and from the file past the
-// memory's bound, and the file gone with the log.
+// memory's bound, each in as few bytes as its size needs, and the file gone
+// with the log.
 #include "stats/NumberLog.h"
 
 #include <filesystem>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/Error.h"
 
 namespace lexaret {
 namespace {
 
+// Numbers of every width, small ones most often, as in a text.
+std::vector<std::uint32_t> Numbers(std::size_t count, int widest, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint32_t> numbers(count);
+  for (std::uint32_t& number : numbers) {
+    const int width = static_cast<int>(random() % (widest + 1));
+    number = static_cast<std::uint32_t>(random() & ((std::uint64_t{1} << width) - 1));
+  }
+  return numbers;
+}
+
+std::vector<std::uint32_t> ReadAll(TNumberLog& log) {
+  std::vector<std::uint32_t> read;
+  std::size_t most = 1;
+  for (;;) {
+    const std::uint32_t* numbers;
+    const std::size_t got = log.Next(numbers, most);
+    if (got == 0) break;
+    EXPECT_LE(got, most);
+    read.insert(read.end(), numbers, numbers + got);
+    most = most * 3 + 1;  // pieces of every size, across the chunks' ends
+  }
+  return read;
+}
+
 TEST(NumberLog, ReadBackInOrderFromMemoryAndFile) {
-  const std::size_t chunk = TNumberLog::kChunk;
+  const std::size_t chunk = TNumberLog::kChunkBytes;
   const struct {
     const char* name;
     std::size_t memoryBytes;
     std::size_t count;
+    int widest;  // bits of the largest numbers
     bool spills;
   } cases[] = {
-      {"none", 1 << 30, 0, false},
-      {"a few", 1 << 30, 5, false},
-      {"chunks exactly", 1 << 30, 2 * chunk, false},
-      {"all in the file", 0, chunk + 7, true},
-      {"one chunk in memory, the rest in the file", chunk * 4, 3 * chunk + 1, true},
-      {"memory full, file empty", chunk * 4, chunk, false},
-      {"memory full to the number", chunk * 4, chunk + 1, true},
+      {"none", 1 << 30, 0, 32, false},
+      {"a few", 1 << 30, 5, 32, false},
+      {"several chunks", 1 << 30, 3'000'000, 32, false},
+      {"all in the file", 0, 2'000'000, 32, true},
+      {"one chunk in memory, the rest in the file", chunk, 4'000'000, 32, true},
+      // One byte each: a chunk holds all but the last few bytes of its size.
+      {"one-byte numbers, two chunks in memory", 2 * chunk, chunk, 7, false},
+      {"one-byte numbers past one chunk", chunk, chunk, 7, true},
   };
   for (const auto& c : cases) {
     test::TTempDir dir;
+    const std::vector<std::uint32_t> numbers = Numbers(c.count, c.widest, 5);
     {
       TNumberLog log(dir.Name("Out.lexaret-numbers"), c.memoryBytes);
-      for (std::size_t k = 0; k < c.count; ++k) log.Add(static_cast<std::uint32_t>(k * 2654435761u));
+      for (std::uint32_t number : numbers) log.Add(number);
       log.Finish();
       EXPECT_EQ(log.Size(), c.count) << c.name;
-      EXPECT_EQ(std::filesystem::exists(dir / "Out.lexaret-numbers"), c.spills) << c.name;
-      std::size_t read = 0;
-      std::size_t most = 1;
-      for (;;) {
-        const std::uint32_t* numbers;
-        const std::size_t got = log.Next(numbers, most);
-        if (got == 0) break;
-        ASSERT_LE(got, most);
-        for (std::size_t k = 0; k < got; ++k) {
-          ASSERT_EQ(numbers[k], static_cast<std::uint32_t>((read + k) * 2654435761u)) << c.name << " " << read + k;
-        }
-        read += got;
-        most = most * 3 + 1;  // pieces of every size, across the chunks' ends
+      if (c.widest == 7) {
+        EXPECT_EQ(log.Bytes(), c.count) << c.name;
       }
-      EXPECT_EQ(read, c.count) << c.name;
+      EXPECT_EQ(std::filesystem::exists(dir / "Out.lexaret-numbers"), c.spills) << c.name;
+      EXPECT_EQ(ReadAll(log), numbers) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "Out.lexaret-numbers")) << c.name;
+  }
+}
+
+// A number takes one byte below 2^7, two below 2^14, and so on to five.
+TEST(NumberLog, EachNumberTakesTheBytesItsSizeNeeds) {
+  const struct {
+    std::uint32_t number;
+    std::uint64_t bytes;
+  } cases[] = {{0, 1},          {127, 1},       {128, 2},        {16383, 2},        {16384, 3},
+               {(1u << 21) - 1, 3}, {1u << 21, 4}, {(1u << 28) - 1, 4}, {1u << 28, 5}, {0xFFFFFFFFu, 5}};
+  test::TTempDir dir;
+  for (const auto& c : cases) {
+    TNumberLog log(dir.Name("Out.lexaret-numbers"));
+    log.Add(c.number);
+    log.Add(c.number);
+    log.Finish();
+    EXPECT_EQ(log.Bytes(), 2 * c.bytes) << c.number;
+    EXPECT_EQ(ReadAll(log), (std::vector<std::uint32_t>{c.number, c.number}));
+  }
+}
+
+// A numbers' file cut short (its last number lost its last byte) is an
+// error, not a number made of what is left.
+TEST(NumberLog, AFileCutShortIsAnError) {
+  test::TTempDir dir;
+  TNumberLog log(dir.Name("Out.lexaret-numbers"), 0);
+  const std::vector<std::uint32_t> numbers = Numbers(100'000, 32, 9);
+  for (std::uint32_t number : numbers) log.Add(number);
+  log.Add(0xFFFFFFFFu);
+  log.Finish();
+  const std::filesystem::path file = dir / "Out.lexaret-numbers";
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+  const std::uint32_t* read;
+  std::size_t count = 0;
+  try {
+    for (std::size_t got; (got = log.Next(read, 1000)) > 0;) count += got;
+    ADD_FAILURE() << "read " << count << " numbers from a file cut short";
+  } catch (const TError& error) {
+    EXPECT_NE(std::string(error.what()).find("cut short"), std::string::npos) << error.what();
+    EXPECT_EQ(count, numbers.size());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "platform/Error.h"
+#include "stats/NumberLog.h"
 #include "stats/NumberText.h"
 
 namespace lexaret {
@@ -205,6 +206,33 @@ TEST_F(SarventTest, ClearStartsAnew) {
   sarvent->ProcessText.TokenizeString(u"a a b");
   EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"2,1,0,0", "3,2,2,1"}));
   EXPECT_EQ(Commas(sarvent->ExportAveragesAndResetThem()), "3,1.5,1,0.5");
+}
+
+// Replayed numbers come from a file the run does not hold between the
+// passes: one that names no word of the first pass is refused, not counted
+// into the window's arrays; the others replay as read.
+TEST_F(SarventTest, ReplayRefusesNumbersOfNoWord) {
+  auto sarvent = Make(2);
+  sarvent->ProcessText.TokenizeString(u"a b a");  // words 0 and 1
+  sarvent->Drain();
+  for (const std::uint32_t bad : {2u, 1000u, 0xFFFFFFFFu}) {
+    TNumberLog log(dir_.Name("out.lexaret-numbers"));
+    log.Add(1);
+    log.Add(bad);
+    log.Finish();
+    try {
+      sarvent->Replay(log, 2);
+      ADD_FAILURE() << bad << " replayed";
+    } catch (const TError& error) {
+      EXPECT_NE(error.Message().find("were changed"), std::string::npos) << error.Message();
+    }
+  }
+  TNumberLog log(dir_.Name("out.lexaret-numbers"));
+  log.Add(1);
+  log.Add(0);
+  log.Finish();
+  sarvent->Replay(log, 2);
+  EXPECT_EQ(Series(*sarvent), (std::vector<std::string>{"2,2,2,1", "3,2,2,1", "4,2,2,1", "5,2,2,1"}));
 }
 
 TEST_F(SarventTest, DistributionFileCodePage) {
