@@ -26,16 +26,17 @@ void TNumberLog::NextChunk() {
     }
   }
   used_ = 0;
-  // A chunk has room for the eight bytes a number is written with, and
-  // for the eight a number is read with.
+  // A chunk keeps its last bytes free for the eight a number is written
+  // with and the eight it is read with: the chunks stay a whole number of
+  // large pages.
   if (!spill_ && chunks_.size() < memoryChunks_) {
-    chunks_.emplace_back(kChunkBytes + kLongest);
+    chunks_.emplace_back(kChunkBytes);
     current_ = chunks_.back().begin();
     return;
   }
   // Past the memory's bound: one chunk, written out each time it is full.
   if (!spill_) {
-    spillChunk_ = TLargeArray<std::uint8_t>(kChunkBytes + kLongest);
+    spillChunk_ = TLargeArray<std::uint8_t>(kChunkBytes);
     spill_.emplace(spillName_);
   }
   current_ = spillChunk_.begin();
@@ -78,8 +79,9 @@ void TNumberLog::ReadSpill() {
   std::memmove(buffer, buffer + readAt_, left);
   readAt_ = 0;
   readEnd_ = left;
-  while (readEnd_ < kChunkBytes) {
-    const std::size_t read = spillIn_->Read(reinterpret_cast<char*>(buffer) + readEnd_, kChunkBytes - readEnd_);
+  const std::size_t room = kChunkBytes - kLongest;  // the last bytes only read ahead
+  while (readEnd_ < room) {
+    const std::size_t read = spillIn_->Read(reinterpret_cast<char*>(buffer) + readEnd_, room - readEnd_);
     if (read == 0) {
       spillEnded_ = true;
       return;

@@ -68,7 +68,7 @@ class TNumberLog {
   TNumberLog& operator=(const TNumberLog&) = delete;
 
   void Add(std::uint32_t number) {
-    if (used_ > kChunkBytes - kLongest) NextChunk();
+    if (used_ > kChunkBytes - 2 * kLongest) NextChunk();
     used_ += detail::PutNumber(current_ + used_, number);
     ++size_;
   }
