@@ -2,11 +2,13 @@
 
 #include <atomic>
 
+#include "platform/X86Vectors.h"
+
 namespace lexaret {
 namespace {
 
 TSimdLevel Detect() {
-#if defined(__x86_64__) || defined(_M_X64)
+#ifdef LEXARET_X86
   // SSE2 is part of x86-64. The AVX2 test also asks whether the system
   // saves the wide registers (XGETBV), not only whether the processor has them.
   __builtin_cpu_init();
@@ -16,7 +18,7 @@ TSimdLevel Detect() {
 #endif
 }
 
-std::atomic<TSimdLevel> &Active() {
+std::atomic<TSimdLevel>& Active() {
   static std::atomic<TSimdLevel> level{DetectedSimdLevel()};
   return level;
 }
@@ -37,7 +39,7 @@ TSimdLevel LimitSimdLevel(TSimdLevel level) {
   return used;
 }
 
-const char *SimdLevelName(TSimdLevel level) {
+const char* SimdLevelName(TSimdLevel level) {
   switch (level) {
     case TSimdLevel::Plain:
       return "plain";

@@ -1,9 +1,6 @@
 #include "tokenizer/AsciiClasses.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
-#define LEXARET_X86 1
-#endif
+#include "platform/X86Vectors.h"
 
 namespace lexaret {
 
@@ -34,11 +31,11 @@ inline std::uint64_t Bits(__m128i first, __m128i second) {
   return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(first, second))) & 0xFFFFu;
 }
 
-bool Classify64Sse2(const char16_t *units, TAsciiMasks &masks) {
+bool Classify64Sse2(const char16_t* units, TAsciiMasks& masks) {
   __m128i v[8];
   __m128i any = _mm_setzero_si128();
   for (int k = 0; k < 8; ++k) {
-    v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + 8 * k));
+    v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8 * k));
     any = _mm_or_si128(any, v[k]);
   }
   const __m128i high = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
@@ -80,11 +77,11 @@ __attribute__((target("avx2"))) inline std::uint64_t Bits(__m256i first, __m256i
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(packed));
 }
 
-__attribute__((target("avx2"))) bool Classify64Avx2(const char16_t *units, TAsciiMasks &masks) {
+__attribute__((target("avx2"))) bool Classify64Avx2(const char16_t* units, TAsciiMasks& masks) {
   __m256i v[4];
   __m256i any = _mm256_setzero_si256();
   for (int k = 0; k < 4; ++k) {
-    v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(units + 16 * k));
+    v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 16 * k));
     any = _mm256_or_si256(any, v[k]);
   }
   if (!_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFF80)))) return false;
@@ -105,7 +102,7 @@ __attribute__((target("avx2"))) bool Classify64Avx2(const char16_t *units, TAsci
 }  // namespace
 #endif
 
-bool ClassifyAscii64(const char16_t *units, TAsciiMasks &masks, TSimdLevel level) {
+bool ClassifyAscii64(const char16_t* units, TAsciiMasks& masks, TSimdLevel level) {
 #ifdef LEXARET_X86
   if (level == TSimdLevel::Avx2) return Classify64Avx2(units, masks);
   if (level == TSimdLevel::Sse2) return Classify64Sse2(units, masks);

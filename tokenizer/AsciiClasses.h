@@ -28,7 +28,7 @@ struct TAsciiMasks {
 
 // Classes the 64 units at `units` at `level` (not Plain); false, masks
 // unset, when any of them is not ASCII.
-bool ClassifyAscii64(const char16_t *units, TAsciiMasks &masks, TSimdLevel level);
+bool ClassifyAscii64(const char16_t* units, TAsciiMasks& masks, TSimdLevel level);
 
 namespace charclass {
 
