@@ -73,7 +73,8 @@ void TSeriesWriter::WriteOut(const char* from, std::size_t size) {
       *out++ = '\r';
       *out++ = '\n';
     } else {
-      const std::size_t length = static_cast<unsigned char>(from[1]) | static_cast<std::size_t>(static_cast<unsigned char>(from[2])) << 8;
+      const auto byte = [&](int k) { return static_cast<std::size_t>(static_cast<unsigned char>(from[k])); };
+      const std::size_t length = byte(1) | byte(2) << 8;
       std::memcpy(out, from + 3, length);
       out += length;
       from += 3 + length;
