@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   lexaret::StopOnSignals(stop);
 
   TProgressLine progress;
+  lexaret::TRunReport report;
   // However the run ends, its files are as they stay once it returns.
   struct TUnwound {
     ~TUnwound() { lexaret::RunHasUnwound(); }
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     options.settings.FileList = lexaret::ExpandInputs(options.inputs);
     lexaret::TRunObserver observer;
     if (lexaret::IsTerminal(2)) observer = lexaret::TRunObserver::Bind<&TProgressLine::Show>(&progress);
-    lexaret::RunProcessing(options.settings, observer, &stop);
+    report = lexaret::RunProcessing(options.settings, observer, &stop);
   } catch (const lexaret::TError& error) {
     progress.Clear();
     lexaret::WriteText(2, lexaret::ErrorForDisplay(error) + "\n");
@@ -102,5 +103,13 @@ int main(int argc, char** argv) {
   }
   progress.Clear();
   lexaret::WriteText(1, "Done!\n");
+  // The files are what they must be; what the user should know goes where
+  // a script's reader looks for trouble.
+  if (!report.warnings.empty()) {
+    std::string text = "With warnings:\n";
+    for (const std::string& warning : report.warnings) text += warning + "\n";
+    lexaret::WriteText(2, text);
+    if (options.strict) return 1;
+  }
   return 0;
 }

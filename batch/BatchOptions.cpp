@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "run/RunFiles.h"
 
 namespace lexaret {
 
@@ -13,7 +15,7 @@ namespace {
 
 constexpr char kUsageStart[] =
     "usage: lexaret-batch [--format F] [--lag N] [--every N] [--out STEM] [--case-insensitive]\n"
-    "                     [--measures LIST] [--list LISTFILE] [FILE...]\n"
+    "                     [--measures LIST] [--strict] [--list LISTFILE] [FILE|FOLDER...]\n"
     "\n"
     "Slides a window of N tokens over the tokens of the listed UTF-8 text files and writes\n"
     "STEM-Series.txt, STEMDistribution.txt and STEMAverage.txt.\n"
@@ -26,15 +28,19 @@ constexpr char kUsageStart[] =
     "  --case-insensitive  lowercase every token before counting (default: case sensitive)\n"
     "  --measures LIST     also compute these lexical-diversity measures along the window\n"
     "                      (comma-separated short names, or all) and write STEM-Measures.txt\n"
-    "                      and STEMMeasuresAverage.txt; the names are listed below\n"
+    "                      and STEM-MeasureMeans.txt; the names are listed below\n"
     "  --list LISTFILE     read file names from LISTFILE, one per line, exactly as written;\n"
-    "                      FILEs and lists add their entries in command-line order\n"
+    "                      FILEs, FOLDERs and lists add their entries in command-line order\n"
+    "  --strict            exit 1 when the run has warnings\n"
     "  --help              show this help\n"
     "\n"
     "N is a whole decimal number from 0 to 4294967295, optionally after +; -1 means\n"
     "4294967295. A name that does not exist is tried\n"
-    "with \".txt\" appended. Prints \"Done!\" and exits 0 on success; prints the error and\n"
-    "exits 1 when the run fails; exits 2 on a usage error.\n"
+    "with \".txt\" appended. A FOLDER gives its .txt files in name order, without the\n"
+    "result files of earlier runs. Prints \"Done!\" and exits 0 on success, with warnings on\n"
+    "standard error (an entry that names no file, gives no token or fewer tokens than the lag,\n"
+    "an empty list, a result file listed); prints the error and exits 1 when the run fails;\n"
+    "exits 2 on a usage error.\n"
     "\n"
     "Measures (N the lag, V types, V1 hapax legomena, V2 types seen twice, S2 the sum of\n"
     "the types' squared counts, H the entropy in bits; see docs/measures.md):\n";
@@ -98,6 +104,10 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       options.help = true;
       continue;
     }
+    if (argument == "--strict") {
+      options.strict = true;
+      continue;
+    }
     if (argument == "--case-insensitive") {
       settings.CaseSensitive = false;
       continue;
@@ -139,7 +149,9 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     } else if (name == "--measures") {
       std::string unknown;
       if (!ParseMeasureList(value, settings.Measures, unknown)) {
-        error = "unknown measure \"" + unknown + "\"; the measures are " + MeasureShortNames() + ", or all";
+        error = unknown == "all" ? std::string("\"all\" stands alone: --measures all, or a list of measures")
+                                 : "unknown measure \"" + unknown + "\"; the measures are " + MeasureShortNames() +
+                                       ", or all";
         return false;
       }
     } else {
@@ -179,6 +191,14 @@ std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs)
   std::vector<std::u16string> entries;
   for (const TBatchInput& input : inputs) {
     if (!input.isList) {
+      // A folder gives its texts in name order, as a folder dropped on the
+      // window's list does, leaving out the results of earlier runs.
+      if (std::optional<std::vector<std::u16string>> texts = TextFilesInFolder(input.name)) {
+        for (std::u16string& text : *texts) {
+          if (!IsAResultFile(text)) entries.push_back(std::move(text));
+        }
+        continue;
+      }
       entries.push_back(input.name);
       continue;
     }

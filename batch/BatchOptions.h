@@ -21,6 +21,7 @@ struct TBatchOptions {
   TRunSettings settings;  // FileList stays empty until ExpandInputs
   std::vector<TBatchInput> inputs;  // in command-line order
   bool help = false;
+  bool strict = false;  // warnings fail the run (exit 1)
 };
 
 // Reads argv[1..]. Returns false with `error` set on a usage error.

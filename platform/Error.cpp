@@ -38,6 +38,11 @@ TError TError::CannotWrite(std::u16string_view name, std::string_view reason) {
   return FileError("write", name, reason);
 }
 
+TError TError::CannotKeepNumbers(std::u16string_view folder, std::string_view reason) {
+  return TError("Cannot keep the word numbers in the folder \"" + EncodeUtf8(FullPath(folder)) + "\". " +
+                TrimReason(std::string(reason)));
+}
+
 TError TError::WithContext(const char* verb, std::u16string_view name) const {
   TError result = *this;
   if (result.context_.empty()) result.context_ = ContextLine(verb, name);

@@ -14,6 +14,11 @@ namespace lexaret {
 inline constexpr char kReasonNotRegularFile[] = "Not a regular file";
 inline constexpr char kReasonInUse[] = "Another run of Lexaret is using the file";
 inline constexpr char kReasonAlsoInput[] = "It is also an input file of this run";
+// A scratch name of the run is taken by something the run did not leave.
+inline constexpr char kReasonFolderInTheWay[] = "A folder of that name is in the way";
+inline constexpr char kReasonLinkInTheWay[] = "A link or a special file of that name is in the way";
+inline constexpr char kReasonFileInTheWay[] = "A file of that name that Lexaret did not leave is in the way";
+inline constexpr char kReasonReplaced[] = "It was replaced by another file while it was written";
 
 class TError : public std::exception {
  public:
@@ -44,6 +49,9 @@ class TError : public std::exception {
   // "Cannot write file "<full path>". <reason>": a write to a result file that
   // was already open failed (disk full, device error).
   static TError CannotWrite(std::u16string_view name, std::string_view reason);
+  // "Cannot keep the word numbers in the folder "<full path>". <reason>":
+  // the first pass's word numbers, past what memory holds, have no room.
+  static TError CannotKeepNumbers(std::u16string_view folder, std::string_view reason);
   // Not all bytes of the distribution file could be written.
   static TError StreamWrite();
   // Input that is not well-formed UTF-8.

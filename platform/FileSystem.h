@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexaret {
 
@@ -45,8 +46,27 @@ struct TFileStamp {
 // MoveFileExW, replacing and written through, on Windows). A link at `to`
 // is replaced, not followed. Throws TError::CannotCreate naming `to`.
 void MoveIntoPlace(std::u16string_view from, std::u16string_view to);
-// Removes the file `name` if it is there; failures are ignored.
-void RemoveFileQuietly(std::u16string_view name);
+// What lies at a name itself, a link not followed.
+enum class TEntryKind { kMissing, kRegularFile, kFolder, kOther };  // kOther: a link, a device, a FIFO
+struct TEntry {
+  TEntryKind kind = TEntryKind::kMissing;
+  TFileIdentity identity;
+  std::uint64_t size = 0;
+  bool ownedByUser = false;  // made by the user this process runs for
+};
+// Throws TError::CannotOpen when the name cannot be examined.
+TEntry ExamineEntry(std::u16string_view name);
+// Removes the file `name` only while it is still the file `identity` and
+// no link; failures are ignored.
+void RemoveFileIfItIs(std::u16string_view name, const TFileIdentity& identity);
+// When `name` is a folder (links followed): the names of the regular files
+// in it (not in folders within) that end in ".txt" in any case, as
+// `name` + separator + the file's name, in order of their names' code
+// units. Nothing when `name` is no folder; TError::CannotOpen when it is one
+// that cannot be read.
+std::optional<std::vector<std::u16string>> TextFilesInFolder(std::u16string_view name);
+// The folder a file name lies in, as written ("." for a bare name).
+std::u16string FolderOf(std::u16string_view name);
 
 // The size of the file `name` now, links followed, or nothing when it
 // cannot be examined: for estimates only.
@@ -102,12 +122,17 @@ class TInputFile {
 // fails. Every Write hands its bytes to the operating system at once; when
 // one fails, the file is cut back to the end of its last complete line, so
 // that no partial line is left to be read as a number.
+//
+// TCreation::kNew creates the file only where nothing is: whatever is at
+// the name (a file, a folder, a link, even a dangling one) is left alone
+// and refused, with the error naming `name` itself.
+enum class TCreation { kReplace, kNew };
 class TOutputFile {
  public:
   explicit TOutputFile(std::u16string_view name);
   // The same, with errors naming `shownName` instead (a file written aside
   // under a name of its own reports as the file it will become).
-  TOutputFile(std::u16string_view name, std::u16string_view shownName);
+  TOutputFile(std::u16string_view name, std::u16string_view shownName, TCreation creation = TCreation::kReplace);
   ~TOutputFile();
   TOutputFile(const TOutputFile&) = delete;
   TOutputFile& operator=(const TOutputFile&) = delete;
@@ -137,6 +162,30 @@ class TOutputFile {
   std::intptr_t handle_;
   std::uint64_t lineEnd_ = 0;  // bytes up to and with the last LF written
   std::uint64_t written_ = 0;  // bytes written in all
+};
+
+// A scratch file without a name: no other program can open it, change it
+// or find it, and it goes when it is closed or the process ends, however it
+// ends. Written once from the start, then read back.
+class TScratchFile {
+ public:
+  // Created in `folder`, or in the system's folder for temporary files when
+  // `folder` cannot hold one. Throws TError::CannotKeepNumbers.
+  explicit TScratchFile(std::u16string_view folder);
+  ~TScratchFile();
+  TScratchFile(const TScratchFile&) = delete;
+  TScratchFile& operator=(const TScratchFile&) = delete;
+
+  // Appends; throws TError::CannotKeepNumbers (a full disk).
+  void Write(const char* data, std::size_t size);
+  // Reads up to `capacity` bytes from `offset` on, fewer only at the end.
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity);
+  std::uint64_t Size() const { return size_; }
+
+ private:
+  std::u16string folder_;  // in messages
+  std::intptr_t handle_;
+  std::uint64_t size_ = 0;
 };
 
 }  // namespace lexaret

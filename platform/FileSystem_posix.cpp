@@ -1,11 +1,14 @@
 // POSIX side of FileSystem.h. Names travel to the system as UTF-8.
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <utility>
+#include <algorithm>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,10 +132,24 @@ void TInputFile::Rewind() {
 
 TOutputFile::TOutputFile(std::u16string_view name) : TOutputFile(name, name) {}
 
-TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName)
+TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName, TCreation creation)
     : name_(name), shownName_(shownName) {
   IgnoreFileSizeSignal();
   const std::string native = NativeName(name);
+  if (creation == TCreation::kNew) {
+    // O_EXCL refuses whatever is there, a dangling link included; O_NOFOLLOW
+    // says so for a link also where O_EXCL alone would not be checked.
+    const int fd = OpenRetrying(native, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      const int error = errno;
+      throw TError::CannotCreate(error == EEXIST || error == ELOOP ? name_ : shownName_, Reason(error));
+    }
+    // Held as a replaced file is: another run that wants it fails at once.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EINTR) {
+    }
+    handle_ = fd;
+    return;
+  }
   // Looked at before opening, so that a FIFO or a device is never opened.
   struct stat info;
   if (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
@@ -247,6 +264,132 @@ TFileIdentity TOutputFile::Identity() const {
 
 void MoveIntoPlace(std::u16string_view from, std::u16string_view to) {
   if (::rename(NativeName(from).c_str(), NativeName(to).c_str()) != 0) throw TError::CannotCreate(to, Reason(errno));
+}
+
+TEntry ExamineEntry(std::u16string_view name) {
+  struct stat info;
+  TEntry entry;
+  if (::lstat(NativeName(name).c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return entry;
+    throw TError::CannotOpen(name, Reason(errno));
+  }
+  entry.kind = S_ISREG(info.st_mode)   ? TEntryKind::kRegularFile
+               : S_ISDIR(info.st_mode) ? TEntryKind::kFolder
+                                       : TEntryKind::kOther;
+  entry.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  entry.size = static_cast<std::uint64_t>(info.st_size);
+  entry.ownedByUser = info.st_uid == ::geteuid();
+  return entry;
+}
+
+void RemoveFileIfItIs(std::u16string_view name, const TFileIdentity& identity) {
+  const std::string native = NativeName(name);
+  struct stat info;
+  if (::lstat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)} != identity) {
+    return;
+  }
+  ::unlink(native.c_str());
+}
+
+namespace {
+
+bool EndsInTxt(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string end(name.substr(name.size() - 4));
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".txt";
+}
+
+}  // namespace
+
+std::optional<std::vector<std::u16string>> TextFilesInFolder(std::u16string_view name) {
+  const std::string native = NativeName(name);
+  struct stat info;
+  if (name.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  DIR* folder = ::opendir(native.c_str());
+  if (folder == nullptr) throw TError::CannotOpen(name, Reason(errno));
+  std::vector<std::string> leaves;
+  const std::string prefix = native.back() == '/' ? native : native + "/";
+  while (const dirent* item = ::readdir(folder)) {
+    const std::string_view leaf = item->d_name;
+    if (!EndsInTxt(leaf)) continue;
+    struct stat file;
+    if (::stat((prefix + std::string(leaf)).c_str(), &file) == 0 && S_ISREG(file.st_mode)) leaves.emplace_back(leaf);
+  }
+  ::closedir(folder);
+  std::vector<std::u16string> names;
+  for (const std::string& leaf : leaves) names.push_back(DecodeUtf8Lenient(prefix + leaf));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::u16string FolderOf(std::u16string_view name) {
+  const std::size_t slash = name.find_last_of(u'/');
+  if (slash == std::u16string_view::npos) return u".";
+  if (slash == 0) return u"/";
+  return std::u16string(name.substr(0, slash));
+}
+
+namespace {
+
+// A file in `folder` that has no name: O_TMPFILE where the file system
+// has it; elsewhere a new name, made exclusively and removed at once.
+int OpenNameless(const std::string& folder) {
+#if defined(O_TMPFILE)
+  int fd = OpenRetrying(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+#endif
+  std::string pattern = folder + "/.lexaret-scratch-XXXXXX";
+  int made = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (made < 0) return -1;
+  ::unlink(pattern.c_str());
+  return made;
+}
+
+}  // namespace
+
+TScratchFile::TScratchFile(std::u16string_view folder) : folder_(folder) {
+  IgnoreFileSizeSignal();
+  int fd = OpenNameless(NativeName(folder));
+  const int error = errno;
+  if (fd < 0) {
+    const char* temporary = std::getenv("TMPDIR");
+    fd = OpenNameless(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp");
+  }
+  if (fd < 0) throw TError::CannotKeepNumbers(folder_, Reason(error));
+  handle_ = fd;
+}
+
+TScratchFile::~TScratchFile() { ::close(static_cast<int>(handle_)); }
+
+void TScratchFile::Write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = ::pwrite(static_cast<int>(handle_), data, size, static_cast<off_t>(size_));
+    if (done <= 0) {
+      if (done < 0 && errno == EINTR) continue;
+      throw TError::CannotKeepNumbers(folder_, Reason(done < 0 ? errno : ENOSPC));
+    }
+    data += done;
+    size -= static_cast<std::size_t>(done);
+    size_ += static_cast<std::uint64_t>(done);
+  }
+}
+
+std::size_t TScratchFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
+  std::size_t done = 0;
+  while (done < capacity) {
+    const ssize_t got =
+        ::pread(static_cast<int>(handle_), buffer + done, capacity - done, static_cast<off_t>(offset + done));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw TError::CannotKeepNumbers(folder_, Reason(errno));
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
 }
 
 void RemoveFileQuietly(std::u16string_view name) { ::unlink(NativeName(name).c_str()); }

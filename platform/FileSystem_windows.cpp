@@ -3,6 +3,9 @@
 // program can write it, empty it or open it to write while it is held (as
 // the exclusive lock does on POSIX), and the user can still watch the series
 // grow.
+#include <algorithm>
+#include <atomic>
+#include <cwchar>
 #include <utility>
 
 #include "platform/Error.h"
@@ -167,14 +170,21 @@ TFileStamp TInputFile::Stamp() const {
 
 TOutputFile::TOutputFile(std::u16string_view name) : TOutputFile(name, name) {}
 
-TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName)
+TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName, TCreation creation)
     : name_(name), shownName_(shownName) {
   // Shared for reading only: while this handle is open, every other open of
   // the file for writing, by another run or another program, fails before
-  // it can empty it.
-  const HANDLE handle = ::CreateFileW(WideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw TError::CannotCreate(shownName_, SystemReason(::GetLastError()));
+  // it can empty it. CREATE_NEW refuses whatever is at the name, a link or
+  // junction included, without following it.
+  const bool fresh = creation == TCreation::kNew;
+  const HANDLE handle =
+      ::CreateFileW(WideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, fresh ? CREATE_NEW : CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | (fresh ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    const bool inTheWay = fresh && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
+    throw TError::CannotCreate(inTheWay ? name_ : shownName_, SystemReason(error));
+  }
   if (::GetFileType(handle) != FILE_TYPE_DISK) {  // a device such as NUL or CON, or a pipe
     ::CloseHandle(handle);
     throw TError::CannotCreate(shownName_, kReasonNotRegularFile);
@@ -258,6 +268,175 @@ void MoveIntoPlace(std::u16string_view from, std::u16string_view to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     throw TError::CannotCreate(to, SystemReason(::GetLastError()));
   }
+}
+
+TEntry ExamineEntry(std::u16string_view name) {
+  TEntry entry;
+  if (name.empty()) return entry;
+  // The name itself: a link or junction is opened as what it is.
+  const HANDLE handle =
+      ::CreateFileW(WideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (IsMissing(error)) return entry;
+    if (error == ERROR_SHARING_VIOLATION) {
+      entry.kind = TEntryKind::kRegularFile;  // held open by another program: a file, not ours to look into
+      return entry;
+    }
+    throw TError::CannotOpen(name, SystemReason(error));
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const BOOL known = ::GetFileInformationByHandle(handle, &info);
+  const DWORD error = ::GetLastError();
+  const DWORD type = ::GetFileType(handle);
+  ::CloseHandle(handle);
+  if (!known) throw TError::CannotOpen(name, SystemReason(error));
+  entry.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? TEntryKind::kOther
+               : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0  ? TEntryKind::kFolder
+               : type == FILE_TYPE_DISK                                    ? TEntryKind::kRegularFile
+                                                                           : TEntryKind::kOther;
+  entry.identity = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  entry.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  // A user's folders on Windows are the user's own: whose file it is says
+  // nothing more than what is in it, which the caller looks at.
+  entry.ownedByUser = true;
+  return entry;
+}
+
+void RemoveFileIfItIs(std::u16string_view name, const TFileIdentity& identity) {
+  // Opened, compared and marked for deletion through one handle: no other
+  // file can take the name in between.
+  const HANDLE handle =
+      ::CreateFileW(WideName(name).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+      TFileIdentity{info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow} == identity) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+  }
+  ::CloseHandle(handle);
+}
+
+std::optional<std::vector<std::u16string>> TextFilesInFolder(std::u16string_view name) {
+  if (name.empty()) return std::nullopt;
+  const DWORD attributes = ::GetFileAttributesW(WideName(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
+  std::u16string prefix(name);
+  if (prefix.back() != u'\\' && prefix.back() != u'/') prefix += u'\\';
+  // "*.txt" would also match "a.txt1" through the short names: the end is
+  // looked at again below.
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW(WideName(prefix + u"*").c_str(), &found);
+  std::vector<std::u16string> names;
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return names;
+    throw TError::CannotOpen(name, SystemReason(error));
+  }
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    const std::u16string leaf(reinterpret_cast<const char16_t*>(found.cFileName));
+    if (leaf.size() < 4) continue;
+    std::u16string end = leaf.substr(leaf.size() - 4);
+    for (char16_t& c : end) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    if (end == u".txt") names.push_back(prefix + leaf);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::u16string FolderOf(std::u16string_view name) {
+  const std::size_t slash = name.find_last_of(u"\\/");
+  if (slash == std::u16string_view::npos) {
+    // "C:name" lies in the current folder of drive C.
+    if (name.size() >= 2 && name[1] == u':') return std::u16string(name.substr(0, 2)) + u".";
+    return u".";
+  }
+  if (slash == 0 || (slash == 2 && name[1] == u':')) return std::u16string(name.substr(0, slash + 1));
+  return std::u16string(name.substr(0, slash));
+}
+
+namespace {
+
+// A new file in `folder` that only this handle reaches (no sharing) and
+// that the system deletes when the handle closes, however the process ends.
+HANDLE CreateNameless(const std::u16string& folder) {
+  static std::atomic<unsigned> made{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    wchar_t leaf[64];
+    std::swprintf(leaf, 64, L"\\.lexaret-scratch-%lu-%llu-%u", ::GetCurrentProcessId(),
+                  static_cast<unsigned long long>(::GetTickCount64()), made.fetch_add(1));
+    const std::wstring name = WideName(folder) + leaf;
+    const HANDLE handle = ::CreateFileW(
+        name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+        nullptr);
+    if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return handle;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+TScratchFile::TScratchFile(std::u16string_view folder) : folder_(folder) {
+  HANDLE handle = CreateNameless(folder_);
+  const DWORD error = ::GetLastError();
+  if (handle == INVALID_HANDLE_VALUE) {
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temporary);
+    if (length > 0 && length <= MAX_PATH) {
+      std::u16string path(reinterpret_cast<const char16_t*>(temporary), length);
+      while (!path.empty() && (path.back() == u'\\' || path.back() == u'/')) path.pop_back();
+      handle = CreateNameless(path);
+    }
+  }
+  if (handle == INVALID_HANDLE_VALUE) throw TError::CannotKeepNumbers(folder_, SystemReason(error));
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+}
+
+TScratchFile::~TScratchFile() { ::CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
+
+void TScratchFile::Write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const DWORD wanted = size > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(size);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(size_);
+    at.OffsetHigh = static_cast<DWORD>(size_ >> 32);
+    DWORD done = 0;
+    if (!::WriteFile(reinterpret_cast<HANDLE>(handle_), data, wanted, &done, &at) || done == 0) {
+      const DWORD error = done == 0 && ::GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : ::GetLastError();
+      throw TError::CannotKeepNumbers(folder_, SystemReason(error));
+    }
+    data += done;
+    size -= done;
+    size_ += done;
+  }
+}
+
+std::size_t TScratchFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
+  std::size_t done = 0;
+  while (done < capacity) {
+    const std::size_t left = capacity - done;
+    const DWORD wanted = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset + done);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer + done, wanted, &got, &at)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      throw TError::CannotKeepNumbers(folder_, SystemReason(error));
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
 }
 
 void RemoveFileQuietly(std::u16string_view name) { ::DeleteFileW(WideName(name).c_str()); }

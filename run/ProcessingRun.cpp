@@ -1,5 +1,6 @@
 #include "run/ProcessingRun.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "platform/Error.h"
@@ -7,6 +8,7 @@
 #include "platform/ReplacingFile.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "run/RunFiles.h"
 #include "stats/NumberLog.h"
 #include "stats/Sarvent.h"
 #include "tokenizer/LineSplitting.h"
@@ -24,7 +26,10 @@ struct TProgressTracker {
   TRunProgress progress;
 
   void Report() {
-    if (sarvent != nullptr) progress.seriesBytes = sarvent->SeriesBytes();
+    if (sarvent != nullptr) {
+      progress.seriesBytes = sarvent->SeriesBytes();
+      progress.measuresBytes = sarvent->MeasuresBytes();
+    }
     observer(progress);
   }
   void OnRead(TReadPhase phase, std::uint64_t bytes) {
@@ -50,11 +55,12 @@ struct TFirstRead {
   std::uint64_t tokens = 0;
 };
 
-// Watches the files of both passes: records each entry's file in the first
-// and refuses, in the second, any that is not what the first read.
-class TInputWatch {
+// The two passes over the list: records each entry's file in the first,
+// and performs the second, refusing any file that is not what the first
+// read.
+class TPasses {
  public:
-  TInputWatch(const TSarvent& sarvent, TProgressTracker& tracker, std::size_t entries)
+  TPasses(const TSarvent& sarvent, TProgressTracker& tracker, std::size_t entries)
       : sarvent_(sarvent), tracker_(tracker), first_(entries) {}
 
   // Called as each file is opened, before any of it is read: recorded in
@@ -73,6 +79,7 @@ class TInputWatch {
   void EntryRead(std::size_t index, std::uint64_t tokensBefore) {
     first_[index].tokens = sarvent_.TokensDelivered() - tokensBefore;
   }
+  const std::vector<TFirstRead>& FirstReads() const { return first_; }
 
   // The second pass: the whole list once more through the same window, its
   // word numbers replayed from the first pass's `numbers` (or, without
@@ -135,34 +142,51 @@ void WriteAveragesFile(const std::u16string& name, const std::vector<std::string
   file.Commit();
 }
 
-// A result file that is also one of the run's inputs would be emptied or
-// replaced by the run, or read while it is written: refuse the run. Looked
-// at before any file is touched, and again once the series file is created
-// and held, so that a link at a result's name, dangling until then, leads
-// to the file it now is.
-void CheckNoInputIsAResult(const TRunSettings& settings) {
-  std::vector<std::pair<TFileIdentity, std::u16string>> results;
-  for (const char16_t* suffix : {kSeriesSuffix, kDistributionSuffix, kAverageSuffix, kMeasuresSuffix,
-                                 kMeasuresAverageSuffix}) {
-    const bool measuresFile = suffix == kMeasuresSuffix || suffix == kMeasuresAverageSuffix;
-    if (measuresFile && settings.Measures == 0) continue;
-    std::u16string name = settings.OutputStem + suffix;
-    if (std::optional<TFileIdentity> identity = IdentifyFile(name)) results.emplace_back(*identity, std::move(name));
-  }
-  if (results.empty()) return;
-  std::u16string resolved;
-  for (const std::u16string& entry : settings.FileList) {
-    try {
-      if (!ResolveInputName(entry, resolved)) continue;
-    } catch (const TError&) {
-      continue;  // reading it will report this, after the check
+// What the user should know of a run that computed less than asked for;
+// the result files are as they must be either way.
+std::vector<std::string> WarningsOf(const TRunSettings& settings, const std::vector<TFirstRead>& reads) {
+  std::vector<std::string> warnings;
+  if (settings.FileList.empty()) warnings.push_back("The list of files is empty.");
+  bool missing = false;
+  for (std::size_t j = 0; j < settings.FileList.size(); ++j) {
+    const std::string entry = "\"" + EncodeUtf8(settings.FileList[j]) + "\"";
+    const TFirstRead& read = reads[j];
+    if (!read.found) {
+      warnings.push_back(entry + " names no file.");
+      missing = true;
+    } else if (read.tokens == 0) {
+      warnings.push_back(entry + " gave no token.");
+    } else if (read.tokens < settings.LagLength) {
+      warnings.push_back(entry + " has " + std::to_string(read.tokens) + " tokens, fewer than the lag of " +
+                         std::to_string(settings.LagLength) + ": its averages are N/A.");
     }
-    const std::optional<TFileIdentity> input = IdentifyFile(resolved);
-    if (!input) continue;
-    for (const auto& [identity, name] : results) {
-      if (identity == *input) throw TError::CannotCreate(name, kReasonAlsoInput);
+    if (read.found && IsAResultFile(read.name)) {
+      warnings.push_back(entry + " is a result file of Lexaret, counted as a text.");
     }
   }
+  if (missing && !settings.FileList.empty()) {
+    warnings.push_back("As a file was missing, the second pass read nothing (the series and distributions hold the "
+                       "first pass alone).");
+  }
+  return warnings;
+}
+
+// After a stop: the files written during the run stay as far as they got.
+std::string KeptAfterStop(const TRunFiles& files, const TSarvent& sarvent) {
+  const auto size = [](std::uint64_t bytes) {
+    char text[32];
+    if (bytes >= 1000000) {
+      std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    } else {
+      std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+    }
+    return std::string(text);
+  };
+  std::string kept = "Kept, unfinished: \"" + EncodeUtf8(FullPath(files.series)) + "\" (" + size(sarvent.SeriesBytes()) + ")";
+  if (!files.measures.empty()) {
+    kept += ", \"" + EncodeUtf8(FullPath(files.measures)) + "\" (" + size(sarvent.MeasuresBytes()) + ")";
+  }
+  return kept + ".";
 }
 
 // What the run will read: every file once in each pass, the second pass
@@ -185,29 +209,16 @@ std::uint64_t BytesToDo(const std::vector<std::u16string>& list) {
   return bytes * (all ? 2 : 1);
 }
 
-}  // namespace
-
-void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TStopFlag* stop) {
-  CheckNoInputIsAResult(settings);
-  TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
-                   settings.OutputEvery, settings.Locale, settings.Measures);
-  CheckNoInputIsAResult(settings);
-  // Files left aside by a run that was killed while writing them.
-  const std::u16string distributionName = settings.OutputStem + kDistributionSuffix;
-  const std::u16string averagesName = settings.OutputStem + kAverageSuffix;
-  const std::u16string measureMeansName = settings.OutputStem + kMeasuresAverageSuffix;
-  RemoveFileQuietly(distributionName + kPartialSuffix);
-  RemoveFileQuietly(averagesName + kPartialSuffix);
-  RemoveFileQuietly(settings.OutputStem + kNumbersSuffix);
-  TNumberLog numbers(settings.OutputStem + kNumbersSuffix, settings.NumbersInMemory);
-  if (settings.Measures != 0) RemoveFileQuietly(measureMeansName + kPartialSuffix);
-
+// Both passes and the final files, with the series file held.
+TRunReport RunBothPasses(const TRunSettings& settings, const TRunFiles& files, TSarvent& sarvent,
+                         TRunObserver observer, const TStopFlag* stop) {
+  TNumberLog numbers(FolderOf(settings.OutputStem), settings.NumbersInMemory);
   TProgressTracker tracker{observer, &sarvent, {}};
   tracker.progress.entries = settings.FileList.size();
   if (observer) tracker.progress.bytesTotal = BytesToDo(settings.FileList);
-  TInputWatch watch(sarvent, tracker, settings.FileList.size());
+  TPasses passes(sarvent, tracker, settings.FileList.size());
   sarvent.SetStop(stop);
-  sarvent.ProcessText.SetFileOpened(TTokenization::TFileOpened::Bind<&TInputWatch::OnOpened>(&watch));
+  sarvent.ProcessText.SetFileOpened(TTokenization::TFileOpened::Bind<&TPasses::OnOpened>(&passes));
   if (observer) {
     sarvent.ProcessText.SetReadProgress(TReadProgress::Bind<&TProgressTracker::OnRead>(&tracker));
     sarvent.SetTokenProgress(TWordNumbering::TTokenProgress::Bind<&TProgressTracker::OnTokens>(&tracker));
@@ -226,7 +237,7 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
     tracker.progress.entry = j;
     const std::uint64_t tokensBefore = sarvent.TokensDelivered();
     sarvent.TokenizeFile(entry);
-    watch.EntryRead(j, tokensBefore);
+    passes.EntryRead(j, tokensBefore);
     const std::string name = EncodeUtf8(entry);
     const std::string figures = sarvent.ExportAveragesAndResetThem();  // the tokens, then the averages
     if (settings.Measures != 0) {
@@ -251,15 +262,50 @@ void RunProcessing(const TRunSettings& settings, TRunObserver observer, const TS
   tracker.progress.checking = false;
   tracker.Report();
   sarvent.EndMeasureMeans();
-  watch.SecondPass(sarvent, replay, settings.FileList);
+  passes.SecondPass(sarvent, replay, settings.FileList);
   tracker.progress.entriesDone = settings.FileList.size();
   tracker.progress.checking = false;
   tracker.progress.writing = true;
   tracker.Report();
 
   sarvent.ExportToFile(stop);
-  WriteAveragesFile(averagesName, averages, stop);
-  if (settings.Measures != 0) WriteAveragesFile(measureMeansName, measureMeans, stop);
+  WriteAveragesFile(files.averages, averages, stop);
+  if (settings.Measures != 0) WriteAveragesFile(files.measureMeans, measureMeans, stop);
+  TRunReport report;
+  report.warnings = WarningsOf(settings, passes.FirstReads());
+  report.tokens = sarvent.TokensDelivered();
+  return report;
+}
+
+}  // namespace
+
+TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, const TStopFlag* stop) {
+  const TRunFiles files(settings);
+  // Nothing is created before this has passed.
+  CheckRunFiles(settings, files);
+  TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
+                   settings.OutputEvery, settings.Locale, settings.Measures);
+  // Now that this run holds the series file, no other run writes under the
+  // stem: whatever lies aside under its names was left by a killed one.
+  CheckRunFilesAndClearLeftovers(settings, files);
+  try {
+    return RunBothPasses(settings, files, sarvent, observer, stop);
+  } catch (const TError& error) {
+    if (error.IsStop()) throw error.WithDetail(KeptAfterStop(files, sarvent));
+    if (settings.LagLength == 0 && error.Detail().empty()) throw error.WithDetail("The lag must be at least 1.");
+    throw;
+  }
+}
+
+std::string DoneMessage(const TRunReport& report, std::size_t most) {
+  std::string message = "Done!";
+  if (report.warnings.empty()) return message;
+  message += "\nWith warnings:";
+  for (std::size_t k = 0; k < report.warnings.size() && k < most; ++k) message += "\n" + report.warnings[k];
+  if (report.warnings.size() > most) {
+    message += "\n... and " + std::to_string(report.warnings.size() - most) + " more.";
+  }
+  return message;
 }
 
 std::vector<std::u16string> SplitFileList(std::u16string_view text) {

@@ -32,11 +32,12 @@ struct TRunSettings {
   // The files in order, each entry used exactly as given.
   std::vector<std::u16string> FileList;
   // The lexical-diversity measures to compute besides the three; with any,
-  // the run also writes STEM-Measures.txt and STEMMeasuresAverage.txt.
+  // the run also writes STEM-Measures.txt and STEM-MeasureMeans.txt.
   TMeasureSet Measures = 0;
-  // The second pass replays the first pass's word numbers (4 bytes a token):
-  // this many bytes of them are kept in memory, the rest in a file beside
-  // the results (STEM.lexaret-numbers), removed when the run ends.
+  // The second pass replays the first pass's word numbers (1 to 5 bytes a
+  // token, about 2 on real text): this many bytes of them (at least one
+  // 4 MB chunk) are kept in memory, the rest in a scratch file without a
+  // name in the results' folder, which goes with the run however it ends.
   std::size_t NumbersInMemory = std::size_t{256} << 20;
   // false reads, decodes and scans every file again in the second pass
   // instead: the slow road the replay must agree with, for tests.
@@ -62,7 +63,18 @@ struct TRunProgress {
   // (0 when unknown): an estimate, for a share done and a time left.
   std::uint64_t bytesDone = 0;
   std::uint64_t bytesTotal = 0;
-  std::uint64_t seriesBytes = 0;  // the series file's size so far
+  std::uint64_t seriesBytes = 0;    // the series file's size so far
+  std::uint64_t measuresBytes = 0;  // the measures file's, with measures chosen
+};
+
+// How a run that returned went.
+struct TRunReport {
+  // One sentence each (UTF-8): what the user should know of a run that
+  // computed less than asked for (an entry that named no file, gave no
+  // token or fewer than the lag, an empty list, a result file listed as a
+  // text). The result files are exactly what they must be either way.
+  std::vector<std::string> warnings;
+  std::uint64_t tokens = 0;  // tokens counted in both passes
 };
 
 // Called whenever a piece of a file has been checked or read, after every
@@ -87,7 +99,16 @@ using TRunObserver = TFunctionRef<void(const TRunProgress& progress)>;
 // with TError::Stopped() at its next look (after every piece checked or
 // read, every 2^16 tokens, every piece of the final files), like any
 // failed run.
-void RunProcessing(const TRunSettings& settings, TRunObserver observer = {}, const TStopFlag* stop = nullptr);
+//
+// Before it creates anything, a run is refused when one of its inputs is
+// one of its files (also one not there yet), or when something other than
+// a killed run's leftover lies under a name it writes aside. A stop's
+// error names the files kept unfinished; lag 0's says what to change.
+TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer = {}, const TStopFlag* stop = nullptr);
+
+// "Done!", and under it, when the run has warnings, "With warnings:" and
+// one line for each (at most `most`, then how many more).
+std::string DoneMessage(const TRunReport& report, std::size_t most = 20);
 
 // Splits the text of a file list into entries: one per line, not trimmed;
 // an empty line between others is the empty name, a final line break gives

@@ -1,7 +1,7 @@
 // The chosen lexical-diversity measures of a run, on the window's thread:
 // a line of them for every series line (STEM-Measures.txt, written as the
 // series is) and each input file's means over its full windows, for
-// STEMMeasuresAverage.txt. The window owns it only when measures are
+// STEM-MeasureMeans.txt. The window owns it only when measures are
 // chosen; otherwise none of this exists and the run is what it always was.
 #pragma once
 
@@ -20,7 +20,11 @@
 namespace lexaret {
 
 inline constexpr char16_t kMeasuresSuffix[] = u"-Measures.txt";
-inline constexpr char16_t kMeasuresAverageSuffix[] = u"MeasuresAverage.txt";
+// Ends in a word no other result's suffix ends in, so that no stem's file
+// can be another stem's ("X" + "MeasuresAverage.txt", the name of earlier
+// versions, was "XMeasures" + "Average.txt").
+inline constexpr char16_t kMeasureMeansSuffix[] = u"-MeasureMeans.txt";
+inline constexpr char16_t kOldMeasureMeansSuffix[] = u"MeasuresAverage.txt";
 
 class TMeasureTrack {
  public:
@@ -44,6 +48,7 @@ class TMeasureTrack {
   // where no window counts), then resets them.
   std::string ExportMeansAndResetThem();
   void Flush() { writer_->Flush(); }
+  // The measures file's size so far; any thread may ask.
   std::uint64_t Bytes() const { return writer_->BytesOut(); }
   // A new measures file, the means reset (TError::CannotCreate and nothing
   // changed when the file cannot be created).

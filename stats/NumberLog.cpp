@@ -6,15 +6,8 @@
 
 namespace lexaret {
 
-TNumberLog::TNumberLog(std::u16string spillName, std::size_t memoryBytes)
-    : spillName_(std::move(spillName)), memoryChunks_(memoryBytes / kChunkBytes) {}
-
-TNumberLog::~TNumberLog() {
-  const bool spilled = Spilled();
-  spillIn_.reset();
-  spill_.reset();
-  if (spilled) RemoveFileQuietly(spillName_);
-}
+TNumberLog::TNumberLog(std::u16string spillFolder, std::size_t memoryBytes)
+    : spillFolder_(std::move(spillFolder)), memoryChunks_(std::max<std::size_t>(1, memoryBytes / kChunkBytes)) {}
 
 void TNumberLog::NextChunk() {
   if (current_ != nullptr) {
@@ -37,7 +30,7 @@ void TNumberLog::NextChunk() {
   // Past the memory's bound: one chunk, written out each time it is full.
   if (!spill_) {
     spillChunk_ = TLargeArray<std::uint8_t>(kChunkBytes);
-    spill_.emplace(spillName_);
+    spill_.emplace(spillFolder_);
   }
   current_ = spillChunk_.begin();
 }
@@ -47,15 +40,14 @@ void TNumberLog::Finish() {
   bytes_ += used_;
   if (spill_) {
     spill_->Write(reinterpret_cast<const char*>(current_), used_);
-    spill_->Close();
-    spill_.reset();
-    spilled_ = true;
   } else {
     chunkUsed_.push_back(used_);
   }
   used_ = kChunkBytes;
   current_ = nullptr;
   readChunk_ = readAt_ = readEnd_ = 0;
+  spillRead_ = 0;
+  spillEnded_ = false;
 }
 
 std::size_t TNumberLog::Decode(const std::uint8_t* bytes, std::size_t most, bool complete) {
@@ -79,15 +71,11 @@ void TNumberLog::ReadSpill() {
   std::memmove(buffer, buffer + readAt_, left);
   readAt_ = 0;
   readEnd_ = left;
-  const std::size_t room = kChunkBytes - kLongest;  // the last bytes only read ahead
-  while (readEnd_ < room) {
-    const std::size_t read = spillIn_->Read(reinterpret_cast<char*>(buffer) + readEnd_, room - readEnd_);
-    if (read == 0) {
-      spillEnded_ = true;
-      return;
-    }
-    readEnd_ += read;
-  }
+  const std::size_t room = kChunkBytes - kAccessBytes;  // the last bytes only read ahead
+  const std::size_t read = spill_->ReadAt(spillRead_, reinterpret_cast<char*>(buffer) + readEnd_, room - readEnd_);
+  spillRead_ += read;
+  readEnd_ += read;
+  spillEnded_ = spillRead_ == spill_->Size();
 }
 
 std::size_t TNumberLog::Next(const std::uint32_t*& numbers, std::size_t most) {
@@ -102,17 +90,13 @@ std::size_t TNumberLog::Next(const std::uint32_t*& numbers, std::size_t most) {
     ++readChunk_;
     readAt_ = readEnd_ = 0;
   }
-  if (!spilled_) return 0;
-  if (!spillIn_) {
-    spillIn_.emplace(spillName_, TInputKind::RegularFile);
-    readAt_ = readEnd_ = 0;
-    spillEnded_ = false;
-  }
+  if (!spill_) return 0;
   for (;;) {
     const std::size_t got = Decode(spillChunk_.begin(), most, spillEnded_);
     if (got > 0) return got;
     if (spillEnded_) {
-      if (readAt_ < readEnd_) throw TError::CannotRead(spillName_, "The file was cut short");
+      // Only this log writes the file: a number cut at its end is a fault.
+      if (readAt_ < readEnd_) throw TError::CannotKeepNumbers(spillFolder_, "The word numbers end inside a number");
       return 0;
     }
     ReadSpill();

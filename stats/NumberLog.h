@@ -3,10 +3,9 @@
 // text again. Each number takes 1 to 5 bytes, 7 bits a byte (a number below
 // 128 one byte, below 16,384 two): the words that come first in a text are
 // its most frequent, so most tokens take one or two. They stay in memory up
-// to a bound and go to a file of their own beyond it. The file
-// (STEM.lexaret-numbers, beside the results) is removed when the log goes,
-// whatever ended the run; a run killed meanwhile leaves it under that name,
-// and the next run on the stem removes it.
+// to a bound and go to a scratch file beyond it: a file without a name, in
+// the results' folder, which nothing else can reach or change between the
+// passes and which goes with the log, or with the process however it ends.
 //
 // One thread at a time: the tokenizer's while it adds, the run's while it
 // reads back.
@@ -24,8 +23,6 @@
 #include "platform/LargeMemory.h"
 
 namespace lexaret {
-
-inline constexpr char16_t kNumbersSuffix[] = u".lexaret-numbers";
 
 namespace detail {
 
@@ -60,15 +57,14 @@ inline std::size_t TakeNumber(const std::uint8_t* at, std::uint32_t& number) {
 
 class TNumberLog {
  public:
-  // Bytes past `memoryBytes` go to the file `spillName`, created when the
-  // first of them comes.
-  explicit TNumberLog(std::u16string spillName, std::size_t memoryBytes = std::size_t{256} << 20);
-  ~TNumberLog();
+  // Bytes past `memoryBytes` (at least one chunk is kept in memory) go to a
+  // scratch file in `spillFolder`, created when the first of them comes.
+  explicit TNumberLog(std::u16string spillFolder, std::size_t memoryBytes = std::size_t{256} << 20);
   TNumberLog(const TNumberLog&) = delete;
   TNumberLog& operator=(const TNumberLog&) = delete;
 
   void Add(std::uint32_t number) {
-    if (used_ > kChunkBytes - 2 * kLongest) NextChunk();
+    if (used_ > kChunkBytes - 2 * kAccessBytes) NextChunk();
     used_ += detail::PutNumber(current_ + used_, number);
     ++size_;
   }
@@ -76,16 +72,17 @@ class TNumberLog {
   // write error.
   void Finish();
   // The next numbers, at most `most` of them, at `numbers`; 0 at the end.
-  // Throws the file's read error, and an error when it was cut short.
+  // Throws the scratch file's read error.
   std::size_t Next(const std::uint32_t*& numbers, std::size_t most);
   std::uint64_t Size() const { return size_; }
   // The bytes the numbers take.
   std::uint64_t Bytes() const { return bytes_ + (current_ != nullptr ? used_ : 0); }
-  const std::u16string& SpillName() const { return spillName_; }
-  bool Spilled() const { return spill_.has_value() || spilled_; }
+  bool Spilled() const { return spill_.has_value(); }
+  const std::u16string& SpillFolder() const { return spillFolder_; }
 
   static constexpr std::size_t kChunkBytes = std::size_t{4} << 20;
-  static constexpr std::size_t kLongest = 8;  // the bytes a number is written with
+  // The bytes a number is written and read with (it takes 1 to 5 of them).
+  static constexpr std::size_t kAccessBytes = 8;
   static constexpr std::size_t kBatch = std::size_t{1} << 16;  // numbers a Next gives at most
 
  private:
@@ -93,11 +90,11 @@ class TNumberLog {
   // Decodes from [readAt_, readEnd_) of `bytes` into decoded_, at most
   // `most` numbers; `complete`: nothing follows readEnd_.
   std::size_t Decode(const std::uint8_t* bytes, std::size_t most, bool complete);
-  // Reads more of the file after what is left in spillChunk_; sets
-  // spillEnded_ at its end.
+  // Reads more of the scratch file after what is left in spillChunk_;
+  // sets spillEnded_ at its end.
   void ReadSpill();
 
-  std::u16string spillName_;
+  std::u16string spillFolder_;
   std::size_t memoryChunks_;
   // Large pages where the system has them: a page fault per 4 KB of
   // numbers would cost more than writing them.
@@ -108,12 +105,11 @@ class TNumberLog {
   std::size_t used_ = kChunkBytes;  // bytes in current_
   std::uint64_t size_ = 0;          // numbers added
   std::uint64_t bytes_ = 0;         // bytes of the chunks before current_
-  std::optional<TOutputFile> spill_;
-  bool spilled_ = false;
+  std::optional<TScratchFile> spill_;
   // Reading back.
   std::vector<std::uint32_t> decoded_;
   std::size_t readChunk_ = 0, readAt_ = 0, readEnd_ = 0;
-  std::optional<TInputFile> spillIn_;
+  std::uint64_t spillRead_ = 0;  // bytes of the scratch file read so far
   bool spillEnded_ = false;
 };
 

@@ -56,13 +56,14 @@ void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
     while (count > 0) {
       const std::uint32_t* numbers;
       const std::size_t got = log.Next(numbers, static_cast<std::size_t>(std::min<std::uint64_t>(count, 1 << 16)));
-      if (got == 0) throw TError::CannotRead(log.SpillName(), "The first pass's word numbers ended early");
-      // The numbers' file can have been changed since the first pass wrote
-      // it: every number must name a word that pass numbered.
+      if (got == 0) throw TError::CannotKeepNumbers(log.SpillFolder(), "The first pass's word numbers ended early");
+      // Cheap, and a fault anywhere can then never count outside the
+      // window's arrays: every number must name a word the first pass
+      // numbered.
       std::uint32_t largest = 0;
       for (std::size_t k = 0; k < got; ++k) largest = std::max(largest, numbers[k]);
       if (largest >= numbering_.Words()) {
-        throw TError::CannotRead(log.SpillName(), "The first pass's word numbers were changed");
+        throw TError::CannotKeepNumbers(log.SpillFolder(), "The first pass's word numbers were changed");
       }
       numbering_.Replay(numbers, got);
       count -= got;

@@ -78,6 +78,8 @@ class TSarvent {
   // The series file's size so far (lines still in memory not counted); any
   // thread may ask.
   std::uint64_t SeriesBytes() const { return window_.SeriesBytes(); }
+  // The measures file's size so far (0 without measures); any thread may ask.
+  std::uint64_t MeasuresBytes() const { return window_.MeasuresBytes(); }
   // Tokens delivered by the tokenizer so far (counted or on their way).
   std::uint64_t TokensDelivered() const { return numbering_.Tokens(); }
   void SetTokenProgress(TWordNumbering::TTokenProgress progress) { numbering_.SetTokenProgress(progress); }

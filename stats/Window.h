@@ -79,6 +79,7 @@ class TWindow {
   void FlushSeries();
   // The series file's size so far; any thread may ask.
   std::uint64_t SeriesBytes() const { return Series->BytesOut(); }
+  std::uint64_t MeasuresBytes() const { return measures_ ? measures_->Bytes() : 0; }
   // The nine lines of the distribution file, each ending in CR LF, in
   // pieces (UTF-8; the caller encodes).
   void WriteDistribution(TTextOut out) const;

@@ -645,7 +645,12 @@ void TChartsWindow::Load(const QString& stem) {
       problems << QString("The last line of the measures was not finished and was left out: %1 lines read.")
                       .arg(measures_.Size());
     }
-    attempt(base + kMeasuresAverageSuffix, [&] { means = ReadAveragesFile(base + kMeasuresAverageSuffix, 0); });
+    // Earlier versions named the means file otherwise.
+    const std::u16string meansName =
+        IdentifyFile(base + kMeasureMeansSuffix) || !IdentifyFile(base + kOldMeasureMeansSuffix)
+            ? base + kMeasureMeansSuffix
+            : base + kOldMeasureMeansSuffix;
+    attempt(meansName, [&] { means = ReadAveragesFile(meansName, 0); });
     Messages->setText(problems.join("\n"));
     Messages->setVisible(!problems.isEmpty());
   }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include "platform/Error.h"
+#include "run/RunFiles.h"
 #include "run/SpinValue.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ChartsWindow.h"
@@ -83,11 +84,20 @@ QString Title() { return ApplicationTitle(QCoreApplication::applicationFilePath(
 TMainWindowDialogs StandardDialogs() {
   return TMainWindowDialogs{
       RunOpenDialog,
-      [](QWidget* parent, const QString& title) { QMessageBox::information(parent, title, "Done!"); },
+      [](QWidget* parent, const QString& title, const QString& message, const QString& folder) {
+        QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok, parent);
+        box.setInformativeText(QString("The result files are in \"%1\".").arg(folder));
+        QPushButton* charts = box.addButton("Charts", QMessageBox::ActionRole);
+        charts->setToolTip("The result files of this run as charts");
+        box.exec();
+        return box.clickedButton() == charts;
+      },
       [](QWidget* parent, const QString& title, const QString& message) {
         QMessageBox::critical(parent, title, message);
       },
-      [](QWidget* parent, const QString& title) { QMessageBox::information(parent, title, "The run was stopped."); },
+      [](QWidget* parent, const QString& title, const QString& message) {
+        QMessageBox::information(parent, title, message);
+      },
       [](QWidget* parent, TMeasureSet& chosen) {
         TMeasuresDialog dialog(chosen, parent);
         if (dialog.exec() != QDialog::Accepted) return false;
@@ -246,7 +256,10 @@ QStringList DroppedFiles(const QMimeData* data) {
     }
     // A folder gives its own texts, in name order; folders in it are left.
     const QDir folder(dropped.absoluteFilePath());
-    for (const QString& name : folder.entryList({"*.txt"}, QDir::Files, QDir::Name)) paths << folder.filePath(name);
+    for (const QString& name : folder.entryList({"*.txt"}, QDir::Files, QDir::Name)) {
+      const QString path = folder.filePath(name);
+      if (!IsAResultFile(QDir::toNativeSeparators(path).toStdU16String())) paths << path;
+    }
   }
   return paths;
 }
@@ -304,11 +317,13 @@ void THlavniForm::ProcessClick() {
     return;
   }
   switch (outcome.kind) {
-    case TRunOutcome::kDone:
-      dialogs_.done(this, Title());
+    case TRunOutcome::kDone: {
+      const QString folder = QDir::toNativeSeparators(QFileInfo(QString::fromStdU16String(settings.OutputStem)).absolutePath());
+      if (dialogs_.done(this, Title(), outcome.message, folder)) ChartsClick();
       break;
+    }
     case TRunOutcome::kStopped:
-      dialogs_.stopped(this, Title());
+      dialogs_.stopped(this, Title(), outcome.message);
       break;
     case TRunOutcome::kFailed:
       dialogs_.error(this, Title(), outcome.message);

@@ -27,10 +27,13 @@ class TSpinEdit;
 struct TMainWindowDialogs {
   // The chosen files' full paths in the dialog's order; empty when cancelled.
   std::function<QStringList(QWidget* parent)> openFiles;
-  std::function<void(QWidget* parent, const QString& title)> done;
+  // "Done!" with any warnings in `message`, and where the result files are;
+  // true when the user asks to see them as charts.
+  std::function<bool(QWidget* parent, const QString& title, const QString& message, const QString& folder)> done;
   std::function<void(QWidget* parent, const QString& title, const QString& message)> error;
-  // The user stopped the run: an information, not an error.
-  std::function<void(QWidget* parent, const QString& title)> stopped;
+  // The user stopped the run: an information, not an error; `message` tells
+  // what was kept.
+  std::function<void(QWidget* parent, const QString& title, const QString& message)> stopped;
   // The measures the user chooses, starting from `chosen`; false when
   // cancelled.
   std::function<bool(QWidget* parent, TMeasureSet& chosen)> chooseMeasures;
@@ -38,8 +41,8 @@ struct TMainWindowDialogs {
 TMainWindowDialogs StandardDialogs();
 
 // The files a drop brings: each dropped file, and for each dropped folder
-// its .txt files in name order (not those of folders within). Empty when
-// the drop holds no local file.
+// its .txt files in name order (not those of folders within, nor the
+// result files of earlier runs). Empty when the drop holds no local file.
 QStringList DroppedFiles(const QMimeData* data);
 
 class THlavniForm : public QWidget {

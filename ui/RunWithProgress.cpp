@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,7 +25,10 @@ TRunProgressDialog::TRunProgressDialog(QWidget* parent, const TRunSettings& sett
     : QDialog(parent), settings_(settings), stop_(stop) {
   setObjectName("RunProgress");
   setWindowTitle("Processing");
-  setWindowModality(Qt::ApplicationModal);
+  // Not modal: a modal dialog would make the system drop a close request
+  // for the main window, which must stop the run. TInputHold keeps the
+  // other windows from taking input instead.
+  setWindowModality(Qt::NonModal);
   auto* layout = new QVBoxLayout(this);
   PassLabel = new QLabel(this);
   FileLabel = new QLabel(this);
@@ -47,6 +51,55 @@ void TRunProgressDialog::reject() {
 }
 
 namespace {
+
+// For the run's duration: no window but the progress dialog takes user
+// input (keys, mouse buttons, wheel, drops, shortcuts), while everything
+// else, a close request above all, reaches the windows as always.
+class TInputHold : public QObject {
+ public:
+  TInputHold() { QCoreApplication::instance()->installEventFilter(this); }
+  ~TInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+  void Allow(QWidget* dialog) { allowed_ = dialog; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+        return !InDialog(watched);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool InDialog(QObject* object) const {
+    if (allowed_ == nullptr) return false;
+    for (; object != nullptr; object = object->parent()) {
+      if (object == allowed_) return true;
+      if (auto* window = qobject_cast<QWindow*>(object)) {
+        return allowed_->windowHandle() == window;
+      }
+    }
+    return false;
+  }
+  QWidget* allowed_ = nullptr;
+};
 
 QString Megabytes(const QLocale& locale, std::uint64_t bytes) {
   return locale.toString(static_cast<double>(bytes) / 1e6, 'f', 1) + " MB";
@@ -96,11 +149,14 @@ void TRunProgressDialog::Show(const TRunProgress& progress, double seconds) {
   QString time = "Time: " + Duration(seconds);
   if (done >= 0.01 && done < 1 && seconds >= 2) time += ", about " + Duration(seconds * (1 - done) / done) + " left";
   TimeLabel->setText(time);
-  // A small "output every" makes a series of gigabytes: say where it goes.
-  const double projected = done >= 0.01 ? static_cast<double>(progress.seriesBytes) / done : 0;
+  // A small "output every" makes a series (and measures) of gigabytes: say
+  // where it goes.
+  const std::uint64_t written = progress.seriesBytes + progress.measuresBytes;
+  const double projected = done >= 0.01 ? static_cast<double>(written) / done : 0;
   SeriesLabel->setVisible(projected >= 1e8);
   if (projected >= 1e8) {
-    SeriesLabel->setText("Series file: " + Megabytes(locale, progress.seriesBytes) + " so far, about " +
+    SeriesLabel->setText(QString(progress.measuresBytes > 0 ? "Series and measures files: " : "Series file: ") +
+                         Megabytes(locale, written) + " so far, about " +
                          Megabytes(locale, static_cast<std::uint64_t>(projected)) + " in all");
   }
 }
@@ -128,7 +184,7 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStop
     };
     TRunOutcome outcome;
     try {
-      RunProcessing(settings, TRunObserver::Of(observe), &stop);
+      outcome.message = QString::fromStdString(DoneMessage(RunProcessing(settings, TRunObserver::Of(observe), &stop)));
     } catch (const TError& error) {
       outcome.kind = error.IsStop() ? TRunOutcome::kStopped : TRunOutcome::kFailed;
       outcome.message = QString::fromStdString(ErrorForDisplay(error));
@@ -143,12 +199,14 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStop
   auto finished = [&] { return end.Finished(); };
 
   // A short run: the windows draw, but take no input, as if it held them.
+  TInputHold hold;
   QTimer::singleShot(showAfterMs, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec();
   if (!finished() && stop) {
     while (!finished()) end.WaitAMoment();  // closed meanwhile: no dialog
   } else if (!finished()) {
     TRunProgressDialog dialog(parent, settings, stop);
+    hold.Allow(&dialog);
     QTimer refresh;
     auto update = [&] {
       TRunProgress progress;
@@ -163,6 +221,7 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStop
     refresh.start(250);
     dialog.show();
     end.Wait();
+    hold.Allow(nullptr);
     dialog.hide();
   }
   worker.join();

@@ -29,7 +29,7 @@ TEST_F(MeasuresRunTest, ChosenMeasuresGetTheirTwoFiles) {
   const std::string series = Result("-Series.txt"), distribution = Result("Distribution.txt"),
                     averages = Result("Average.txt");
   EXPECT_FALSE(Exists("-Measures.txt"));
-  EXPECT_FALSE(Exists("MeasuresAverage.txt"));
+  EXPECT_FALSE(Exists("-MeasureMeans.txt"));
 
   // Chosen in another order than the table's: the files keep the table's.
   std::string unknown;
@@ -43,7 +43,7 @@ TEST_F(MeasuresRunTest, ChosenMeasuresGetTheirTwoFiles) {
             "Number of Tokens\tType-Token Ratio\tMich\xC3\xA9" "a's M\tYule's K\r\n"
             "2\t1\tN/A\t0\r\n3\t1\tN/A\t0\r\n4\t1\tN/A\t0\r\n5\t1\tN/A\t0\r\n6\t1\tN/A\t0\r\n"
             "7\t1\tN/A\t0\r\n8\t1\tN/A\t0\r\n");
-  EXPECT_EQ(Result("MeasuresAverage.txt"),
+  EXPECT_EQ(Result("-MeasureMeans.txt"),
             "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tType-Token Ratio\tMich\xC3\xA9" "a's M\tYule's K\r\n" +
                 EncodeUtf8(dir_.Name("one.txt")) + "\t3\t1\tN/A\t0\r\n" + EncodeUtf8(dir_.Name("two.txt")) +
                 "\t1\tN/A\tN/A\tN/A\r\n");
@@ -55,22 +55,22 @@ TEST_F(MeasuresRunTest, ChosenMeasuresGetTheirTwoFiles) {
 TEST_F(MeasuresRunTest, TheMeasuresFilesAreResultsOnlyWhenChosen) {
   Write("in.txt", "a b c");
   Write("Output-Measures.txt", "the user's own measures");
-  Write("OutputMeasuresAverage.txt", "the user's own means");
+  Write("Output-MeasureMeans.txt", "the user's own means");
   const auto before = std::filesystem::last_write_time(dir_ / "Output-Measures.txt");
   settings_.FileList = {dir_.Name("in.txt"), dir_.Name("Output-Measures.txt")};
   RunProcessing(settings_);  // an input like any other
   EXPECT_EQ(ReadBytes(dir_ / "Output-Measures.txt"), "the user's own measures");
   EXPECT_EQ(std::filesystem::last_write_time(dir_ / "Output-Measures.txt"), before);
-  EXPECT_EQ(ReadBytes(dir_ / "OutputMeasuresAverage.txt"), "the user's own means");
+  EXPECT_EQ(ReadBytes(dir_ / "Output-MeasureMeans.txt"), "the user's own means");
 
   settings_.Measures = kAllMeasures;
-  for (const char* result : {"Output-Measures.txt", "OutputMeasuresAverage.txt"}) {
+  for (const char* result : {"Output-Measures.txt", "Output-MeasureMeans.txt"}) {
     settings_.FileList = {dir_.Name("in.txt"), dir_.Name(result)};
     std::filesystem::remove(dir_ / "Output-Series.txt");
     EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / result) +
                               "\". It is also an input file of this run");
     EXPECT_EQ(ReadBytes(dir_ / "Output-Measures.txt"), "the user's own measures");
-    EXPECT_EQ(ReadBytes(dir_ / "OutputMeasuresAverage.txt"), "the user's own means");
+    EXPECT_EQ(ReadBytes(dir_ / "Output-MeasureMeans.txt"), "the user's own means");
     EXPECT_FALSE(Exists("-Series.txt")) << result;
   }
 }
@@ -84,15 +84,15 @@ TEST_F(MeasuresRunTest, AStoppedRunKeepsItsMeasuresLinesAndTheEarlierMeans) {
   settings_.FileList = {dir_.Name("long")};
   settings_.Measures = kAllMeasures;
   settings_.LagLength = 50;
-  Write("OutputMeasuresAverage.txt", "earlier means");
-  Write("OutputMeasuresAverage.txt.lexaret-partial", "left by a killed run");
+  Write("Output-MeasureMeans.txt", "earlier means");
+  Write("Output-MeasureMeans.txt.lexaret-partial", "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tType");  // a killed run's
   for (int stopAt : {1, 3, 5}) {
     EXPECT_TRUE(RunStoppedAt(stopAt)) << stopAt;
     const std::string measures = Result("-Measures.txt");
     EXPECT_EQ(measures.rfind("Number of Tokens\tType-Token Ratio", 0), 0u);
     EXPECT_EQ(measures.substr(measures.size() - 2), "\r\n") << stopAt;
-    EXPECT_EQ(Result("MeasuresAverage.txt"), "earlier means");
-    EXPECT_FALSE(Exists("MeasuresAverage.txt.lexaret-partial"));
+    EXPECT_EQ(Result("-MeasureMeans.txt"), "earlier means");
+    EXPECT_FALSE(Exists("-MeasureMeans.txt.lexaret-partial"));
   }
 }
 

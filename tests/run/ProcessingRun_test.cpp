@@ -113,20 +113,18 @@ TEST_F(ProcessingRunTest, InputErrors) {
   }
 }
 
-TEST_F(ProcessingRunTest, ResultFileThatCannotBeReplaced) {
+// A folder at a final result's name would fail the run only at its end:
+// it is refused before anything is read or written.
+TEST_F(ProcessingRunTest, AFolderAtAResultsNameFailsTheRunAtOnce) {
   Write("in", "a b");
   settings_.FileList = {dir_.Name("in")};
-  std::filesystem::create_directory(dir_ / "OutputAverage.txt");
-  EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / "OutputAverage.txt") + "\". " +
-                            test::Reason(test::TReason::kIsAFolder));
-  EXPECT_TRUE(Exists("Distribution.txt"));  // written before the averages step
-
-  std::filesystem::remove(dir_ / "OutputAverage.txt");
-  std::filesystem::remove(dir_ / "OutputDistribution.txt");
-  std::filesystem::create_directory(dir_ / "OutputDistribution.txt");
-  EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / "OutputDistribution.txt") + "\". " +
-                            test::Reason(test::TReason::kIsAFolder));
-  EXPECT_FALSE(Exists("Average.txt"));
+  for (const char* result : {"OutputAverage.txt", "OutputDistribution.txt"}) {
+    std::filesystem::create_directory(dir_ / result);
+    EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / result) + "\". " + kReasonFolderInTheWay)
+        << result;
+    EXPECT_FALSE(Exists("-Series.txt")) << result;
+    std::filesystem::remove(dir_ / result);
+  }
 }
 
 TEST_F(ProcessingRunTest, LagZeroFailsAndANewRunWorks) {
@@ -490,15 +488,57 @@ TEST_F(ProcessingRunTest, StopDuringTheFinalWritesKeepsTheEarlierFiles) {
 
 // What a run killed while writing left aside is replaced or removed by the
 // next run on the same stem.
-TEST_F(ProcessingRunTest, FilesLeftAsideByAKilledRunGo) {
+// What a killed run leaves aside (empty, or begun as its result file is)
+// goes; anything else under a name aside is the user's, and the run
+// refuses to start, naming it, before it touches any file.
+TEST_F(ProcessingRunTest, OnlyWhatAKilledRunLeftAsideIsRemoved) {
   Write("in", "a b c a");
   settings_.FileList = {dir_.Name("in")};
-  Write("OutputDistribution.txt.lexaret-partial", "half a distribu");
-  Write("OutputAverage.txt.lexaret-partial", "half an aver");
+  Write("OutputDistribution.txt.lexaret-partial", "Number of Types Distribution\r\n1\t2");
+  Write("OutputAverage.txt.lexaret-partial", "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tAve");
   RunProcessing(settings_);
   EXPECT_FALSE(Exists("Distribution.txt.lexaret-partial"));
   EXPECT_FALSE(Exists("Average.txt.lexaret-partial"));
   EXPECT_EQ(Result("Average.txt").substr(0, 3), "\xEF\xBB\xBF");
+  Write("OutputAverage.txt.lexaret-partial", "");
+  RunProcessing(settings_);
+  EXPECT_FALSE(Exists("Average.txt.lexaret-partial"));
+
+  std::filesystem::remove(dir_ / "Output-Series.txt");
+  const std::string averages = Result("Average.txt");
+  const std::filesystem::path aside = dir_ / "OutputAverage.txt.lexaret-partial";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::string reason;
+  } cases[] = {
+      {"a user's file", [&] { Write("OutputAverage.txt.lexaret-partial", "my notes"); }, kReasonFileInTheWay},
+      {"a folder", [&] { std::filesystem::create_directory(aside); }, kReasonFolderInTheWay},
+      {"a link to a user's file",
+       [&] {
+         Write("notes", "my notes");
+         std::filesystem::create_symlink(dir_ / "notes", aside);
+       },
+       kReasonLinkInTheWay},
+      {"a dangling link", [&] { std::filesystem::create_symlink(dir_ / "nowhere", aside); }, kReasonLinkInTheWay},
+      {"this run's input", [&] { settings_.FileList.push_back(aside.u16string()); Write("OutputAverage.txt.lexaret-partial", "File Name\tNumber Of Tokens\t"); },
+       kReasonAlsoInput},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.make();
+    } catch (const std::filesystem::filesystem_error&) {
+      continue;  // a system without links (Windows under wine)
+    }
+    EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(aside) + "\". " + c.reason) << c.name;
+    EXPECT_FALSE(Exists("-Series.txt")) << c.name;  // nothing created
+    EXPECT_EQ(Result("Average.txt"), averages) << c.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(aside) || std::filesystem::exists(aside)) << c.name;
+    if (std::filesystem::exists(dir_ / "notes")) EXPECT_EQ(ReadBytes(dir_ / "notes"), "my notes") << c.name;
+    std::filesystem::remove(aside);
+    std::filesystem::remove(dir_ / "notes");
+    settings_.FileList = {dir_.Name("in")};
+  }
 }
 
 // The work a run promises at its start is the work it does: each file
@@ -552,22 +592,31 @@ TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
   RunProcessing(settings_, TRunObserver::Of(observe));
   EXPECT_EQ(readInTheSecondPass, 0u);
   std::vector<std::string> inMemory;
-  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "MeasuresAverage.txt"}) {
+  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "-MeasureMeans.txt"}) {
     inMemory.push_back(Result(suffix));
   }
-  Write("Output.lexaret-numbers", "left by a killed run");
+  // A file of the name earlier versions gave the numbers is the user's.
+  Write("Output.lexaret-numbers", "the user's own");
   settings_.NumbersInMemory = 0;
-  RunProcessing(settings_);
+  std::size_t filesInFolder = 0;
+  auto countFiles = [&](const TRunProgress& progress) {
+    if (progress.pass != 2) return;
+    filesInFolder = static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}));
+  };
+  RunProcessing(settings_, TRunObserver::Of(countFiles));
   std::size_t k = 0;
-  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "MeasuresAverage.txt"}) {
+  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "-MeasureMeans.txt"}) {
     EXPECT_EQ(Result(suffix), inMemory[k++]) << suffix;
   }
-  EXPECT_FALSE(Exists(".lexaret-numbers"));
+  // The inputs, the five results and the user's file: the spilled numbers
+  // have no name in the folder, even while the run goes on.
+  EXPECT_EQ(filesInFolder, 2u + 5u + 1u);
+  EXPECT_EQ(Result(".lexaret-numbers"), "the user's own");
   // The files read again instead give the same files.
   settings_.ReplayNumbers = false;
   RunProcessing(settings_);
   k = 0;
-  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "MeasuresAverage.txt"}) {
+  for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "-MeasureMeans.txt"}) {
     EXPECT_EQ(Result(suffix), inMemory[k++]) << suffix << ", read again";
   }
   settings_.ReplayNumbers = true;
@@ -583,11 +632,10 @@ TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
   } catch (const TError& error) {
     EXPECT_TRUE(error.IsStop());
   }
-  EXPECT_FALSE(Exists(".lexaret-numbers"));
   Write("c.txt", "a \xFF b");
   settings_.FileList.push_back(dir_.Name("c.txt"));
   EXPECT_NE(RunError(), "no error");
-  EXPECT_FALSE(Exists(".lexaret-numbers"));
+  EXPECT_EQ(Result(".lexaret-numbers"), "the user's own");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "TestSupport.h"
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "run/ProcessingRun.h"
 
 namespace lexaret::test {
@@ -49,7 +51,10 @@ class TRunFixture : public ::testing::Test {
     try {
       RunProcessing(settings_, TRunObserver::Of(observe), &stop);
     } catch (const TError& error) {
-      return error.IsStop() && ErrorForDisplay(error) == "The run was stopped.";
+      // The files kept unfinished are named, with their sizes.
+      const std::string kept = "Kept, unfinished: \"" + EncodeUtf8(FullPath(settings_.OutputStem + u"-Series.txt")) + "\" (";
+      return error.IsStop() && error.Message() == "The run was stopped." && error.Detail().rfind(kept, 0) == 0 &&
+             (settings_.Measures == 0 || error.Detail().find("-Measures.txt\" (") != std::string::npos);
     }
     return false;
   }

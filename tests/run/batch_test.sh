@@ -54,7 +54,8 @@ check "no Done! after an error" "" "$(text out)"
 
 run --lag 0 one >out 2>err
 check "lag 0 exit" 1 $?
-check "lag 0 message" "Floating point division by zero." "$(text err)"
+check "lag 0 message" "Floating point division by zero.
+The lag must be at least 1." "$(text err)"
 
 run --format nine one >out 2>err
 check "usage exit" 2 $?
@@ -96,7 +97,11 @@ if [ -z "$emulator" ]; then
     kill -"${signal%:*}" $pid
     wait $pid
     check "SIG${signal%:*} exit" "${signal#*:}" $?
-    check "SIG${signal%:*} message" "The run was stopped." "$(text err)"
+    check "SIG${signal%:*} message" "The run was stopped." "$(text err | head -n 1)"
+    case "$(text err | sed -n 2p)" in
+      "Kept, unfinished: \"$dir/stopped-Series.txt\" ("*" MB)."|"Kept, unfinished: \"$dir/stopped-Series.txt\" ("*" bytes).") ;;
+      *) echo "FAIL SIG${signal%:*} kept files: [$(text err)]"; fail=1 ;;
+    esac
     check "SIG${signal%:*} averages kept" "earlier" "$(cat stoppedAverage.txt)"
     check "SIG${signal%:*} no distribution" "absent" "$([ -e stoppedDistribution.txt ] && echo present || echo absent)"
     check "SIG${signal%:*} series whole lines" "$(printf '\r')" "$(tail -c 2 stopped-Series.txt | head -c 1)"
@@ -138,6 +143,46 @@ for value in 1e3 3.5 "5 " "" 4294967296 0x10; do
   check "lag [$value] exit" 2 $?
   check "lag [$value] message" "lexaret-batch: option --lag needs a whole number from -1 to 4294967295, not \"$value\"" "$(text err | head -n 1)"
 done
+
+# Runs that compute less than asked for end in "Done!" and exit 0, with a
+# warning for each thing the user should know; --strict makes them exit 1.
+printf '' > empty.txt
+printf '' > nolist
+warned() {  # warned NAME EXPECTED-WARNINGS ARGUMENTS...
+  name=$1 expected=$2
+  shift 2
+  run --format spaces --lag 2 --out warned "$@" >out 2>err
+  check "$name exit" 0 $?
+  check "$name output" "Done!" "$(text out)"
+  check "$name warnings" "With warnings:
+$expected" "$(text err)"
+  run --strict --format spaces --lag 2 --out warned "$@" >out 2>err
+  check "$name strict exit" 1 $?
+}
+warned "missing entry" '"missing" names no file.
+As a file was missing, the second pass read nothing (the series and distributions hold the first pass alone).' one missing
+warned "empty list" "The list of files is empty." --list nolist
+warned "no token" '"empty" gave no token.' one empty
+warned "shorter than the lag" '"two" has 2 tokens, fewer than the lag of 3: its averages are N/A.' --lag 3 one two
+warned "result listed" '"res-Series.txt" is a result file of Lexaret, counted as a text.' res-Series.txt
+run --strict --format spaces --lag 2 --out warned one >out 2>err
+check "strict without warnings exit" 0 $?
+
+# A folder gives its .txt files in name order, not the results of earlier
+# runs kept there.
+mkdir texts
+cp two.txt texts/b.TXT
+cp one.txt texts/a.txt
+cp resAverage.txt texts/resAverage.txt
+printf 'not a text' > texts/notes.md
+run --format spaces --lag 2 --out folder texts >out 2>err
+check "folder exit" 0 $?
+if [ -n "$emulator" ]; then separator='\'; else separator=/; fi
+check "folder entries" "texts${separator}a.txt texts${separator}b.TXT" "$(sed -n '2,$p' folderAverage.txt | cut -f 1 | tr -d '\r' | tr '\n' ' ' | sed 's/ $//')"
+
+run --measures all,ttr one >out 2>err
+check "measures all and more exit" 2 $?
+check "measures all and more message" 'lexaret-batch: "all" stands alone: --measures all, or a list of measures' "$(text err | head -n 1)"
 
 # Two lists and a file in between: entries in command-line order.
 printf 'two\n' > list2

@@ -1,7 +1,7 @@
 // The first pass's word numbers kept for the second: read back in order
 // whatever the pieces asked for, from memory and from the file past the
-// memory's bound, each in as few bytes as its size needs, and the file gone
-// with the log.
+// memory's bound, each in as few bytes as its size needs; the file has no
+// name, so nothing of it is ever in the folder.
 #include "stats/NumberLog.h"
 
 #include <filesystem>
@@ -51,7 +51,7 @@ TEST(NumberLog, ReadBackInOrderFromMemoryAndFile) {
       {"none", 1 << 30, 0, 32, false},
       {"a few", 1 << 30, 5, 32, false},
       {"several chunks", 1 << 30, 3'000'000, 32, false},
-      {"all in the file", 0, 2'000'000, 32, true},
+      {"no memory asked for: one chunk in memory all the same", 0, 2'000'000, 32, true},
       {"one chunk in memory, the rest in the file", chunk, 4'000'000, 32, true},
       // One byte each: a chunk holds all but the last few bytes of its size.
       {"one-byte numbers, two chunks in memory", 2 * chunk, chunk, 7, false},
@@ -60,18 +60,16 @@ TEST(NumberLog, ReadBackInOrderFromMemoryAndFile) {
   for (const auto& c : cases) {
     test::TTempDir dir;
     const std::vector<std::uint32_t> numbers = Numbers(c.count, c.widest, 5);
-    {
-      TNumberLog log(dir.Name("Out.lexaret-numbers"), c.memoryBytes);
-      for (std::uint32_t number : numbers) log.Add(number);
-      log.Finish();
-      EXPECT_EQ(log.Size(), c.count) << c.name;
-      if (c.widest == 7) {
-        EXPECT_EQ(log.Bytes(), c.count) << c.name;
-      }
-      EXPECT_EQ(std::filesystem::exists(dir / "Out.lexaret-numbers"), c.spills) << c.name;
-      EXPECT_EQ(ReadAll(log), numbers) << c.name;
+    TNumberLog log(dir.Name(""), c.memoryBytes);
+    for (std::uint32_t number : numbers) log.Add(number);
+    log.Finish();
+    EXPECT_EQ(log.Size(), c.count) << c.name;
+    if (c.widest == 7) {
+      EXPECT_EQ(log.Bytes(), c.count) << c.name;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "Out.lexaret-numbers")) << c.name;
+    EXPECT_EQ(log.Spilled(), c.spills) << c.name;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.name;
+    EXPECT_EQ(ReadAll(log), numbers) << c.name;
   }
 }
 
@@ -84,7 +82,7 @@ TEST(NumberLog, EachNumberTakesTheBytesItsSizeNeeds) {
                {(1u << 21) - 1, 3}, {1u << 21, 4}, {(1u << 28) - 1, 4}, {1u << 28, 5}, {0xFFFFFFFFu, 5}};
   test::TTempDir dir;
   for (const auto& c : cases) {
-    TNumberLog log(dir.Name("Out.lexaret-numbers"));
+    TNumberLog log(dir.Name(""));
     log.Add(c.number);
     log.Add(c.number);
     log.Finish();
@@ -93,26 +91,16 @@ TEST(NumberLog, EachNumberTakesTheBytesItsSizeNeeds) {
   }
 }
 
-// A numbers' file cut short (its last number lost its last byte) is an
-// error, not a number made of what is left.
-TEST(NumberLog, AFileCutShortIsAnError) {
+// A folder that cannot hold the scratch file: the system's folder for
+// temporary files holds it instead.
+TEST(NumberLog, SpillsToTheTemporaryFolderWhenTheResultsFolderCannotHoldIt) {
   test::TTempDir dir;
-  TNumberLog log(dir.Name("Out.lexaret-numbers"), 0);
-  const std::vector<std::uint32_t> numbers = Numbers(100'000, 32, 9);
+  const std::vector<std::uint32_t> numbers = Numbers(2'000'000, 32, 9);
+  TNumberLog log(dir.Name("no such folder"), 0);
   for (std::uint32_t number : numbers) log.Add(number);
-  log.Add(0xFFFFFFFFu);
   log.Finish();
-  const std::filesystem::path file = dir / "Out.lexaret-numbers";
-  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
-  const std::uint32_t* read;
-  std::size_t count = 0;
-  try {
-    for (std::size_t got; (got = log.Next(read, 1000)) > 0;) count += got;
-    ADD_FAILURE() << "read " << count << " numbers from a file cut short";
-  } catch (const TError& error) {
-    EXPECT_NE(std::string(error.what()).find("cut short"), std::string::npos) << error.what();
-    EXPECT_EQ(count, numbers.size());
-  }
+  EXPECT_TRUE(log.Spilled());
+  EXPECT_EQ(ReadAll(log), numbers);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ class WindowsTest : public QObject {
   // What the replaced dialogs saw.
   QStringList nextChoice_;
   int doneShown_ = 0;
+  QString doneMessage_, doneFolder_, stoppedMessage_;
+  bool openChartsFromDone_ = false;
   QString errorTitle_, errorMessage_;
   int errorShown_ = 0;
   int stoppedShown_ = 0;
@@ -64,13 +66,21 @@ class WindowsTest : public QObject {
   TMainWindowDialogs Dialogs() {
     return TMainWindowDialogs{
         [this](QWidget*) { return nextChoice_; },
-        [this](QWidget*, const QString&) { ++doneShown_; },
+        [this](QWidget*, const QString&, const QString& message, const QString& folder) {
+          ++doneShown_;
+          doneMessage_ = message;
+          doneFolder_ = folder;
+          return openChartsFromDone_;
+        },
         [this](QWidget*, const QString& title, const QString& message) {
           ++errorShown_;
           errorTitle_ = title;
           errorMessage_ = message;
         },
-        [this](QWidget*, const QString&) { ++stoppedShown_; },
+        [this](QWidget*, const QString&, const QString& message) {
+          ++stoppedShown_;
+          stoppedMessage_ = message;
+        },
         [this](QWidget*, TMeasureSet& chosen) {
           if (!nextMeasures_) return false;
           chosen = *nextMeasures_;
@@ -98,6 +108,10 @@ class WindowsTest : public QObject {
   void init() {
     nextChoice_.clear();
     doneShown_ = errorShown_ = stoppedShown_ = 0;
+    doneMessage_.clear();
+    doneFolder_.clear();
+    stoppedMessage_.clear();
+    openChartsFromDone_ = false;
     errorTitle_.clear();
     errorMessage_.clear();
   }
@@ -188,7 +202,7 @@ class WindowsTest : public QObject {
     QCOMPARE(doneShown_, 1);
     const std::string header = "Number of Tokens\tType-Token Ratio\tYule's K\r\n";
     QCOMPARE(test::ReadBytes(dir / "Res-Measures.txt").substr(0, header.size()), header);
-    QVERIFY(std::filesystem::exists(dir / "ResMeasuresAverage.txt"));
+    QVERIFY(std::filesystem::exists(dir / "Res-MeasureMeans.txt"));
 
     form = std::make_unique<THlavniForm>(&info, Dialogs());  // the next start
     QCOMPARE(form->ReadRunSettings().Measures, chosen);
@@ -339,7 +353,7 @@ class WindowsTest : public QObject {
     QDir::setCurrent("/");
   }
 
-  // A long run shows its progress in a modal dialog that holds the window;
+  // A long run shows its progress in a dialog while the window takes no input;
   // Stop (here Esc) ends it as a failed run: the series keeps its lines,
   // no distribution or averages file, "The run was stopped." instead of
   // "Done!" or an error; then the window takes input again.
@@ -366,7 +380,10 @@ class WindowsTest : public QObject {
       pass = dialog->PassLabel->text();
       file = dialog->FileLabel->text();
       amount = dialog->AmountLabel->text();
-      heldTheWindow = QApplication::activeModalWidget() == dialog;
+      // The main window takes no input meanwhile: typed keys go nowhere.
+      const QString stem = form.OutFileNameEdit->text();
+      QTest::keyClicks(form.OutFileNameEdit, "typed");
+      heldTheWindow = form.OutFileNameEdit->text() == stem;
       QTest::keyClick(dialog, Qt::Key_Escape);
     });
     watch.start(20);

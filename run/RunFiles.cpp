@@ -1,0 +1,149 @@
+#include "run/RunFiles.h"
+
+#include <optional>
+
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
+#include "stats/MeasureTrack.h"
+#include "stats/Window.h"
+#include "tokenizer/Tokenizer.h"
+
+namespace lexaret {
+namespace {
+
+// What the run's list leads to now: the files its entries name, and the
+// full names of those that name none yet (a run file created under such a
+// name would turn into an input).
+struct TInputs {
+  std::vector<TFileIdentity> files;
+  std::vector<std::u16string> missing;
+};
+
+TInputs InputsOf(const std::vector<std::u16string>& list) {
+  TInputs inputs;
+  std::u16string resolved;
+  for (const std::u16string& entry : list) {
+    try {
+      if (!ResolveInputName(entry, resolved)) {
+        inputs.missing.push_back(FullPath(entry));
+        inputs.missing.push_back(FullPath(entry + u".txt"));
+        continue;
+      }
+    } catch (const TError&) {
+      continue;  // reading it will report this
+    }
+    if (std::optional<TFileIdentity> identity = IdentifyFile(resolved)) inputs.files.push_back(*identity);
+  }
+  return inputs;
+}
+
+bool Contains(const std::vector<TFileIdentity>& identities, const TFileIdentity& identity) {
+  for (const TFileIdentity& one : identities) {
+    if (one == identity) return true;
+  }
+  return false;
+}
+
+std::string FirstBytes(std::u16string_view name) {
+  try {
+    TInputFile file(name);
+    std::string bytes(64, '\0');
+    bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+    return bytes;
+  } catch (const TError&) {
+    return {};
+  }
+}
+
+// A file aside left by a killed run: a regular file of this user's, empty
+// (killed right after creating it) or begun as a result file is.
+bool IsLeftover(std::u16string_view name, const TEntry& entry) {
+  return entry.kind == TEntryKind::kRegularFile && entry.ownedByUser &&
+         (entry.size == 0 || BeginsLikeAResultFile(FirstBytes(name)));
+}
+
+// Throws when `name`, a file aside, is taken by anything but a leftover.
+void CheckAside(const std::u16string& name) {
+  const TEntry entry = ExamineEntry(name);
+  switch (entry.kind) {
+    case TEntryKind::kMissing: return;
+    case TEntryKind::kFolder: throw TError::CannotCreate(name, kReasonFolderInTheWay);
+    case TEntryKind::kOther: throw TError::CannotCreate(name, kReasonLinkInTheWay);
+    case TEntryKind::kRegularFile:
+      if (!IsLeftover(name, entry)) throw TError::CannotCreate(name, kReasonFileInTheWay);
+      return;
+  }
+}
+
+}  // namespace
+
+TRunFiles::TRunFiles(const TRunSettings& settings)
+    : series(settings.OutputStem + kSeriesSuffix),
+      distribution(settings.OutputStem + kDistributionSuffix),
+      averages(settings.OutputStem + kAverageSuffix) {
+  if (settings.Measures != 0) {
+    measures = settings.OutputStem + kMeasuresSuffix;
+    measureMeans = settings.OutputStem + kMeasureMeansSuffix;
+  }
+}
+
+std::vector<std::u16string> TRunFiles::Aside() const {
+  std::vector<std::u16string> names{distribution + kPartialSuffix, averages + kPartialSuffix};
+  if (!measureMeans.empty()) names.push_back(measureMeans + kPartialSuffix);
+  return names;
+}
+
+std::vector<std::u16string> TRunFiles::All() const {
+  std::vector<std::u16string> names{series, distribution, averages};
+  if (!measures.empty()) {
+    names.push_back(measures);
+    names.push_back(measureMeans);
+  }
+  for (std::u16string& aside : Aside()) names.push_back(std::move(aside));
+  return names;
+}
+
+void CheckRunFiles(const TRunSettings& settings, const TRunFiles& files) {
+  const TInputs inputs = InputsOf(settings.FileList);
+  for (const std::u16string& name : files.All()) {
+    // Links followed: a link at a result's name leads to what the run
+    // would write into.
+    if (std::optional<TFileIdentity> identity = IdentifyFile(name)) {
+      if (Contains(inputs.files, *identity)) throw TError::CannotCreate(name, kReasonAlsoInput);
+      continue;
+    }
+    const std::u16string full = FullPath(name);
+    for (const std::u16string& missing : inputs.missing) {
+      if (missing == full) throw TError::CannotCreate(name, kReasonAlsoInput);
+    }
+  }
+  // A folder at a final name would fail the run only at its very end.
+  for (const std::u16string* name : {&files.distribution, &files.averages, &files.measureMeans}) {
+    if (!name->empty() && ExamineEntry(*name).kind == TEntryKind::kFolder) {
+      throw TError::CannotCreate(*name, kReasonFolderInTheWay);
+    }
+  }
+  for (const std::u16string& aside : files.Aside()) CheckAside(aside);
+}
+
+void CheckRunFilesAndClearLeftovers(const TRunSettings& settings, const TRunFiles& files) {
+  CheckRunFiles(settings, files);
+  for (const std::u16string& aside : files.Aside()) {
+    const TEntry entry = ExamineEntry(aside);
+    if (IsLeftover(aside, entry)) RemoveFileIfItIs(aside, entry.identity);
+  }
+}
+
+bool BeginsLikeAResultFile(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  for (std::string_view start : {std::string_view("Number of Tokens\t"), std::string_view("Number of Types Distribution\r\n"),
+                                 std::string_view("File Name\tNumber Of Tokens\t")}) {
+    if (bytes.substr(0, start.size()) == start) return true;
+  }
+  return false;
+}
+
+bool IsAResultFile(std::u16string_view name) { return BeginsLikeAResultFile(FirstBytes(name)); }
+
+}  // namespace lexaret

@@ -1,0 +1,42 @@
+// The files a run writes under its output stem, and the checks made on
+// them before the run creates anything: no result or scratch name may be
+// one of the run's inputs, and a scratch name may be taken only by a file a
+// killed run of Lexaret left there, which is then removed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/ProcessingRun.h"
+
+namespace lexaret {
+
+// The names of a run's files. No two stems share one: every suffix ends in
+// a word that no other suffix ends in.
+struct TRunFiles {
+  explicit TRunFiles(const TRunSettings& settings);
+  std::u16string series, distribution, averages;
+  std::u16string measures, measureMeans;  // empty without measures
+  // The files written aside and put in place at the end.
+  std::vector<std::u16string> Aside() const;
+  // Every name above that this run writes, results and files aside.
+  std::vector<std::u16string> All() const;
+};
+
+// Before anything is created: refuses the run (TError::CannotCreate naming
+// the file) when an input is one of the run's files, also one not yet
+// there, or when a name aside is taken by anything but a killed run's
+// leftover.
+void CheckRunFiles(const TRunSettings& settings, const TRunFiles& files);
+// Once the series file is held (so no other run writes under this stem):
+// the same check again, then each killed run's leftover aside is removed.
+void CheckRunFilesAndClearLeftovers(const TRunSettings& settings, const TRunFiles& files);
+
+// True when `bytes`, the first bytes of a file, begin as a result file of
+// Lexaret does (any of the five, with or without the byte-order mark).
+bool BeginsLikeAResultFile(std::string_view bytes);
+// The same for the file `name`; false when it cannot be read.
+bool IsAResultFile(std::u16string_view name);
+
+}  // namespace lexaret
