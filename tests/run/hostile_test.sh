@@ -107,6 +107,84 @@ check "dangling link exit" 1 $?
 check "dangling link message" "Cannot create file \"$dir/link-Series.txt\". It is also an input file of this run." "$(text err)"
 check "dangling link no averages" absent "$([ -e linkAverage.txt ] && echo present || echo absent)"
 
+# Inputs named like the files a run writes aside (and like the word
+# numbers' file of earlier versions): read as texts or refused, never
+# removed or emptied.
+printf 'a b c' > scr.lexaret-numbers
+"$batch" --format spaces --lag 2 --out scr scr.lexaret-numbers >out 2>err
+check "numbers-named input exit" 0 $?
+check "numbers-named input kept" "a b c" "$(cat scr.lexaret-numbers)"
+check "numbers-named input read" "scr.lexaret-numbers	3	2	2	1" "$(sed -n 2p scrAverage.txt | tr -d '\r')"
+for aside in scrDistribution.txt.lexaret-partial scrAverage.txt.lexaret-partial scr-MeasureMeans.txt.lexaret-partial; do
+  printf 'a b c' > "$aside"
+  "$batch" --format spaces --lag 2 --measures ttr --out scr "$aside" >out 2>err
+  check "input $aside exit" 1 $?
+  check "input $aside message" "Cannot create file \"$dir/$aside\". It is also an input file of this run." "$(text err)"
+  check "input $aside kept" "a b c" "$(cat "$aside")"
+  rm -f "$aside"
+done
+
+# Whatever is at a name aside before a run (a folder, a link to a user's
+# file, a dangling link, a file of the user's or of another user's) stays as
+# it was; the run refuses to start, naming it, and creates nothing.
+printf 'the user'"'"'s' > victim
+printf 'a b c' > one.txt
+for kind in folder link dangling file foreign; do
+  for aside in inwayDistribution.txt.lexaret-partial inwayAverage.txt.lexaret-partial inway-MeasureMeans.txt.lexaret-partial; do
+    rm -rf inway-Series.txt "$aside"
+    case $kind in
+      folder) mkdir "$aside"; reason="A folder of that name is in the way" ;;
+      link) ln -s victim "$aside"; reason="A link or a special file of that name is in the way" ;;
+      dangling) ln -s nowhere "$aside"; reason="A link or a special file of that name is in the way" ;;
+      file) printf 'my notes' > "$aside"; reason="A file of that name that Lexaret did not leave is in the way" ;;
+      foreign)
+        # A killed run's leftover, to all appearances, but another user's.
+        [ "$(id -u)" -eq 0 ] || continue
+        printf 'Number of Types Distribution\r\n' > "$aside"
+        chown nobody "$aside"
+        reason="A file of that name that Lexaret did not leave is in the way" ;;
+    esac
+    "$batch" --format spaces --lag 2 --measures ttr --out inway one >out 2>err
+    check "$kind at $aside exit" 1 $?
+    check "$kind at $aside message" "Cannot create file \"$dir/$aside\". $reason." "$(text err)"
+    check "$kind at $aside nothing created" absent "$([ -e inway-Series.txt ] && echo present || echo absent)"
+    check "$kind at $aside still there" present "$([ -e "$aside" ] || [ -L "$aside" ] && echo present || echo absent)"
+    check "$kind at $aside victim" "the user's" "$(cat victim)"
+    rm -rf "$aside"
+  done
+done
+
+# A link or a folder put at a name aside while the run goes on: the run
+# fails naming it when it comes to write there; the link's target and an
+# earlier result stay as they were, and no result becomes a link.
+awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "w%d ", i % 50000 }' > mid.txt
+for kind in link folder; do
+  printf 'earlier' > lateDistribution.txt
+  rm -f late-Series.txt
+  "$batch" --format spaces --lag 40000 --every 0 --out late mid mid >out 2>err &
+  pid=$!
+  for _ in $(seq 200); do [ -e late-Series.txt ] && break; sleep 0.02; done
+  case $kind in
+    link) ln -s victim lateDistribution.txt.lexaret-partial ;;
+    folder) mkdir lateDistribution.txt.lexaret-partial ;;
+  esac
+  wait $pid
+  check "$kind during the run exit" 1 $?
+  check "$kind during the run message" "Cannot create file \"$dir/lateDistribution.txt.lexaret-partial\". File exists." "$(text err)"
+  check "$kind during the run victim" "the user's" "$(cat victim)"
+  check "$kind during the run distribution" earlier "$(cat lateDistribution.txt)"
+  check "$kind during the run no link" absent "$([ -L lateDistribution.txt ] && echo present || echo absent)"
+  rm -rf lateDistribution.txt.lexaret-partial
+done
+
+# No stem's files are another stem's: "X" with measures and "XMeasures"
+# without write apart.
+"$batch" --format spaces --lag 2 --measures ttr --out X one >out 2>err
+means=$(cat X-MeasureMeans.txt)
+"$batch" --format spaces --lag 2 --out XMeasures one.txt one.txt >out 2>err
+check "stems apart exit" 0 $?
+check "stems apart means kept" "$means" "$(cat X-MeasureMeans.txt)"
+
 # Standard error a pipe whose reader has gone, after a failure: still exit
 # 1, not the end by SIGPIPE (141).
 { sleep 0.5; "$batch" --lag 0 one 2>&1 >/dev/null; echo $? > status; } | true
