@@ -156,6 +156,23 @@ TCorpusFile SpaceDelimitedCorpus(std::size_t megabytes) {
   });
 }
 
+TCorpusFile SweepingTypesCorpus() {
+  return CachedFile("sweeping", 0, [](std::ofstream& out, std::uint64_t, std::uint64_t& tokens) {
+    TWriter writer(out);
+    for (int round = 0; round < 3; ++round) {
+      for (int k = 0; k < 1000000; ++k) writer.Add(u"a ");
+      for (int k = 0; k < 1000000; ++k) {
+        std::u16string word = u"w";
+        for (int n = k + 1000000 * round; n > 0; n /= 26) word += static_cast<char16_t>(u'a' + n % 26);
+        writer.Add(word);
+        writer.Add(u" ");
+      }
+      tokens += 2000000;
+    }
+    writer.Flush();
+  });
+}
+
 TCorpusFile MixedTextCorpus(std::size_t megabytes) {
   return Cached("mixed", megabytes, [](std::ofstream& out, std::uint64_t bytes, std::uint64_t& tokens) {
     TZipfVocabulary latin(kVocabularySize, 11);

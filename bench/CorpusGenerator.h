@@ -55,6 +55,12 @@ TCorpusFile LatinTextCorpus(std::size_t megabytes);
 // when the law asks for one, else a copy of a token drawn from all before it.
 TCorpusFile GrowingVocabularyCorpus(std::size_t megabytes);
 
+// Writes, once, a text whose windows' number of types sweeps from 1 to
+// 10^6 and back: a million copies of one word, then a million distinct
+// words, three times over, space-delimited. The worst case for anything
+// kept by the window's V.
+TCorpusFile SweepingTypesCorpus();
+
 // The King James Bible as plain text, written by scripts/bench-texts.sh
 // into the benchmarks' folder; empty when that has not been run.
 std::filesystem::path KingJamesText();

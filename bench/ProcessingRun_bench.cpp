@@ -6,6 +6,8 @@
 // Run each benchmark alone (--benchmark_filter) to read its own peak memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "BenchSupport.h"
 #include "CorpusGenerator.h"
 
@@ -46,6 +48,27 @@ BENCHMARK(BM_RunMeasures)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
+
+// (d2) One measure of V alone at lags from 100 to 10^6, no series lines:
+// the per-file means must cost the same per token at every lag (their table
+// of windows by V grows a few times a file, not once a window). Processor
+// time per token, from the whole process's processor time.
+void BM_MeasureMeansByLag(benchmark::State& state) {
+  // V sweeps from 1 to 10^6 and back: each window can take V past what
+  // the file had so far.
+  const bench::TCorpusFile corpus = bench::SweepingTypesCorpus();
+  TRunSettings settings = BenchRun(corpus, "means-by-lag", 0);
+  settings.LagLength = static_cast<std::uint32_t>(state.range(0));
+  settings.Measures = state.range(1) != 0 ? TMeasureSet{1} << static_cast<int>(TMeasure::kTtr) : 0;
+  std::uint64_t tokens = 0;
+  for (auto _ : state) tokens += RunProcessing(settings).tokens;
+  state.counters["tokens_per_cpu_s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MeasureMeansByLag)
+    ->ArgsProduct({{100, 10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
 
 // (e) Texts like real ones, standard format, lag 100, output every 1 and
 // every 1000: a generated text whose vocabulary keeps growing (first

@@ -1,5 +1,6 @@
 #include "stats/MeasureTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -74,19 +75,8 @@ void TMeasureTrack::WriteLine(std::uint64_t token, const TWindowCounts& window) 
 void TMeasureTrack::AddToMeans(const TWindowCounts& window) {
   ++windows_;
   const std::uint64_t types = window.types;
-  if (types < leastTypes_ || types > mostTypes_) {
-    // The counted range grows to take V in; V moves by one a token, so the
-    // range is never much wider than the file's windows.
-    const std::uint64_t least = std::min(leastTypes_, types), most = std::max(mostTypes_, types);
-    std::vector<std::uint64_t> wider(most - least + 1, 0);
-    if (leastTypes_ <= mostTypes_) {
-      std::copy(windowsWithTypes_.begin(), windowsWithTypes_.end(), wider.begin() + (leastTypes_ - least));
-    }
-    windowsWithTypes_.swap(wider);
-    leastTypes_ = least;
-    mostTypes_ = most;
-  }
-  ++windowsWithTypes_[types - leastTypes_];
+  if (types < typesBase_ || types - typesBase_ >= windowsWithTypes_.size()) WidenTypesTable(types);
+  ++windowsWithTypes_[types - typesBase_];
   squaresSum_ += window.squares - lag_;
   const unsigned __int128 before = hddLow_;
   hddLow_ += window.hdd;
@@ -97,6 +87,21 @@ void TMeasureTrack::AddToMeans(const TWindowCounts& window) {
     s.sum.Add(value);
     ++s.windows;
   }
+}
+
+void TMeasureTrack::WidenTypesTable(std::uint64_t types) {
+  // Room on both sides, as much again as the table spans: V moves by one a
+  // window, so the table is widened a few times a file, not once a window.
+  const bool empty = windowsWithTypes_.empty();
+  std::uint64_t low = empty ? types : std::min(typesBase_, types);
+  std::uint64_t high = empty ? types + 1 : std::max<std::uint64_t>(typesBase_ + windowsWithTypes_.size(), types + 1);
+  const std::uint64_t room = std::max<std::uint64_t>(high - low, 64);
+  low = low > room ? low - room : 0;
+  high = std::min<std::uint64_t>(high + room, std::uint64_t{lag_} + 1);  // a window has at most N types
+  std::vector<std::uint64_t> wider(high - low, 0);
+  if (!empty) std::copy(windowsWithTypes_.begin(), windowsWithTypes_.end(), wider.begin() + (typesBase_ - low));
+  windowsWithTypes_.swap(wider);
+  typesBase_ = low;
 }
 
 std::string TMeasureTrack::MeansHeader() const {
@@ -119,10 +124,10 @@ std::string TMeasureTrack::ExportMeansAndResetThem() {
       // The sum over V of (windows with V) * f(V), each product exact.
       TExactSum sum;
       std::uint64_t counted = 0;
-      for (std::uint64_t k = 0; leastTypes_ <= mostTypes_ && k < windowsWithTypes_.size(); ++k) {
+      for (std::uint64_t k = 0; k < windowsWithTypes_.size(); ++k) {
         const std::uint64_t windows = windowsWithTypes_[k];
         if (windows == 0) continue;
-        const double value = values_.OfTypes(m, leastTypes_ + k);
+        const double value = values_.OfTypes(m, typesBase_ + k);
         if (value != value) continue;
         const TDD product = TwoProduct(static_cast<double>(windows), value);
         sum.Add(product.hi);
@@ -167,8 +172,7 @@ std::string TMeasureTrack::ExportMeansAndResetThem() {
     }
   }
   windowsWithTypes_.clear();
-  leastTypes_ = UINT64_MAX;
-  mostTypes_ = 0;
+  typesBase_ = 0;
   squaresSum_ = 0;
   hddLow_ = 0;
   hddHigh_ = 0;

@@ -60,6 +60,8 @@ class TMeasureTrack {
   // The value's text, N/A for NaN; returns the end.
   char* WriteValue(char* out, double value) const;
   void AddToMeans(const TWindowCounts& window);
+  // Makes windowsWithTypes_ take `types` in.
+  void WidenTypesTable(std::uint64_t types);
 
   TMeasureValues values_;
   std::vector<TMeasure> chosen_;  // in the table's order
@@ -78,9 +80,9 @@ class TMeasureTrack {
   std::vector<TText> texts_[kMeasureCount];
 
   // The current file's sums. Measures of V alone: how many windows had
-  // each V (from leastTypes_ to mostTypes_), evaluated at the file's end.
+  // each V (from typesBase_ on), evaluated at the file's end.
   std::vector<std::uint64_t> windowsWithTypes_;
-  std::uint64_t leastTypes_ = UINT64_MAX, mostTypes_ = 0;
+  std::uint64_t typesBase_ = 0;
   // Yule's K and Simpson's D: the sum of S2 - N, exact.
   unsigned __int128 squaresSum_ = 0;
   // HD-D: the sum of the windows' sums, 192 bits.
