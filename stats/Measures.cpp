@@ -43,6 +43,9 @@ TDD LnOf(TDD x) { return Add(detail::NaturalLogDD(x.hi), TDD{x.lo / x.hi, 0}); }
 
 double Round(TDD x) { return x.hi + x.lo; }
 
+// 1 / ln 2 as a double-double.
+constexpr TDD kOneOverLn2{1.4426950408889634, 2.0355273740931033e-17};
+
 }  // namespace
 
 const TMeasureInfo& MeasureInfo(TMeasure measure) { return kInfo[static_cast<int>(measure)]; }
@@ -81,7 +84,20 @@ bool ParseMeasureList(std::string_view list, TMeasureSet& set, std::string& unkn
 TMeasureValues::TMeasureValues(std::uint32_t lag)
     : lag_(lag),
       lnN_(lag > 0 ? NaturalLog(lag) : 0),
-      lnLnN_(lag > 2 ? Round(LnOf(detail::NaturalLogDD(lag))) : 0) {}
+      log2N_(lag > 0 ? Multiply(detail::NaturalLogDD(lag), kOneOverLn2) : TDD{0, 0}) {}
+
+double TMeasureValues::Evenness(const TWindowCounts& w) {
+  // H = log2 N - (sum of c log2 c) / N, in double-double: the sum's 101 bits
+  // as two doubles, exactly, then one subtraction that loses nothing.
+  const double high = detail::ToDouble(w.countLogs);
+  const auto rest = static_cast<double>(static_cast<__int128>(w.countLogs) -
+                                        static_cast<__int128>(static_cast<unsigned __int128>(high)));
+  const TDD mean = Divide(TDD{high * 0x1p-64, rest * 0x1p-64}, TDD{static_cast<double>(lag_), 0});
+  const double entropy = Round(Add(log2N_, Negate(mean)));
+  const double log2V = w.types < log2Types_.size() && log2Types_[w.types] != 0 ? log2Types_[w.types]
+                                                                                 : Log2OfTypes(w.types);
+  return entropy / log2V;
+}
 
 double TMeasureValues::OfTypes(TMeasure measure, std::uint64_t types) {
   const int m = static_cast<int>(measure);
@@ -136,12 +152,24 @@ double TMeasureValues::ComputeOfTypes(TMeasure measure, std::uint64_t types) con
 }
 
 double TMeasureValues::Log2OfTypes(std::uint64_t types) {
-  const double log2V = Round(Multiply(detail::NaturalLogDD(static_cast<double>(types)), 1.4426950408889634));
+  const double log2V = Round(Multiply(detail::NaturalLogDD(static_cast<double>(types)), kOneOverLn2));
   if (types < kTabled) {
     if (log2Types_.size() <= types) log2Types_.resize(types + 1, 0);
     log2Types_[types] = log2V;
   }
   return log2V;
+}
+
+unsigned __int128 CountLogTerm(std::uint32_t, std::uint32_t count) {
+  if (count <= 1) return 0;
+  // c log2 c below 2^37, to about 2^-67: rounding it to 2^-64 is exact but
+  // at the rarest ties, and the same on every system either way.
+  const TDD value = Multiply(Multiply(detail::NaturalLogDD(count), kOneOverLn2), static_cast<double>(count));
+  const double high = value.hi * 0x1p64, low = value.lo * 0x1p64;  // high: a whole number, as c >= 2
+  const double lowWhole = low >= 0 ? static_cast<double>(static_cast<std::int64_t>(low + 0.5))
+                                   : -static_cast<double>(static_cast<std::int64_t>(0.5 - low));
+  return static_cast<unsigned __int128>(static_cast<__int128>(static_cast<unsigned __int128>(high)) +
+                                        static_cast<std::int64_t>(lowWhole));
 }
 
 unsigned __int128 HddTerm(std::uint32_t lag, std::uint32_t count) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stats/DoubleDouble.h"
+
 namespace lexaret {
 
 enum class TMeasure : int {
@@ -53,6 +55,9 @@ struct TWindowCounts {
   std::uint64_t dislegomena = 0;  // V2
   std::uint64_t squares = 0;      // S2
   double entropy = 0;             // H, in bits, as the series has it
+  // The sum over types of c log2 c, c a type's count, in units of 2^-64,
+  // each term rounded once: exact where the series' H drifts with the text.
+  unsigned __int128 countLogs = 0;
   // The sum over types of 1 - C(N - c, 42) / C(N, 42), in units of 2^-64.
   unsigned __int128 hdd = 0;
 };
@@ -75,8 +80,12 @@ class TMeasureValues {
   // log2 V for evenness, tabled like OfTypes.
   double Log2OfTypes(std::uint64_t types);
 
+  // Evenness: H from the exact sum of c log2 c, over log2 V.
+  double Evenness(const TWindowCounts& window);
+
   std::uint32_t lag_;
-  double lnN_, lnLnN_;
+  double lnN_;
+  TDD log2N_;
   // OfTypes for V below the tables' size, filled on first use.
   static constexpr std::uint64_t kTabled = std::uint64_t{1} << 20;
   std::vector<double> tables_[10];
@@ -109,9 +118,7 @@ inline double TMeasureValues::Value(TMeasure measure, const TWindowCounts& w) {
     case TMeasure::kHonore:
       return w.hapax == w.types ? kNotAvailable : 100 * lnN_ * v / static_cast<double>(w.types - w.hapax);
     case TMeasure::kEvenness:
-      if (w.types <= 1) return kNotAvailable;
-      return w.entropy / (w.types < log2Types_.size() && log2Types_[w.types] != 0 ? log2Types_[w.types]
-                                                                                  : Log2OfTypes(w.types));
+      return w.types <= 1 ? kNotAvailable : Evenness(w);
     case TMeasure::kYule:
       return 1e4 * static_cast<double>(w.squares - n) / static_cast<double>(n * n);
     case TMeasure::kSimpson:
@@ -139,5 +146,9 @@ inline double TMeasureValues::Value(TMeasure measure, const TWindowCounts& w) {
 // times in a window of N tokens, rounded once to a multiple of 2^-64 (in
 // those units); 0 for N < 42, where HD-D is undefined.
 unsigned __int128 HddTerm(std::uint32_t lag, std::uint32_t count);
+
+// The terms of the evenness sum: c log2 c for a type seen c times, rounded
+// once to a multiple of 2^-64 (in those units); the lag plays no part.
+unsigned __int128 CountLogTerm(std::uint32_t lag, std::uint32_t count);
 
 }  // namespace lexaret

@@ -40,25 +40,18 @@ TWindow::TWindow(std::u16string_view seriesName, std::uint32_t aLagLength, std::
                                              TSeriesWriter::TSeriesLines{std::string(locale->DecimalSeparatorUtf8())})),
       LagLength(aLagLength),
       OutputEvery(aOutputEvery),
-      locale_(std::move(locale)) {
+      locale_(std::move(locale)),
+      hddTerms_(HddTerm, aLagLength, kTabledTerms),
+      countLogTerms_(CountLogTerm, aLagLength, kTabledTerms) {
   entropyTerms_.push_back(0);  // a count of 0 adds nothing
   WriteSeriesHeader();
   if (measures != 0) {
     measures_ = std::make_unique<TMeasureTrack>(measuresName, LagLength, measures, locale_);
-    hddTerms_.push_back(0);
-    // The HD-D sum only for HD-D, and only where it is defined.
+    // The HD-D sum only for HD-D, and only where it is defined; the sum of
+    // c log2 c only for evenness.
     keepHdd_ = Has(measures, TMeasure::kHdd) && LagLength >= kHddSample;
+    keepCountLogs_ = Has(measures, TMeasure::kEvenness);
   }
-}
-
-unsigned __int128 TWindow::UntabledHddTerm(std::uint32_t c) {
-  if (c < kTabledTerms) {
-    while (hddTerms_.size() <= c) hddTerms_.push_back(HddTerm(LagLength, static_cast<std::uint32_t>(hddTerms_.size())));
-    return hddTerms_[c];
-  }
-  TRecentHddTerm& recent = recentHddTerms_[c & 1];
-  if (recent.count != c) recent = {c, HddTerm(LagLength, c)};
-  return recent.term;
 }
 
 void TWindow::WriteSeriesHeader() { Series->Write(kSeriesHeader); }
@@ -102,7 +95,8 @@ void TWindow::CountNumber(std::uint32_t number) {
     squares_ += 2 * std::uint64_t{c} - 1;
     dislegomena_ += (c == 2);
     dislegomena_ -= (c == 3);
-    if (keepHdd_) hdd_ += HddTermOf(c) - HddTermOf(c - 1);
+    if (keepHdd_) hdd_ += hddTerms_.Of(c) - hddTerms_.Of(c - 1);
+    if (keepCountLogs_) countLogs_ += countLogTerms_.Of(c) - countLogTerms_.Of(c - 1);
   }
   // One road for every count, without branches on it: a word's repeats
   // within the window come at random. The term of a count of 0 is 0, and
@@ -129,7 +123,8 @@ void TWindow::CountNumber(std::uint32_t number) {
       squares_ -= 2 * std::uint64_t{d} + 1;
       dislegomena_ += (d == 2);
       dislegomena_ -= (d == 1);
-      if (keepHdd_) hdd_ -= HddTermOf(d + 1) - HddTermOf(d);
+      if (keepHdd_) hdd_ -= hddTerms_.Of(d + 1) - hddTerms_.Of(d);
+      if (keepCountLogs_) countLogs_ -= countLogTerms_.Of(d + 1) - countLogTerms_.Of(d);
     }
     types -= (d == 0);
     hapax = hapax - (d == 0) + (d == 1);
@@ -156,6 +151,7 @@ void TWindow::CountNumber(std::uint32_t number) {
     counts.squares = squares_;
     counts.entropy = entropy;
     counts.hdd = hdd_;
+    counts.countLogs = countLogs_;
     measures_->OnWindow(Actual.NumberOfTokens, counts, writeLine, fileTokens >= lag);
   }
   // Only windows wholly inside the current file count toward its averages.
@@ -228,6 +224,7 @@ void TWindow::Clear() {
   dislegomena_ = 0;
   squares_ = 0;
   hdd_ = 0;
+  countLogs_ = 0;
   ExaminedText.clear();
   head_ = 0;
   counts_.clear();

@@ -17,6 +17,7 @@
 
 #include "platform/FunctionRef.h"
 #include "platform/Locale.h"
+#include "stats/CountTerms.h"
 #include "stats/MeasureTrack.h"
 #include "stats/Resample.h"
 #include "stats/SeriesWriter.h"
@@ -94,11 +95,6 @@ class TWindow {
  private:
   template <bool kMeasures>
   void CountNumber(std::uint32_t number);
-  // The HD-D term of a count, tabled like the entropy terms.
-  unsigned __int128 HddTermOf(std::uint32_t c) {
-    return c < hddTerms_.size() ? hddTerms_[c] : UntabledHddTerm(c);
-  }
-  unsigned __int128 UntabledHddTerm(std::uint32_t c);
   // -c/L * log2(c/L); it depends on c and the lag only.
   double EntropyTerm(std::uint32_t c) {
     return c < entropyTerms_.size() ? entropyTerms_[c] : UntabledEntropyTerm(c);
@@ -142,12 +138,10 @@ class TWindow {
   std::uint64_t squares_ = 0;      // S2
   unsigned __int128 hdd_ = 0;
   bool keepHdd_ = false;
-  std::vector<unsigned __int128> hddTerms_;
-  struct TRecentHddTerm {
-    std::uint32_t count = 0;
-    unsigned __int128 term = 0;
-  };
-  TRecentHddTerm recentHddTerms_[2];
+  TCountTerms hddTerms_;
+  unsigned __int128 countLogs_ = 0;  // for evenness
+  bool keepCountLogs_ = false;
+  TCountTerms countLogTerms_;
 };
 
 }  // namespace lexaret

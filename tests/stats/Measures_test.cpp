@@ -45,6 +45,7 @@ TWindowCounts CountsOf(const TReferenceWindow& w, std::uint32_t& lag) {
     if (c == 2) counts.dislegomena += m;
     counts.squares += c * c * m;
     counts.hdd += HddTerm(lag, static_cast<std::uint32_t>(c)) * m;
+    counts.countLogs += CountLogTerm(lag, static_cast<std::uint32_t>(c)) * m;
   }
   counts.entropy = w.entropy;
   return counts;
@@ -66,7 +67,10 @@ TEST(Measures, EachWithinOneTenTrillionthOfTheExactValue) {
         if (std::isnan(want)) {
           EXPECT_TRUE(std::isnan(got)) << what << ": N/A expected, got " << got;
         } else {
-          EXPECT_LE(std::abs(got - want), 1e-13 * std::abs(want)) << what << ": " << got << " for " << want;
+          // Evenness from the exact sum of c log2 c: within 2 units of the
+          // last place (it once took the series' H, which drifts).
+          const double tolerance = measure == TMeasure::kEvenness ? 4.5e-16 : 1e-13;
+          EXPECT_LE(std::abs(got - want), tolerance * std::abs(want)) << what << ": " << got << " for " << want;
         }
       }
     }
@@ -206,6 +210,7 @@ TEST(Measures, WindowUpkeepMatchesARecount) {
           w.dislegomena += c == 2;
           w.squares += std::uint64_t{c} * c;
           w.hdd += HddTerm(lag, c);
+          w.countLogs += CountLogTerm(lag, c);
           const double q = static_cast<double>(c) / lag;
           w.entropy -= q * std::log2(q);
         }

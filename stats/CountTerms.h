@@ -1,0 +1,41 @@
+// Integer terms of a type's count in the window (the HD-D and evenness
+// sums), tabled below TWindow::kTabledTerms as counts first reach them; a
+// count that climbs past the table asks for c and c - 1 at each token, so
+// the last two computed are kept.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lexaret {
+
+class TCountTerms {
+ public:
+  using TTerm = unsigned __int128 (*)(std::uint32_t lag, std::uint32_t count);
+  TCountTerms(TTerm term, std::uint32_t lag, std::uint32_t tabled) : term_(term), lag_(lag), tabled_(tabled) {
+    table_.push_back(0);  // a count of 0 adds nothing
+  }
+  unsigned __int128 Of(std::uint32_t c) { return c < table_.size() ? table_[c] : Untabled(c); }
+
+ private:
+  unsigned __int128 Untabled(std::uint32_t c) {
+    if (c < tabled_) {
+      while (table_.size() <= c) table_.push_back(term_(lag_, static_cast<std::uint32_t>(table_.size())));
+      return table_[c];
+    }
+    TRecent& recent = recent_[c & 1];
+    if (recent.count != c) recent = {c, term_(lag_, c)};
+    return recent.term;
+  }
+
+  TTerm term_;
+  std::uint32_t lag_, tabled_;
+  std::vector<unsigned __int128> table_;
+  struct TRecent {
+    std::uint32_t count = 0;
+    unsigned __int128 term = 0;
+  };
+  TRecent recent_[2];
+};
+
+}  // namespace lexaret
