@@ -38,8 +38,12 @@ bool ParseResultReal(std::string_view text, double& value) {
   if (i == digits) return false;
   std::size_t separator = i, separatorEnd = i;
   if (i < text.size() && text[i] != 'E') {
-    // The separator: whatever stands between the digits, up to four bytes.
-    while (i < text.size() && !IsDigit(text[i]) && text[i] != 'E' && i - separator < 4) ++i;
+    // The separator: whatever stands between the digits, up to four bytes,
+    // but no letter or sign ("1e308" is no number Lexaret writes, not 1.308).
+    const auto inSeparator = [](char c) {
+      return !IsDigit(c) && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '+' && c != '-';
+    };
+    while (i < text.size() && inSeparator(text[i]) && i - separator < 4) ++i;
     if (i == text.size() || !IsDigit(text[i])) return false;
     separatorEnd = i;
     while (i < text.size() && IsDigit(text[i])) ++i;

@@ -358,6 +358,7 @@ TMeasureColumns TSeries::Columns(std::size_t begin, std::size_t end, std::uint64
   const TColumnMap map(from, to, columns);
   const std::size_t width = names_.size();
   TMeasureColumns out(width, std::vector<TColumnRange>(map.Count()));
+  const double viewFrom = from, viewTo = to;
   WidenRange(from, to);
   end = std::min(end, size_);
   TBlockLines reader(*this);
@@ -387,6 +388,24 @@ TMeasureColumns TSeries::Columns(std::size_t begin, std::size_t end, std::uint64
       const std::size_t column = map.Of(XOf(view.tokens[at], offset));
       for (std::size_t k = 0; k < width; ++k) add(column, k, view.values[at * width + k], view.values[at * width + k]);
     }
+  }
+  // The lines that cross the view's edges run to them: where the line
+  // between the last point before an edge and the first after it meets the
+  // edge, its value goes into the edge's column. A view between two points
+  // so shows the one line that crosses it.
+  const auto edge = [&](std::size_t before, double x, std::size_t column) {
+    const TSeriesLine a = Line(before), b = Line(before + 1);
+    const double xa = XOf(a.token, offset), xb = XOf(b.token, offset);
+    if (!(xb > xa)) return;
+    const double share = std::clamp((x - xa) / (xb - xa), 0.0, 1.0);
+    for (std::size_t k = 0; k < width; ++k) {
+      const double value = a.values[k] + (b.values[k] - a.values[k]) * share;
+      add(column, k, value, value);
+    }
+  };
+  if (map.Count() > 0) {
+    if (first > begin && first < end) edge(first - 1, viewFrom, 0);
+    if (last > begin && last < end) edge(last - 1, viewTo, map.Count() - 1);
   }
   return out;
 }

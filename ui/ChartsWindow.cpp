@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <new>
 #include <chrono>
@@ -459,8 +460,21 @@ void TChartsWindow::OpenClick() {
 }
 
 void TChartsWindow::CompareClick() {
+  if (reading_) return;
   const QString stem = ChooseStem();
-  if (stem.isEmpty()) return;
+  if (stem.isEmpty() || reading_) return;
+  reading_ = true;
+  Compare(stem);
+  reading_ = false;
+  // A load asked for meanwhile cancelled this read; now it is done.
+  if (pendingStem_) {
+    const QString next = *pendingStem_;
+    pendingStem_.reset();
+    Load(next);
+  }
+}
+
+void TChartsWindow::Compare(const QString& stem) {
   auto set = std::make_unique<TComparedSet>();
   set->stem = stem;
   const std::u16string base = stem.toStdU16String();
@@ -549,6 +563,26 @@ TSeries TChartsWindow::ReadSeriesInBackground(const std::u16string& name, bool m
 }
 
 void TChartsWindow::Load(const QString& stem) {
+  // One read at a time: a request that comes while a series is read (the
+  // main window's Charts pressed meanwhile) cancels that read and is done
+  // once it has unwound, never inside it.
+  if (reading_) {
+    pendingStem_ = stem;
+    cancelReading_ = true;
+    return;
+  }
+  std::optional<QString> next = stem;
+  while (next) {
+    const QString now = *next;
+    pendingStem_.reset();
+    reading_ = true;
+    LoadNow(now);
+    reading_ = false;
+    next = pendingStem_;
+  }
+}
+
+void TChartsWindow::LoadNow(const QString& stem) {
   QStringList problems;
   const std::u16string base = stem.toStdU16String();
   series_ = {};
@@ -626,10 +660,12 @@ void TChartsWindow::Load(const QString& stem) {
   DistributionView->SetData(&distributions_);
   FillTable(AveragesTable, averages_);
 
-  // The measures, when the run computed any.
+  // The measures, when the run computed any, and only when they are this
+  // series' own: a later run without measures leaves an earlier run's.
   const std::u16string measuresName = base + kMeasuresSuffix;
   std::vector<std::vector<std::string>> means;
-  const bool hasMeasures = QFileInfo::exists(QString::fromStdU16String(measuresName));
+  const QFileInfo measuresFile(QString::fromStdU16String(measuresName));
+  bool hasMeasures = measuresFile.exists();
   if (hasMeasures) {
     bool cancelled = false;
     attempt(measuresName, [&] {
@@ -645,12 +681,25 @@ void TChartsWindow::Load(const QString& stem) {
       problems << QString("The last line of the measures was not finished and was left out: %1 lines read.")
                       .arg(measures_.Size());
     }
-    // Earlier versions named the means file otherwise.
-    const std::u16string meansName =
-        IdentifyFile(base + kMeasureMeansSuffix) || !IdentifyFile(base + kOldMeasureMeansSuffix)
-            ? base + kMeasureMeansSuffix
-            : base + kOldMeasureMeansSuffix;
-    attempt(meansName, [&] { means = ReadAveragesFile(meansName, 0); });
+    const QString why = MeasuresMismatch(
+        measures_, series_, measuresFile.lastModified(),
+        QFileInfo(QString::fromStdU16String(base + kSeriesSuffix)).lastModified());
+    if (!cancelled && !why.isEmpty()) {
+      // With no series to show, what is wrong with it says enough.
+      if (series_.Size() > 0) {
+        problems << QString("The measures in \"%1\" are not shown: %2.")
+                        .arg(QDir::toNativeSeparators(measuresFile.absoluteFilePath()), why);
+      }
+      measures_ = {};
+      hasMeasures = false;
+    } else {
+      // Earlier versions named the means file otherwise.
+      const std::u16string meansName =
+          IdentifyFile(base + kMeasureMeansSuffix) || !IdentifyFile(base + kOldMeasureMeansSuffix)
+              ? base + kMeasureMeansSuffix
+              : base + kOldMeasureMeansSuffix;
+      attempt(meansName, [&] { means = ReadAveragesFile(meansName, 0); });
+    }
     Messages->setText(problems.join("\n"));
     Messages->setVisible(!problems.isEmpty());
   }
@@ -659,6 +708,22 @@ void TChartsWindow::Load(const QString& stem) {
   MeasuresView->setMinimumHeight(MeasuresView->PanelsHeight());
   FillTable(MeasureMeansTable, means);
   Tabs->setTabVisible(Tabs->indexOf(MeasuresTab), hasMeasures);
+}
+
+QString MeasuresMismatch(const TSeries& measures, const TSeries& series, const QDateTime& measuresTime,
+                         const QDateTime& seriesTime) {
+  if (measures.Size() != series.Size()) {
+    return QString("they have %1 lines and the series %2, so another run wrote them").arg(measures.Size()).arg(series.Size());
+  }
+  if (measures.FirstToken() != series.FirstToken() || measures.LastToken() != series.LastToken()) {
+    return "their token numbers are not the series' (another lag or other texts)";
+  }
+  // Both are written to the end of one run; a second or two between their
+  // last writes, but not a run's length.
+  if (measuresTime.isValid() && seriesTime.isValid() && measuresTime.secsTo(seriesTime) > 2) {
+    return "they are older than the series, so an earlier run wrote them";
+  }
+  return QString();
 }
 
 void TChartsWindow::FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows) {

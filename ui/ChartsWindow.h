@@ -7,10 +7,12 @@
 // the core's (charts/); this is the shell that paints them.
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "charts/ByText.h"
@@ -128,6 +130,12 @@ class TByTextView : public QWidget {
   bool viewSceneValid_ = false;
 };
 
+// Why a measures file is not the series' own (another run's, left by a
+// later run without measures): its lines or token numbers differ, or it is
+// older; empty when it belongs.
+QString MeasuresMismatch(const TSeries& measures, const TSeries& series, const QDateTime& measuresTime,
+                         const QDateTime& seriesTime);
+
 class TChartsWindow : public QWidget {
   Q_OBJECT
 
@@ -188,6 +196,11 @@ class TChartsWindow : public QWidget {
   // The series read on a worker thread, the window drawn meanwhile, with a
   // progress bar and Cancel (TError::Stopped); throws what the reading does.
   TSeries ReadSeriesInBackground(const std::u16string& name, bool measures = false);
+  void LoadNow(const QString& stem);
+  void Compare(const QString& stem);
+  // A series is being read (its loop runs): Load waits its turn.
+  bool reading_ = false;
+  std::optional<QString> pendingStem_;
   // The stem of a series file the user chooses; empty (said why) if none.
   QString ChooseStem();
   void FillRecent();

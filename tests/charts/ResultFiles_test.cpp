@@ -173,6 +173,8 @@ TEST(ResultFiles, RealsAsTheFilesWriteThem) {
       {"0", true, 0},         {"1.5", true, 1.5},       {"1,5", true, 1.5},  {"-4.44089209850063E-16", true, -4.44089209850063e-16},
       {"1\xD9\xAB" "5", true, 1.5}, {"1E15", true, 1e15}, {"", false, 0},   {"1.", false, 0},
       {".5", false, 0},       {"1.5E", false, 0},       {"1x", false, 0},
+      // Not Lexaret's way of writing numbers: errors, never other numbers.
+      {"1e308", false, 0},    {"1x5", false, 0},        {"1+5", false, 0},   {"2-5", false, 0},
   };
   for (const auto& c : cases) {
     double value = -1;

@@ -3,6 +3,7 @@
 // they are held, and a file changed since it was read is an error.
 #include "charts/Series.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -39,19 +40,51 @@ struct TRandomSeries {
   }
 };
 
-// The columns the slow way: every line in turn.
+// The columns the slow way: every line in turn, and where the lines that
+// cross the view's edges meet them.
 TMeasureColumns ReferenceColumns(const std::vector<TSeriesLine>& lines, std::size_t begin, std::size_t end,
                                  std::uint64_t offset, double from, double to, std::size_t count) {
   const TColumnMap map(from, to, count);
+  const double viewFrom = from, viewTo = to;
   WidenRange(from, to);
   TMeasureColumns out(3, std::vector<TColumnRange>(map.Count()));
+  const auto x = [&](std::size_t k) { return static_cast<double>(lines[k].token - offset); };
   for (std::size_t k = begin; k < end; ++k) {
-    const double x = static_cast<double>(lines[k].token - offset);
-    if (x < from || x > to) continue;
-    const std::size_t c = map.Of(x);
+    if (x(k) < from || x(k) > to) continue;
+    const std::size_t c = map.Of(x(k));
     for (std::size_t m = 0; m < 3; ++m) out[m][c].Widen(lines[k].values[m], lines[k].values[m]);
   }
+  for (std::size_t k = begin; k + 1 < end; ++k) {
+    for (const auto& [edge, column] : {std::pair{viewFrom, std::size_t{0}}, std::pair{viewTo, map.Count() - 1}}) {
+      const bool crosses = edge == viewFrom ? x(k) < from && x(k + 1) >= from : x(k) <= to && x(k + 1) > to;
+      if (!crosses) continue;
+      const double share = std::clamp((edge - x(k)) / (x(k + 1) - x(k)), 0.0, 1.0);
+      for (std::size_t m = 0; m < 3; ++m) {
+        const double value = lines[k].values[m] + (lines[k + 1].values[m] - lines[k].values[m]) * share;
+        out[m][column].Widen(value, value);
+      }
+    }
+  }
   return out;
+}
+
+// Zoomed in between two lines, the one line between them crosses the view
+// from edge to edge; zoomed across some, the lines run to both edges.
+TEST(Series, LinesRunToTheViewsEdges) {
+  test::TTempDir dir;
+  test::WriteBytes(dir / "s.txt", kHeader + "100\t10\t0\t1\r\n200\t20\t0\t1\r\n300\t10\t0\t1\r\n");
+  const TSeries series = TSeries::Read(dir.Name("s.txt"));
+  const struct {
+    double from, to;
+    double left, right;  // the types at the first and last column
+  } cases[] = {{140, 160, 14, 16}, {150, 250, 15, 15}, {100, 300, 10, 10}};
+  for (const auto& c : cases) {
+    const TMeasureColumns columns = series.Columns(c.from, c.to, 10);
+    ASSERT_TRUE(columns[0].front().any) << c.from;
+    ASSERT_TRUE(columns[0].back().any) << c.from;
+    EXPECT_DOUBLE_EQ(columns[0].front().min, c.left) << c.from;
+    EXPECT_DOUBLE_EQ(columns[0].back().max, c.right) << c.from;
+  }
 }
 
 void ExpectSameColumns(const TMeasureColumns& want, const TMeasureColumns& got, const std::string& what) {

@@ -562,6 +562,18 @@ class WindowsTest : public QObject {
     const QString svg = QString::fromStdString((dir / "m.svg").string());
     QVERIFY(charts.Export(svg));
     QVERIFY(test::ReadBytes(dir / "m.svg").find("Type-Token Ratio") != std::string::npos);
+
+    // A later run without measures (another lag) leaves the earlier run's
+    // measures files: they are not shown beside its series, and the window
+    // says why.
+    settings.Measures = 0;
+    settings.LagLength = 3;
+    RunProcessing(settings);
+    charts.Load(QString::fromStdString((dir / "rich").string()));
+    QVERIFY(!charts.Tabs->isTabVisible(charts.Tabs->indexOf(charts.MeasuresTab)));
+    QVERIFY2(charts.Messages->text().contains("are not shown: they have 9 lines and the series 8"),
+             qPrintable(charts.Messages->text()));
+    QCOMPARE(charts.MeasureMeansTable->rowCount(), 0);
   }
 
   void chartsOpenAnyResults() {
