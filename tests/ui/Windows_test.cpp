@@ -671,6 +671,27 @@ class WindowsTest : public QObject {
     // Not cancelled, it reads whole.
     charts.Load(QString::fromStdString((dir / "big").string()));
     QCOMPARE(charts.Series().Size(), std::size_t{3000000});
+
+    // Another set asked for while one is read (the main window's Charts
+    // pressed meanwhile): the first read stops, then the second is read,
+    // never inside the first.
+    test::WriteBytes(dir / "small-Series.txt", std::string(kSeriesHeaderText) + "2\t1\t0\t0\r\n3\t2\t1\t1\r\n");
+    int depth = 0, deepest = 0;
+    ticks = 0;
+    QTimer again;
+    connect(&again, &QTimer::timeout, [&] {
+      if (++ticks != 2) return;
+      ++depth;
+      deepest = std::max(deepest, depth);
+      charts.Load(QString::fromStdString((dir / "small").string()));
+      --depth;
+    });
+    again.start(10);
+    charts.Load(QString::fromStdString((dir / "big").string()));
+    again.stop();
+    QCOMPARE(deepest, 1);
+    QCOMPARE(charts.Series().Size(), std::size_t{2});
+    QVERIFY(charts.windowTitle().endsWith("small"));
   }
 
   // A run that ends within half a second shows no dialog at all.
