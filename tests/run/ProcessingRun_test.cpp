@@ -132,6 +132,11 @@ TEST_F(ProcessingRunTest, LagZeroFailsAndANewRunWorks) {
   settings_.FileList = {dir_.Name("in")};
   settings_.LagLength = 0;
   EXPECT_EQ(RunError(), "Floating point division by zero");
+  try {
+    RunProcessing(settings_);
+  } catch (const TError& error) {
+    EXPECT_EQ(error.Detail(), "The lag must be at least 1.");  // what to change
+  }
   settings_.FileList = {dir_.Name("missing")};
   EXPECT_EQ(RunError(), "Invalid floating point operation");
   settings_.LagLength = 2;
@@ -178,6 +183,59 @@ TEST_F(ProcessingRunTest, AnInputThatIsAlsoAResultTouchesNothing) {
       EXPECT_EQ(ReadBytes(dir_ / name), std::string("the user's own ") + name) << c.entry;
     }
   }
+  // Entries named like run files that are not there yet (a series, with
+  // measures the measures file): refused before anything is created.
+  std::filesystem::remove(dir_ / "link");
+  for (const char* name : {"Output-Series.txt", "OutputDistribution.txt", "OutputAverage.txt"}) {
+    std::filesystem::remove(dir_ / name);
+  }
+  settings_.Measures = kAllMeasures;
+  for (const char* entry : {"Output-Series.txt", "Output-Series", "Output-Measures.txt", "Output-MeasureMeans"}) {
+    settings_.FileList = {dir_.Name(entry)};
+    const std::string result = std::string(entry).find(".txt") == std::string::npos ? std::string(entry) + ".txt" : entry;
+    EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / result) + "\". It is also an input file of this run")
+        << entry;
+    EXPECT_FALSE(Exists("-Series.txt")) << entry;
+    EXPECT_FALSE(Exists("-Measures.txt")) << entry;
+  }
+}
+
+// A run that computes less than asked for ends normally, with its files as
+// they must be, and says why in warnings under "Done!".
+TEST_F(ProcessingRunTest, RunsThatComputeLessSaySo) {
+  Write("five", "a b c d e");
+  Write("empty", "");
+  settings_.FileList = {dir_.Name("five")};
+  RunProcessing(settings_);  // result files, to list as a text below
+  const auto q = [&](const char* name) { return "\"" + EncodeUtf8(dir_.Name(name)) + "\""; };
+  const struct {
+    std::vector<const char*> entries;
+    std::uint32_t lag;
+    std::string message;
+  } cases[] = {
+      {{"five"}, 2, "Done!"},
+      {{}, 2, "Done!\nWith warnings:\nThe list of files is empty."},
+      {{"five", "none"}, 2,
+       "Done!\nWith warnings:\n" + q("none") +
+           " names no file.\nAs a file was missing, the second pass read nothing (the series and distributions hold "
+           "the first pass alone)."},
+      {{"empty"}, 2, "Done!\nWith warnings:\n" + q("empty") + " gave no token."},
+      {{"five"}, 6, "Done!\nWith warnings:\n" + q("five") + " has 5 tokens, fewer than the lag of 6: its averages are N/A."},
+      {{"OutputAverage.txt"}, 2,
+       "Done!\nWith warnings:\n" + q("OutputAverage.txt") + " is a result file of Lexaret, counted as a text."},
+  };
+  for (const auto& c : cases) {
+    TRunSettings settings = settings_;
+    settings.OutputStem = dir_.Name("Other");
+    settings.LagLength = c.lag;
+    settings.FileList.clear();
+    for (const char* entry : c.entries) settings.FileList.push_back(dir_.Name(entry));
+    EXPECT_EQ(DoneMessage(RunProcessing(settings)), c.message);
+  }
+  // Many warnings: the first ones, then how many more.
+  TRunReport many;
+  many.warnings.assign(25, "w");
+  EXPECT_EQ(DoneMessage(many, 2), "Done!\nWith warnings:\nw\nw\n... and 23 more.");
 }
 
 // The window's list: U+2029 (the editor's Return) is one more break, and

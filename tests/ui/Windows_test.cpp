@@ -449,6 +449,9 @@ class WindowsTest : public QObject {
         {0, 0, 0, "2.5 MB read, 56,623,104 tokens", "Time: 1:01", nullptr},
         {1000, 250, 300000000, "25.0 % done, 2.5 MB read, 56,623,104 tokens", "Time: 1:01, about 3:03 left",
          "Series file: 300.0 MB so far, about 1,200.0 MB in all"},
+        // The measures file counts too: together they pass what is shown.
+        {1000, 250, 20000000, "25.0 % done, 2.5 MB read, 56,623,104 tokens", "Time: 1:01, about 3:03 left",
+         "Series and measures files: 66.0 MB so far, about 264.0 MB in all"},
     };
     for (const auto& state : states) {
       TRunProgress progress;
@@ -458,6 +461,7 @@ class WindowsTest : public QObject {
       progress.bytesTotal = state.bytesTotal;
       progress.bytesDone = state.bytesDone;
       progress.seriesBytes = state.seriesBytes;
+      progress.measuresBytes = state.series != nullptr && std::string(state.series).rfind("Series and", 0) == 0 ? 46000000 : 0;
       dialog.Show(progress, 61);
       QCOMPARE(dialog.AmountLabel->text(), QString(state.amount));
       QCOMPARE(dialog.TimeLabel->text(), QString(state.time));
@@ -709,18 +713,46 @@ class WindowsTest : public QObject {
     form.ProcessClick();
     QVERIFY(!shown);
     QCOMPARE(doneShown_, 1);
+    QVERIFY(doneMessage_.startsWith("Done!\nWith warnings:\n"));  // 4 tokens, lag 100
+    QCOMPARE(doneFolder_, Native(dir.Path()));
+  }
+
+  // A run that computes less than asked for says so under "Done!"; the
+  // message's Charts button opens Charts on the results.
+  void doneSaysWhatWentShortAndOpensCharts() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "in.txt", "a b a c");
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.OutFileNameEdit->setText(Native(dir / "Out"));
+    form.VelikostLagu->SetValue(2);
+    form.JmenoZpracovavany->setPlainText(Native(dir / "in.txt") + "\n" + Native(dir / "none.txt"));
+    openChartsFromDone_ = true;
+    form.ProcessClick();
+    QCOMPARE(doneShown_, 1);
+    QVERIFY2(doneMessage_.startsWith("Done!\nWith warnings:\n\"" + Native(dir / "none.txt") + "\" names no file."),
+             qPrintable(doneMessage_));
+    auto* charts = form.findChild<TChartsWindow*>();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<TChartsWindow*>(widget)) charts = found;
+    }
+    QVERIFY(charts != nullptr && charts->isVisible());
+    QVERIFY(charts->windowTitle().endsWith("Out"));
+    charts->close();
   }
 
   // Files and folders dropped on the list from a file manager: the files'
   // full paths, then each folder's .txt files in name order (not its
-  // folders'), appended as Open appends them. A drop of plain text is left
-  // to the editor.
+  // folders', nor the results of earlier runs kept there), appended as Open
+  // appends them. A drop of plain text is left to the editor.
   void droppedFilesAndFoldersAreAppended() {
     test::TTempDir dir;
     std::filesystem::create_directories(dir / "texts" / "inner");
     for (const char* name : {"texts/b.txt", "texts/a.txt", "texts/notes.md", "texts/inner/c.txt", "single.txt"}) {
       test::WriteBytes(dir / name, "x");
     }
+    test::WriteBytes(dir / "texts" / "OutAverage.txt", "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tAverage Number Of Types\r\n");
+    test::WriteBytes(dir / "texts" / "Out-Series.txt", std::string(kSeriesHeaderText));
     TfrmInfo info;
     THlavniForm form(&info, Dialogs());
     form.show();
