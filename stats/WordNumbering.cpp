@@ -4,7 +4,7 @@
 
 namespace lexaret {
 
-void TWordNumbering::Look() {
+void TWordNumbering::CheckStopAndReport() {
   if (StopAsked(stop_)) throw TError::Stopped();
   if ((tokens_ & 0xFFFFF) == 0) progress_(tokens_);
 }

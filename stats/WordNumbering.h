@@ -26,13 +26,13 @@ class TWordNumbering {
     const std::uint32_t number = Dictionary.FindOrAdd(Token);
     if (log_ != nullptr) log_->Add(number);
     pipe_.Push(number);
-    if ((++tokens_ & (kLookEvery - 1)) == 0) Look();
+    if ((++tokens_ & (kCheckEvery - 1)) == 0) CheckStopAndReport();
   }
   // The numbers of tokens read before, as ProcessToken would give them.
   void Replay(const std::uint32_t* numbers, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
       pipe_.Push(numbers[k]);
-      if ((++tokens_ & (kLookEvery - 1)) == 0) Look();
+      if ((++tokens_ & (kCheckEvery - 1)) == 0) CheckStopAndReport();
     }
   }
   // Every number from now on also goes to `log` (none: nullptr).
@@ -41,7 +41,7 @@ class TWordNumbering {
   // Told the number of tokens so far after every 2^20 tokens.
   using TTokenProgress = TFunctionRef<void(std::uint64_t tokens)>;
   void SetTokenProgress(TTokenProgress progress) { progress_ = progress; }
-  // Looked at every kLookEvery tokens.
+  // Looked at every kCheckEvery tokens (with the progress, every 2^20th).
   void SetStop(const TStopFlag* stop) { stop_ = stop; }
 
   // Tokens numbered since construction.
@@ -51,10 +51,11 @@ class TWordNumbering {
   void Clear();
 
   // Some milliseconds of tokens at most.
-  static constexpr std::uint64_t kLookEvery = std::uint64_t{1} << 16;
+  static constexpr std::uint64_t kCheckEvery = std::uint64_t{1} << 16;
 
  private:
-  void Look();
+  // The stop flag at every check; the progress at every 2^20th token.
+  void CheckStopAndReport();
 
   TNumberPipe& pipe_;
   TWordDictionary Dictionary;
