@@ -6,9 +6,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 #include "TestSupport.h"
 #include "run/RunFixture.h"
+#include "run/RunFiles.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 
@@ -197,6 +199,24 @@ TEST_F(ProcessingRunTest, AnInputThatIsAlsoAResultTouchesNothing) {
         << entry;
     EXPECT_FALSE(Exists("-Series.txt")) << entry;
     EXPECT_FALSE(Exists("-Measures.txt")) << entry;
+  }
+}
+
+// No stem's files can be another stem's: no file name a run writes ends in
+// another one's ("X" + "MeasuresAverage.txt" was "XMeasures" +
+// "Average.txt").
+TEST(RunFiles, NoTwoStemsShareAName) {
+  TRunSettings settings;
+  settings.OutputStem.clear();
+  settings.Measures = kAllMeasures;
+  const std::vector<std::u16string> suffixes = TRunFiles(settings).All();
+  EXPECT_EQ(suffixes.size(), 5u + 3u);
+  for (const std::u16string& a : suffixes) {
+    for (const std::u16string& b : suffixes) {
+      if (a == b) continue;
+      EXPECT_FALSE(a.size() > b.size() && a.compare(a.size() - b.size(), b.size(), b) == 0)
+          << EncodeUtf8(a) << " ends in " << EncodeUtf8(b);
+    }
   }
 }
 
@@ -656,19 +676,36 @@ TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
   // A file of the name earlier versions gave the numbers is the user's.
   Write("Output.lexaret-numbers", "the user's own");
   settings_.NumbersInMemory = 0;
-  std::size_t filesInFolder = 0;
+  // The inputs, the five results and the user's file; anything else in the
+  // folder while the numbers are replayed must be out of every other
+  // program's reach (POSIX: there is nothing else; Windows: a file no
+  // other handle may open).
+  const std::set<std::string> known = {"a.txt", "b.txt", "Output-Series.txt", "OutputDistribution.txt",
+                                       "OutputAverage.txt", "Output-Measures.txt", "Output-MeasureMeans.txt",
+                                       "Output.lexaret-numbers"};
+  std::size_t knownInFolder = 0, openableOthers = 0;
   auto countFiles = [&](const TRunProgress& progress) {
     if (progress.pass != 2) return;
-    filesInFolder = static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}));
+    knownInFolder = openableOthers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+      if (known.count(entry.path().filename().string()) != 0) {
+        ++knownInFolder;
+        continue;
+      }
+      try {
+        TInputFile file(entry.path().u16string());
+        ++openableOthers;
+      } catch (const TError&) {
+      }
+    }
   };
   RunProcessing(settings_, TRunObserver::Of(countFiles));
   std::size_t k = 0;
   for (const char* suffix : {"-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "-MeasureMeans.txt"}) {
     EXPECT_EQ(Result(suffix), inMemory[k++]) << suffix;
   }
-  // The inputs, the five results and the user's file: the spilled numbers
-  // have no name in the folder, even while the run goes on.
-  EXPECT_EQ(filesInFolder, 2u + 5u + 1u);
+  EXPECT_EQ(knownInFolder, known.size());
+  EXPECT_EQ(openableOthers, 0u);
   EXPECT_EQ(Result(".lexaret-numbers"), "the user's own");
   // The files read again instead give the same files.
   settings_.ReplayNumbers = false;

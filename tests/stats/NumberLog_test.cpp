@@ -60,16 +60,23 @@ TEST(NumberLog, ReadBackInOrderFromMemoryAndFile) {
   for (const auto& c : cases) {
     test::TTempDir dir;
     const std::vector<std::uint32_t> numbers = Numbers(c.count, c.widest, 5);
-    TNumberLog log(dir.Name(""), c.memoryBytes);
-    for (std::uint32_t number : numbers) log.Add(number);
-    log.Finish();
-    EXPECT_EQ(log.Size(), c.count) << c.name;
-    if (c.widest == 7) {
-      EXPECT_EQ(log.Bytes(), c.count) << c.name;
+    {
+      TNumberLog log(dir.Name(""), c.memoryBytes);
+      for (std::uint32_t number : numbers) log.Add(number);
+      log.Finish();
+      EXPECT_EQ(log.Size(), c.count) << c.name;
+      if (c.widest == 7) {
+        EXPECT_EQ(log.Bytes(), c.count) << c.name;
+      }
+      EXPECT_EQ(log.Spilled(), c.spills) << c.name;
+      // Nothing in the folder that another program could open (POSIX: no
+      // name at all; Windows: a name that no other handle may open).
+      for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_THROW(TInputFile(entry.path().u16string()), TError) << c.name;
+      }
+      EXPECT_EQ(ReadAll(log), numbers) << c.name;
     }
-    EXPECT_EQ(log.Spilled(), c.spills) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.name;
-    EXPECT_EQ(ReadAll(log), numbers) << c.name;
   }
 }
 
