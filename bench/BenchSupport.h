@@ -8,7 +8,7 @@
 
 #include "platform/Process.h"
 #include "platform/TextFile.h"
-#include "stats/WordDictionary.h"
+#include "run/WordDictionary.h"
 #include "platform/Utf8.h"
 #include "run/ProcessingRun.h"
 

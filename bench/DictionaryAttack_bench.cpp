@@ -17,7 +17,7 @@
 
 #include "BenchSupport.h"
 #include "platform/Utf8.h"
-#include "stats/WordDictionary.h"
+#include "run/WordDictionary.h"
 
 namespace lexaret {
 namespace {

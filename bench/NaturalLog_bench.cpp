@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "stats/NaturalLog.h"
+#include "numeric/NaturalLog.h"
 
 namespace lexaret {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "stats/NumberText.h"
-#include "stats/ReferenceNumberText.h"
+#include "numeric/NumberText.h"
+#include "numeric/ReferenceNumberText.h"
 
 namespace lexaret {
 namespace {

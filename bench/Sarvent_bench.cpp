@@ -5,7 +5,7 @@
 
 #include "BenchSupport.h"
 #include "CorpusGenerator.h"
-#include "stats/Sarvent.h"
+#include "run/Sarvent.h"
 
 namespace lexaret {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/WordDictionary.h"
+#include "run/WordDictionary.h"
 
 namespace lexaret {
 namespace {

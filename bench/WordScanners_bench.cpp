@@ -12,7 +12,7 @@
 #include "CorpusGenerator.h"
 #include "platform/SimdLevel.h"
 #include "platform/TextFile.h"
-#include "stats/WordDictionary.h"
+#include "run/WordDictionary.h"
 #include "tokenizer/ArabicNormalizer.h"
 #include "tokenizer/Tokenizer.h"
 

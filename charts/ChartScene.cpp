@@ -8,7 +8,7 @@
 
 #include "charts/Axis.h"
 #include "charts/ByText.h"
-#include "stats/NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace lexaret {
 namespace {

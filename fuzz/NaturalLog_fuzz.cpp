@@ -9,14 +9,14 @@
 #include <cstring>
 #include <iterator>
 
-#include "stats/NaturalLog.h"
+#include "numeric/NaturalLog.h"
 
 namespace {
 struct TReferencePair {
   std::uint32_t c, lag;
   std::uint64_t bits;
 };
-#include "stats/NaturalLogReference.inc"
+#include "numeric/NaturalLogReference.inc"
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "stats/NumberText.h"
-#include "stats/ReferenceNumberText.h"
+#include "numeric/NumberText.h"
+#include "numeric/ReferenceNumberText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 8) return 0;

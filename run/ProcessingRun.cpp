@@ -9,8 +9,8 @@
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "run/RunFiles.h"
-#include "stats/NumberLog.h"
-#include "stats/Sarvent.h"
+#include "run/NumberLog.h"
+#include "run/Sarvent.h"
 #include "tokenizer/LineSplitting.h"
 
 namespace lexaret {

@@ -13,12 +13,11 @@
 #include "platform/FunctionRef.h"
 #include "platform/Locale.h"
 #include "platform/Stop.h"
+#include "run/ResultNames.h"
 #include "stats/Measures.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret {
-
-inline constexpr char16_t kAverageSuffix[] = u"Average.txt";
 
 struct TRunSettings {
   // Prefix of the three result file names; relative to the current directory.

@@ -5,8 +5,7 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
-#include "stats/MeasureTrack.h"
-#include "stats/Window.h"
+#include "run/ResultNames.h"
 #include "tokenizer/Tokenizer.h"
 
 namespace lexaret {

@@ -7,34 +7,12 @@
 #include <cmath>
 #include <limits>
 
-#include "stats/DoubleDouble.h"
-#include "stats/Exponential.h"
-#include "stats/NaturalLog.h"
+#include "numeric/DoubleDouble.h"
+#include "numeric/Exponential.h"
+#include "numeric/NaturalLog.h"
 
 namespace lexaret {
 namespace {
-
-constexpr TMeasureInfo kInfo[kMeasureCount] = {
-    {"ttr", "Type-Token Ratio", "V / N", "", 0},
-    {"guiraud", "Guiraud's R", "V / \u221AN", "", 0},
-    {"cttr", "Carroll's CTTR", "V / \u221A(2N)", "", 0},
-    {"herdan-c", "Herdan's C", "ln V / ln N", "N = 1", 0},
-    {"dugast-k", "Dugast's k", "ln V / ln ln N", "N \u2264 2", 0},
-    {"summer", "Summer's S", "ln ln V / ln ln N", "V \u2264 1 or N \u2264 2", 0},
-    {"maas", "Maas's a\u00B2", "(ln N \u2212 ln V) / (ln N)\u00B2", "N = 1", 0},
-    {"dugast-u", "Dugast's U", "(ln N)\u00B2 / (ln N \u2212 ln V)", "V = N", 0},
-    {"tuldava", "Tuldava's LN", "(1 \u2212 V\u00B2) / (V\u00B2 ln N)", "N = 1", 0},
-    {"brunet", "Brunet's W", "N ^ (V ^ \u22120.172)", "", 0},
-    {"sichel", "Sichel's S", "V2 / V", "", 1},
-    {"michea", "Mich\u00E9a's M", "V / V2", "V2 = 0", 1},
-    {"honore", "Honor\u00E9's H", "100 ln N / (1 \u2212 V1 / V)", "V1 = V", 1},
-    {"evenness", "Evenness", "H / log2 V", "V = 1", 2},
-    {"yule", "Yule's K", "10\u2074 (S2 \u2212 N) / N\u00B2", "", 2},
-    {"simpson", "Simpson's D", "(S2 \u2212 N) / (N (N \u2212 1))", "N = 1", 2},
-    {"herdan-vm", "Herdan's Vm", "\u221A(S2 / N\u00B2 \u2212 1 / V)", "", 2},
-    {"jarvis", "SD of Type Counts", "\u221A((S2 \u2212 N\u00B2 / V) / (V \u2212 1))", "V = 1", 2},
-    {"hdd", "HD-D", "\u03A3 (1 \u2212 C(N \u2212 c, 42) / C(N, 42)) / 42 over the types, c a type's count", "N < 42", 2},
-};
 
 constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
 
@@ -48,7 +26,11 @@ constexpr TDD kOneOverLn2{1.4426950408889634, 2.0355273740931033e-17};
 
 }  // namespace
 
-const TMeasureInfo& MeasureInfo(TMeasure measure) { return kInfo[static_cast<int>(measure)]; }
+unsigned InputsOf(TMeasureSet set) {
+  unsigned inputs = 0;
+  for (TMeasure m : MeasuresOf(set)) inputs |= MeasureInfo(m).inputs;
+  return inputs;
+}
 
 std::vector<TMeasure> MeasuresOf(TMeasureSet set) {
   std::vector<TMeasure> measures;
@@ -69,7 +51,7 @@ bool ParseMeasureList(std::string_view list, TMeasureSet& set, std::string& unkn
     const std::string_view name = list.substr(0, comma);
     int found = -1;
     for (int m = 0; m < kMeasureCount; ++m) {
-      if (name == kInfo[m].shortName) found = m;
+      if (name == kMeasureTable[m].shortName) found = m;
     }
     if (found < 0) {
       unknown = std::string(name);

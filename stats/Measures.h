@@ -10,13 +10,14 @@
 #pragma once
 
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "stats/DoubleDouble.h"
+#include "numeric/DoubleDouble.h"
 
 namespace lexaret {
 
@@ -26,17 +27,64 @@ enum class TMeasure : int {
 };
 inline constexpr int kMeasureCount = 19;
 
+// What a measure is computed from, besides N (the lag).
+enum TMeasureInput : unsigned {
+  kInputV = 1, kInputV1 = 2, kInputV2 = 4, kInputS2 = 8, kInputHddSum = 16, kInputCountLogs = 32,
+};
+// How a measure's per-file mean is summed, exactly:
+enum class TMeanKind {
+  kByTypes,      // a function of V alone: windows counted by V, each V's value once
+  kOfSquares,    // of S2 alone (Yule's K, Simpson's D): the integer sum of S2 - N
+  kOfHddSums,    // HD-D: the integer sum of the windows' fixed-point sums
+  kOfEachWindow, // any other: an exact sum of every window's value
+};
+
 struct TMeasureInfo {
   const char* shortName;  // for --measures: "ttr"
   const char* name;       // in the files' headers: "Type-Token Ratio"
   const char* formula;    // "V / N"
   const char* undefined;  // "N = 1", or "" when always defined
   int group;              // 0: from V and N; 1: from V1 and V2; 2: from every type's count
+  unsigned inputs;        // TMeasureInput bits
+  TMeanKind mean;
 };
-const TMeasureInfo& MeasureInfo(TMeasure measure);
+
+// Everything Lexaret knows of each measure, in TMeasure's order: the
+// window, the means, the measures dialog, --help and docs/measures.md take
+// it from here (a test holds the documentation to it).
+inline constexpr TMeasureInfo kMeasureTable[] = {
+    {"ttr", "Type-Token Ratio", "V / N", "", 0, kInputV, TMeanKind::kByTypes},
+    {"guiraud", "Guiraud's R", "V / \u221AN", "", 0, kInputV, TMeanKind::kByTypes},
+    {"cttr", "Carroll's CTTR", "V / \u221A(2N)", "", 0, kInputV, TMeanKind::kByTypes},
+    {"herdan-c", "Herdan's C", "ln V / ln N", "N = 1", 0, kInputV, TMeanKind::kByTypes},
+    {"dugast-k", "Dugast's k", "ln V / ln ln N", "N \u2264 2", 0, kInputV, TMeanKind::kByTypes},
+    {"summer", "Summer's S", "ln ln V / ln ln N", "V \u2264 1 or N \u2264 2", 0, kInputV, TMeanKind::kByTypes},
+    {"maas", "Maas's a\u00B2", "(ln N \u2212 ln V) / (ln N)\u00B2", "N = 1", 0, kInputV, TMeanKind::kByTypes},
+    {"dugast-u", "Dugast's U", "(ln N)\u00B2 / (ln N \u2212 ln V)", "V = N", 0, kInputV, TMeanKind::kByTypes},
+    {"tuldava", "Tuldava's LN", "(1 \u2212 V\u00B2) / (V\u00B2 ln N)", "N = 1", 0, kInputV, TMeanKind::kByTypes},
+    {"brunet", "Brunet's W", "N ^ (V ^ \u22120.172)", "", 0, kInputV, TMeanKind::kByTypes},
+    {"sichel", "Sichel's S", "V2 / V", "", 1, kInputV | kInputV2, TMeanKind::kOfEachWindow},
+    {"michea", "Mich\u00E9a's M", "V / V2", "V2 = 0", 1, kInputV | kInputV2, TMeanKind::kOfEachWindow},
+    {"honore", "Honor\u00E9's H", "100 ln N / (1 \u2212 V1 / V)", "V1 = V", 1, kInputV | kInputV1,
+     TMeanKind::kOfEachWindow},
+    {"evenness", "Evenness", "H / log2 V", "V = 1", 2, kInputV | kInputCountLogs, TMeanKind::kOfEachWindow},
+    {"yule", "Yule's K", "10\u2074 (S2 \u2212 N) / N\u00B2", "", 2, kInputS2, TMeanKind::kOfSquares},
+    {"simpson", "Simpson's D", "(S2 \u2212 N) / (N (N \u2212 1))", "N = 1", 2, kInputS2, TMeanKind::kOfSquares},
+    {"herdan-vm", "Herdan's Vm", "\u221A(S2 / N\u00B2 \u2212 1 / V)", "", 2, kInputV | kInputS2,
+     TMeanKind::kOfEachWindow},
+    {"jarvis", "SD of Type Counts", "\u221A((S2 \u2212 N\u00B2 / V) / (V \u2212 1))", "V = 1", 2,
+     kInputV | kInputS2, TMeanKind::kOfEachWindow},
+    {"hdd", "HD-D", "\u03A3 (1 \u2212 C(N \u2212 c, 42) / C(N, 42)) / 42 over the types, c a type's count", "N < 42",
+     2, kInputHddSum, TMeanKind::kOfHddSums},
+};
+static_assert(std::size(kMeasureTable) == kMeasureCount);
+
+inline const TMeasureInfo& MeasureInfo(TMeasure measure) { return kMeasureTable[static_cast<int>(measure)]; }
 
 // A choice of measures: bit k for TMeasure k.
 using TMeasureSet = std::uint32_t;
+// The inputs the measures of `set` need, together.
+unsigned InputsOf(TMeasureSet set);
 inline constexpr TMeasureSet kAllMeasures = (TMeasureSet{1} << kMeasureCount) - 1;
 inline bool Has(TMeasureSet set, TMeasure m) { return (set >> static_cast<int>(m)) & 1; }
 // The chosen measures in the table's order.
@@ -71,7 +119,7 @@ class TMeasureValues {
   // per-file means evaluate some of them at every window.
   double Value(TMeasure measure, const TWindowCounts& window);
   // True for the measures that depend on N and V alone.
-  static bool OfTypesOnly(TMeasure measure) { return static_cast<int>(measure) <= static_cast<int>(TMeasure::kBrunet); }
+  static bool OfTypesOnly(TMeasure measure) { return MeasureInfo(measure).mean == TMeanKind::kByTypes; }
   // Those measures' value for V types (NaN where undefined).
   double OfTypes(TMeasure measure, std::uint64_t types);
 

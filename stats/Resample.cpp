@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "stats/NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace lexaret {
 

@@ -15,53 +15,44 @@
 
 #include <algorithm>
 
+#include "numeric/NaturalLog.h"
 #include "platform/Error.h"
-#include "stats/NaturalLog.h"
-#include "stats/NumberText.h"
 
 namespace lexaret {
 namespace {
 
 constexpr double kOneOverLn2 = 1.4426950408889634;
-constexpr std::string_view kSeriesHeader =
-    "Number of Tokens\tNumber of Types\tNumber of Hapax Legomena\tEntropy\r\n";
 
-// A real division that fails, as the statistics require, on a zero divisor.
-double Divide(double dividend, double divisor) {
+}  // namespace
+
+double StatisticsDivide(double dividend, double divisor) {
   if (divisor == 0) throw dividend == 0 ? TError::InvalidOperation() : TError::DivisionByZero();
   return dividend / divisor;
 }
 
-}  // namespace
-
-TWindow::TWindow(std::u16string_view seriesName, std::uint32_t aLagLength, std::uint32_t aOutputEvery,
-                 TLocaleRef locale, TMeasureSet measures, std::u16string_view measuresName)
-    : Series(std::make_unique<TSeriesWriter>(seriesName,
-                                             TSeriesWriter::TSeriesLines{std::string(locale->DecimalSeparatorUtf8())})),
+TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOutputEvery, TMeasureSet measures)
+    : sink_(sink),
       LagLength(aLagLength),
       OutputEvery(aOutputEvery),
-      locale_(std::move(locale)),
       hddTerms_(HddTerm, aLagLength, kTabledTerms),
       countLogTerms_(CountLogTerm, aLagLength, kTabledTerms) {
   entropyTerms_.push_back(0);  // a count of 0 adds nothing
-  WriteSeriesHeader();
   if (measures != 0) {
-    measures_ = std::make_unique<TMeasureTrack>(measuresName, LagLength, measures, locale_);
-    // The HD-D sum only for HD-D, and only where it is defined; the sum of
-    // c log2 c only for evenness.
-    keepHdd_ = Has(measures, TMeasure::kHdd) && LagLength >= kHddSample;
-    keepCountLogs_ = Has(measures, TMeasure::kEvenness);
+    means_ = std::make_unique<TMeasureMeans>(LagLength, measures);
+    // The sums only the chosen measures need; the HD-D sum only where it
+    // is defined.
+    const unsigned inputs = InputsOf(measures);
+    keepHdd_ = (inputs & kInputHddSum) != 0 && LagLength >= kHddSample;
+    keepCountLogs_ = (inputs & kInputCountLogs) != 0;
   }
 }
-
-void TWindow::WriteSeriesHeader() { Series->Write(kSeriesHeader); }
 
 double TWindow::ComputeEntropyTerm(std::uint32_t c) const {
   const double lag = LagLength;
   const double count = static_cast<double>(c);
-  const double q = Divide(count, lag);
+  const double q = StatisticsDivide(count, lag);
   const double lg = NaturalLog(q) * kOneOverLn2;
-  return Divide(-count, lag) * lg;
+  return StatisticsDivide(-count, lag) * lg;
 }
 
 double TWindow::UntabledEntropyTerm(std::uint32_t c) {
@@ -139,11 +130,12 @@ void TWindow::CountNumber(std::uint32_t number) {
   NumberofHapax.AddWhole(hapax);
   Entropy.PridejKDistribuci(entropy, 1);
   const bool writeLine = ++TokensCounter == OutputEvery;
-  if (writeLine) {
-    WriteSeriesLine();
-    TokensCounter = 0;
-  }
-  if constexpr (kMeasures) {
+  if constexpr (!kMeasures) {
+    if (writeLine) {
+      TokensCounter = 0;
+      Report(nullptr);
+    }
+  } else {
     TWindowCounts counts;
     counts.types = types;
     counts.hapax = hapax;
@@ -152,7 +144,11 @@ void TWindow::CountNumber(std::uint32_t number) {
     counts.entropy = entropy;
     counts.hdd = hdd_;
     counts.countLogs = countLogs_;
-    measures_->OnWindow(Actual.NumberOfTokens, counts, writeLine, fileTokens >= lag);
+    if (writeLine) {
+      TokensCounter = 0;
+      Report(&counts);
+    }
+    if (fileTokens >= lag && means_->Wanted()) means_->Add(counts);
   }
   // Only windows wholly inside the current file count toward its averages.
   if (fileTokens >= lag) {
@@ -163,64 +159,27 @@ void TWindow::CountNumber(std::uint32_t number) {
   }
 }
 
-void TWindow::WriteSeriesLine() {
-  Series->SeriesLine(Actual.NumberOfTokens, static_cast<std::uint32_t>(Actual.NumberOfTypes),
-                     static_cast<std::uint32_t>(Actual.NumberofHapax), Actual.Entropy);
+void TWindow::Report(const TWindowCounts* counts) {
+  sink_.Window({Actual.NumberOfTokens, static_cast<std::uint32_t>(Actual.NumberOfTypes),
+                static_cast<std::uint32_t>(Actual.NumberofHapax), Actual.Entropy, counts});
 }
 
 template void TWindow::CountNumber<false>(std::uint32_t);
 template void TWindow::CountNumber<true>(std::uint32_t);
 
-void TWindow::FlushSeries() {
-  Series->Flush();
-  if (measures_) measures_->Flush();
-}
-
-std::string TWindow::ExportMeasureMeansAndResetThem() {
-  return measures_ ? measures_->ExportMeansAndResetThem() : std::string();
-}
-
-std::string TWindow::ExportAveragesAndResetThem() {
-  std::string text;
-  AppendWhole(text, Total.NumberOfTokens);
-  text += '\t';
-  if (Total.NumberOfTokens < LagLength) {
-    text += "N/A\tN/A\tN/A";
-  } else {
-    const double windows = static_cast<double>(NumberOfWindowsInText);
-    const std::string& separator = locale_->DecimalSeparatorUtf8();
-    AppendReal(text, Divide(static_cast<double>(Total.NumberOfTypes), windows), separator);
-    text += '\t';
-    AppendReal(text, Divide(static_cast<double>(Total.NumberofHapax), windows), separator);
-    text += '\t';
-    AppendReal(text, Divide(Total.Entropy, windows), separator);
-  }
+TFileTotals TWindow::TakeFileTotals() {
+  const TFileTotals totals{Total.NumberOfTokens, NumberOfWindowsInText, Total.NumberOfTypes, Total.NumberofHapax,
+                           Total.Entropy};
   Total = TPositionResults{};
   NumberOfWindowsInText = 0;
-  return text;
-}
-
-void TWindow::WriteDistribution(TTextOut out) const {
-  const std::string& separator = locale_->DecimalSeparatorUtf8();
-  const auto distribution = [&](std::string_view heading, const TIntervals& intervals) {
-    out(heading);
-    out("\r\n");
-    intervals.WriteValues(out, separator);
-    out("\r\n");
-    intervals.WriteCounts(out);
-    out("\r\n");
-  };
-  distribution("Number of Types Distribution", NumberOfTypes);
-  distribution("Number of Hapax Legomena Distribution", NumberofHapax);
-  distribution("Entropy Distribution", Entropy);
+  return totals;
 }
 
 void TWindow::Clear() {
-  // When the new series file cannot be created, nothing else has changed
-  // and the window goes on as before.
-  Series->Recreate();
-  WriteSeriesHeader();
-  if (measures_) measures_->Clear();
+  // When the sink cannot restart, nothing else has changed and the window
+  // goes on as before.
+  sink_.Restart();
+  if (means_) means_->Clear();
   dislegomena_ = 0;
   squares_ = 0;
   hdd_ = 0;

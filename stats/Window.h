@@ -2,30 +2,24 @@
 // of the last LagLength tokens, how often each word is in them, the
 // window's number of types, number of hapax legomena and entropy (brought
 // up to date after every token without recounting), the three
-// distributions, the series lines and each input file's sums. It knows
-// nothing of words or files: word numbers come in (Count), text goes out.
+// distributions and each input file's sums. It knows nothing of words,
+// files or text: word numbers come in (Count), and records go out to a
+// sink, one for every OutputEvery-th full window.
 //
 // One owner: the thread that runs Count. Every other call is made only
-// while no Count runs (the pipe orders them, see NumberPipe.h).
+// while no Count runs (the pipe orders them, see run/NumberPipe.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/FunctionRef.h"
-#include "platform/Locale.h"
 #include "stats/CountTerms.h"
-#include "stats/MeasureTrack.h"
+#include "stats/MeasureMeans.h"
 #include "stats/Resample.h"
-#include "stats/SeriesWriter.h"
+#include "stats/WindowSink.h"
 
 namespace lexaret {
-
-inline constexpr char16_t kSeriesSuffix[] = u"-Series.txt";
-inline constexpr char16_t kDistributionSuffix[] = u"Distribution.txt";
 
 // The measures of one window (Actual) or their sums over a file's windows
 // (Total). All counts are 64-bit: the sums over a file of ten million tokens
@@ -37,55 +31,59 @@ struct TPositionResults {
   double Entropy = 0;
 };
 
-// Takes text in pieces as it is produced; a piece ends at a field or a line.
-using TTextOut = TFunctionRef<void(std::string_view text)>;
+// A file's sums, for its averages: the tokens it delivered, and over the
+// full windows lying wholly inside it their number and the sums of their
+// types, hapax legomena and entropies.
+struct TFileTotals {
+  std::uint64_t tokens = 0;
+  std::uint64_t windows = 0;
+  std::uint64_t types = 0;
+  std::uint64_t hapax = 0;
+  double entropy = 0;
+};
+
+// A real division that fails, as the statistics require, on a zero divisor:
+// TError::DivisionByZero, or TError::InvalidOperation for 0 / 0.
+double StatisticsDivide(double dividend, double divisor);
 
 class TWindow {
  public:
-  // Creates the series file `seriesName` with its header line (throws
-  // TError::CannotCreate when it cannot be).
-  // With measures chosen, it also keeps what they need and creates their
-  // file `measuresName`.
-  TWindow(std::u16string_view seriesName, std::uint32_t LagLength, std::uint32_t OutputEvery, TLocaleRef locale,
-          TMeasureSet measures = 0, std::u16string_view measuresName = {});
+  // Records go to `sink`, which must outlive the window. With measures
+  // chosen, the window also keeps what they need (in every record) and
+  // their per-file means.
+  TWindow(TWindowSink& sink, std::uint32_t LagLength, std::uint32_t OutputEvery, TMeasureSet measures = 0);
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
 
   // Counts word numbers in order. Numbers come densely: a word's first
   // coming is the next number not seen before. Throws the statistics'
-  // division errors (lag 0) and the series file's write error.
+  // division errors (lag 0) and what the sink throws.
   void Count(const std::uint32_t* numbers, std::size_t count) {
-    if (measures_) {
+    if (means_) {
       for (std::size_t k = 0; k < count; ++k) CountNumber<true>(numbers[k]);
     } else {
       for (std::size_t k = 0; k < count; ++k) CountNumber<false>(numbers[k]);
     }
   }
 
-  // The averages text of the tokens since the last call (UTF-8, TABs between
-  // the token count and the three averages, or three "N/A" when they are
-  // fewer than the lag), then resets those sums.
-  std::string ExportAveragesAndResetThem();
-  // The measures' means since the last call (see TMeasureTrack), then
-  // resets them; empty when no measure is chosen.
-  std::string ExportMeasureMeansAndResetThem();
-  std::string MeasureMeansHeader() const { return measures_ ? measures_->MeansHeader() : std::string(); }
+  // The sums of the tokens since the last call, then resets them.
+  TFileTotals TakeFileTotals();
+  // The chosen measures' means since the last call (see TMeasureMeans),
+  // then resets them; empty when no measure is chosen.
+  std::vector<double> TakeMeasureMeans() { return means_ ? means_->TakeMeans() : std::vector<double>(); }
   // No more measure means will be asked for (the second pass): they are no
   // longer summed.
   void EndMeasureMeans() {
-    if (measures_) measures_->SetMeansWanted(false);
+    if (means_) means_->SetWanted(false);
   }
-  // Every series (and measures) line written so far in the system's hands;
-  // throws the file's write error.
-  void FlushSeries();
-  // The series file's size so far; any thread may ask.
-  std::uint64_t SeriesBytes() const { return Series->BytesOut(); }
-  std::uint64_t MeasuresBytes() const { return measures_ ? measures_->Bytes() : 0; }
-  // The nine lines of the distribution file, each ending in CR LF, in
-  // pieces (UTF-8; the caller encodes).
-  void WriteDistribution(TTextOut out) const;
-  // Back to the state right after construction, with a new series file;
-  // when that cannot be created, TError::CannotCreate and nothing changed.
+  // The three distributions: the number of types, of hapax legomena, and
+  // the entropy.
+  const TIntervals& TypesDistribution() const { return NumberOfTypes; }
+  const TIntervals& HapaxDistribution() const { return NumberofHapax; }
+  const TIntervals& EntropyDistribution() const { return Entropy; }
+  std::uint32_t Lag() const { return LagLength; }
+  // Back to the state right after construction, the sink restarted; when
+  // that fails, its error and nothing changed.
   void Clear();
 
   // The entropy terms kept in a table; a larger count gets its term
@@ -101,8 +99,9 @@ class TWindow {
   }
   double UntabledEntropyTerm(std::uint32_t c);
   double ComputeEntropyTerm(std::uint32_t c) const;
-  void WriteSeriesHeader();
-  void WriteSeriesLine();
+  // The current window's record to the sink: out of line, so that the
+  // counting path keeps its registers.
+  [[gnu::noinline]] void Report(const TWindowCounts* counts);
 
   // The window: word numbers of the last LagLength tokens, oldest at head_;
   // it grows with the tokens seen, so a huge lag costs nothing up front.
@@ -114,13 +113,12 @@ class TWindow {
   TPositionResults Total;
   std::uint64_t NumberOfWindowsInText = 0;
   std::uint32_t TokensCounter = 0;  // full windows since the last series line
-  std::unique_ptr<TSeriesWriter> Series;
+  TWindowSink& sink_;
   TIntervals NumberOfTypes{1};
   TIntervals NumberofHapax{1};
   TIntervals Entropy{100};
   std::uint32_t LagLength;
   std::uint32_t OutputEvery;
-  TLocaleRef locale_;
   // EntropyTerm(c) for c below the size, filled as counts first reach c.
   std::vector<double> entropyTerms_;
   // The last terms computed past the table: a count that climbs past it
@@ -131,9 +129,9 @@ class TWindow {
   };
   TRecentTerm recentTerms_[2];
 
-  // Only with measures chosen: the measures, and what they need beyond the
+  // Only with measures chosen: their means, and what they need beyond the
   // three figures, brought up to date token by token.
-  std::unique_ptr<TMeasureTrack> measures_;
+  std::unique_ptr<TMeasureMeans> means_;
   std::uint64_t dislegomena_ = 0;  // V2
   std::uint64_t squares_ = 0;      // S2
   unsigned __int128 hdd_ = 0;

@@ -40,8 +40,8 @@
 #include "platform/Error.h"
 #include "ui/WorkerEnd.h"
 #include "run/ProcessingRun.h"
-#include "stats/NumberText.h"
-#include "stats/Sarvent.h"
+#include "numeric/NumberText.h"
+#include "run/ResultNames.h"
 
 namespace lexaret {
 namespace {

@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "stats/DoubleDouble.h"
-#include "stats/ExactSum.h"
-#include "stats/Exponential.h"
-#include "stats/Sarvent.h"
+#include "numeric/DoubleDouble.h"
+#include "numeric/ExactSum.h"
+#include "numeric/Exponential.h"
+#include "run/Sarvent.h"
 
 namespace lexaret {
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "stats/Sarvent.h"
+#include "run/Sarvent.h"
 
 namespace lexaret {
 namespace {

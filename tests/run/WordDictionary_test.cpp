@@ -2,7 +2,7 @@
 // it again, whatever its length (kept in the slot, in the arena, longer than
 // the slot's length field, longer than an arena chunk) and after the table
 // has grown many times.
-#include "stats/WordDictionary.h"
+#include "run/WordDictionary.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

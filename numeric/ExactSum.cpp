@@ -1,4 +1,4 @@
-#include "stats/ExactSum.h"
+#include "numeric/ExactSum.h"
 
 #include <bit>
 #include <cmath>

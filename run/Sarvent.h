@@ -2,10 +2,12 @@
 // tokenizer and the two halves of the token road behind it: the word
 // numbering (TWordNumbering, on the tokenizer's thread: the dictionary and
 // the push into the pipe) and the window (TWindow, on the pipe's thread:
-// the counts, the three measures, the distributions, the series file and
-// the per-file sums). The run drives both through this object; nothing
-// calls back from the tokenizer into the window, and the window is reached
-// only after the pipe has been drained.
+// the counts, the three measures, the distributions and the per-file
+// sums), and the sink that writes the window's records into the series
+// (and measures) file. It turns the window's sums into the averages and
+// distribution text. The run drives both halves through this object;
+// nothing calls back from the tokenizer into the window, and the window is
+// reached only after the pipe has been drained.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,10 @@
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "platform/Stop.h"
-#include "stats/NumberPipe.h"
+#include "run/NumberPipe.h"
+#include "run/ResultFilesSink.h"
 #include "stats/Window.h"
-#include "stats/WordNumbering.h"
+#include "run/WordNumbering.h"
 #include "tokenizer/Tokenizer.h"
 
 namespace lexaret {
@@ -29,8 +32,11 @@ class TSarvent {
   // TError::CannotCreate when the series file cannot be created. Lowercasing,
   // number text and the distribution file's code page follow `locale` only.
   // With `measures` chosen, it also creates aFileName + "-Measures.txt".
+  // Every record also goes to `also`, when given (arrays in memory), which
+  // must outlive this object.
   TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
-           std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale(), TMeasureSet measures = 0);
+           std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale(), TMeasureSet measures = 0,
+           TWindowSink* also = nullptr);
   TSarvent(const TSarvent&) = delete;
   TSarvent& operator=(const TSarvent&) = delete;
 
@@ -50,8 +56,10 @@ class TSarvent {
   std::string ExportAveragesAndResetThem();
   // The same for the chosen measures' means (empty when none is chosen),
   // after ExportAveragesAndResetThem.
-  std::string ExportMeasureMeansAndResetThem() { return window_.ExportMeasureMeansAndResetThem(); }
-  std::string MeasureMeansHeader() const { return window_.MeasureMeansHeader(); }
+  std::string ExportMeasureMeansAndResetThem();
+  // "File Name<TAB>Number Of Tokens<TAB>" and the chosen measures' names;
+  // empty when none is chosen.
+  std::string MeasureMeansHeader() const;
   // Every word number from now on is also kept in `log` (none: nullptr).
   void SetNumberLog(TNumberLog* log) { numbering_.SetLog(log); }
   // The next `count` numbers of `log` counted again, as if their tokens were
@@ -77,9 +85,9 @@ class TSarvent {
 
   // The series file's size so far (lines still in memory not counted); any
   // thread may ask.
-  std::uint64_t SeriesBytes() const { return window_.SeriesBytes(); }
+  std::uint64_t SeriesBytes() const { return files_.SeriesBytes(); }
   // The measures file's size so far (0 without measures); any thread may ask.
-  std::uint64_t MeasuresBytes() const { return window_.MeasuresBytes(); }
+  std::uint64_t MeasuresBytes() const { return files_.MeasuresBytes(); }
   // Tokens delivered by the tokenizer so far (counted or on their way).
   std::uint64_t TokensDelivered() const { return numbering_.Tokens(); }
   void SetTokenProgress(TWordNumbering::TTokenProgress progress) { numbering_.SetTokenProgress(progress); }
@@ -89,9 +97,31 @@ class TSarvent {
  private:
   friend struct TSarventAccess;  // benchmarks feed tokens directly
 
+  // Both sinks of the window's records, in order.
+  struct TTee final : TWindowSink {
+    TTee(TWindowSink& first, TWindowSink* second) : files(first), also(second) {}
+    void Window(const TWindowRecord& record) override {
+      files.Window(record);
+      also->Window(record);
+    }
+    void Flush() override {
+      files.Flush();
+      also->Flush();
+    }
+    void Restart() override {
+      files.Restart();
+      also->Restart();
+    }
+    TWindowSink& files;
+    TWindowSink* also;
+  };
+
   // Every member the window's thread uses comes before the pipe that
   // starts it and goes after the pipe has finished.
+  TResultFilesSink files_;
+  TTee tee_;
   TWindow window_;
+  TMeasureSet measures_;
   TNumberPipe pipe_;
   TWordNumbering numbering_;
   TLocaleRef locale_;

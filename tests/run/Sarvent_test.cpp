@@ -1,12 +1,13 @@
-#include "stats/Sarvent.h"
+#include "run/Sarvent.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "platform/Error.h"
-#include "stats/NumberLog.h"
-#include "stats/NumberText.h"
+#include "run/ArraysSink.h"
+#include "run/NumberLog.h"
+#include "numeric/NumberText.h"
 
 namespace lexaret {
 namespace {
@@ -272,6 +273,52 @@ TEST_F(SarventTest, AveragesOfALongFileDoNotWrap) {
   for (int round = 0; round < 5000; ++round) sarvent->ProcessText.TokenizeString(text);
   std::string averages = Commas(sarvent->ExportAveragesAndResetThem());
   EXPECT_EQ(averages.substr(0, averages.rfind(',')), "10000000,2000,2000");
+}
+
+}  // namespace
+}  // namespace lexaret
+
+namespace lexaret {
+namespace {
+
+// The window's records in memory are what the files hold: the same
+// windows, the same numbers, which are the files' text when written.
+TEST(ArraysSink, HoldsWhatTheFilesHold) {
+  test::TTempDir dir;
+  std::string text;
+  for (int k = 0; k < 5000; ++k) text += "w" + std::to_string(k * 7919 % 311 % (k % 5 == 0 ? 7 : 97)) + " ";
+  const TMeasureSet measures = kAllMeasures;
+  TArraysSink arrays(50, measures);
+  {
+    TSarvent sarvent(dir.Name("out"), true, THow::JWhiteSpaces, 50, 3, ProcessLocale(), measures, &arrays);
+    sarvent.ProcessText.TokenizeString(std::u16string(text.begin(), text.end()));
+    sarvent.DrainAndFlushSeries();
+  }
+  std::vector<std::string> series, measureLines;
+  for (const auto& [name, lines] : {std::pair{"out-Series.txt", &series}, std::pair{"out-Measures.txt", &measureLines}}) {
+    const std::string bytes = test::ReadBytes(dir / name);
+    for (std::size_t start = bytes.find("\r\n") + 2, end; (end = bytes.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      lines->push_back(bytes.substr(start, end - start));
+    }
+  }
+  ASSERT_EQ(arrays.tokens.size(), series.size());
+  ASSERT_EQ(arrays.tokens.size(), measureLines.size());
+  ASSERT_GT(series.size(), 1000u);
+  const auto real = [](double value) {
+    if (value != value) return std::string("N/A");
+    std::string text;
+    AppendReal(text, value, ".");
+    return text;
+  };
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    EXPECT_EQ(std::to_string(arrays.tokens[k]) + "\t" + std::to_string(arrays.types[k]) + "\t" +
+                  std::to_string(arrays.hapax[k]) + "\t" + real(arrays.entropy[k]),
+              series[k]);
+    std::string line = std::to_string(arrays.tokens[k]);
+    for (std::size_t m = 0; m < arrays.Chosen().size(); ++m) line += "\t" + real(arrays.Values(m)[k]);
+    EXPECT_EQ(line, measureLines[k]);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "stats/NaturalLog.h"
+#include "numeric/NaturalLog.h"
 
 #include <cmath>
 #include <bit>
@@ -14,7 +14,7 @@ struct TReferencePair {
   std::uint32_t c, lag;
   std::uint64_t bits;
 };
-#include "stats/NaturalLogReference.inc"
+#include "numeric/NaturalLogReference.inc"
 
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }

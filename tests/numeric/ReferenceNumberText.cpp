@@ -1,4 +1,4 @@
-#include "stats/ReferenceNumberText.h"
+#include "numeric/ReferenceNumberText.h"
 
 #include <charconv>
 #include <cmath>

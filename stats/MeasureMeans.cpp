@@ -1,78 +1,20 @@
-#include "stats/MeasureTrack.h"
+#include "stats/MeasureMeans.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "stats/DoubleDouble.h"
-#include "stats/NumberText.h"
+#include "numeric/DoubleDouble.h"
 
 namespace lexaret {
-namespace {
 
-bool SummedAsIntegers(TMeasure m) { return m == TMeasure::kYule || m == TMeasure::kSimpson || m == TMeasure::kHdd; }
-
-}  // namespace
-
-TMeasureTrack::TMeasureTrack(std::u16string_view name, std::uint32_t lag, TMeasureSet measures, TLocaleRef locale)
-    : values_(lag),
-      chosen_(MeasuresOf(measures)),
-      writer_(std::make_unique<TSeriesWriter>(name)),
-      locale_(std::move(locale)),
-      lag_(lag) {
+TMeasureMeans::TMeasureMeans(std::uint32_t lag, TMeasureSet measures)
+    : values_(lag), chosen_(MeasuresOf(measures)), lag_(lag) {
   for (TMeasure m : chosen_) {
-    if (!TMeasureValues::OfTypesOnly(m) && !SummedAsIntegers(m)) sums_.push_back({m, {}, 0});
+    if (MeasureInfo(m).mean == TMeanKind::kOfEachWindow) sums_.push_back({m, {}, 0});
   }
-  WriteHeader();
 }
 
-void TMeasureTrack::WriteHeader() {
-  std::string header = "Number of Tokens";
-  for (TMeasure m : chosen_) {
-    header += '\t';
-    header += MeasureInfo(m).name;
-  }
-  header += "\r\n";
-  writer_->Write(header);
-}
-
-char* TMeasureTrack::WriteValue(char* out, double value) const {
-  if (value != value) {
-    std::memcpy(out, "N/A", 3);
-    return out + 3;
-  }
-  return WriteReal(out, value, locale_->DecimalSeparatorUtf8());
-}
-
-void TMeasureTrack::WriteLine(std::uint64_t token, const TWindowCounts& window) {
-  // Every value's room, the last one's whole text copy, the token and CR LF.
-  static_assert(kMeasureCount * (kMaxNumberText + 1) + 8 + kMaxNumberText + 2 <= TSeriesWriter::kMaxLine);
-  char* out = WriteWhole(writer_->LineRoom(), token);
-  for (TMeasure m : chosen_) {
-    *out++ = '\t';
-    // A measure of V alone, or of S2 alone (Yule's K, Simpson's D), has its
-    // text made once for each value of it.
-    const bool ofSquares = m == TMeasure::kYule || m == TMeasure::kSimpson;
-    const std::uint64_t key = ofSquares ? window.squares - lag_ : window.types;
-    if ((ofSquares || TMeasureValues::OfTypesOnly(m)) && key < kCachedTexts) {
-      std::vector<TText>& texts = texts_[static_cast<int>(m)];
-      if (texts.size() <= key) texts.resize(key + 1);
-      TText& text = texts[key];
-      if (text.length == 0) {
-        text.length = static_cast<std::uint8_t>(WriteValue(text.bytes, values_.Value(m, window)) - text.bytes);
-      }
-      std::memcpy(out, text.bytes, sizeof text.bytes);
-      out += text.length;
-      continue;
-    }
-    out = WriteValue(out, values_.Value(m, window));
-  }
-  *out++ = '\r';
-  *out++ = '\n';
-  writer_->LineWritten(out);
-}
-
-void TMeasureTrack::AddToMeans(const TWindowCounts& window) {
+void TMeasureMeans::Add(const TWindowCounts& window) {
   ++windows_;
   const std::uint64_t types = window.types;
   if (types < typesBase_ || types - typesBase_ >= windowsWithTypes_.size()) WidenTypesTable(types);
@@ -89,7 +31,7 @@ void TMeasureTrack::AddToMeans(const TWindowCounts& window) {
   }
 }
 
-void TMeasureTrack::WidenTypesTable(std::uint64_t types) {
+void TMeasureMeans::WidenTypesTable(std::uint64_t types) {
   // Room on both sides, as much again as the table spans: V moves by one a
   // window, so the table is widened a few times a file, not once a window.
   const bool empty = windowsWithTypes_.empty();
@@ -104,21 +46,10 @@ void TMeasureTrack::WidenTypesTable(std::uint64_t types) {
   typesBase_ = low;
 }
 
-std::string TMeasureTrack::MeansHeader() const {
-  std::string header = "File Name\tNumber Of Tokens";
-  for (TMeasure m : chosen_) {
-    header += '\t';
-    header += MeasureInfo(m).name;
-  }
-  return header;
-}
-
-std::string TMeasureTrack::ExportMeansAndResetThem() {
-  const std::string& separator = locale_->DecimalSeparatorUtf8();
-  std::string text;
+std::vector<double> TMeasureMeans::TakeMeans() {
+  std::vector<double> means;
   const double n = lag_;
   for (TMeasure m : chosen_) {
-    if (!text.empty()) text += '\t';
     double mean = std::nan("");
     if (TMeasureValues::OfTypesOnly(m)) {
       // The sum over V of (windows with V) * f(V), each product exact.
@@ -165,11 +96,7 @@ std::string TMeasureTrack::ExportMeansAndResetThem() {
         if (s.measure == m && s.windows > 0) mean = s.sum.Value() / static_cast<double>(s.windows);
       }
     }
-    if (mean != mean) {
-      text += "N/A";
-    } else {
-      AppendReal(text, mean, separator);
-    }
+    means.push_back(mean);
   }
   windowsWithTypes_.clear();
   typesBase_ = 0;
@@ -181,14 +108,12 @@ std::string TMeasureTrack::ExportMeansAndResetThem() {
     s.sum.Clear();
     s.windows = 0;
   }
-  return text;
+  return means;
 }
 
-void TMeasureTrack::Clear() {
-  writer_->Recreate();
-  WriteHeader();
-  ExportMeansAndResetThem();
-  meansWanted_ = true;
+void TMeasureMeans::Clear() {
+  TakeMeans();
+  wanted_ = true;
 }
 
 }  // namespace lexaret

@@ -4,7 +4,7 @@
 // digits sit at a half-way point can come out otherwise than a direct
 // rounding to 15 digits would. Values from 1e-4 up to below 1e15 are written
 // in fixed notation, all others as d.dddE-x.
-#include "stats/NumberText.h"
+#include "numeric/NumberText.h"
 
 #include <array>
 #include <bit>

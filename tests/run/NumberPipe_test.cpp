@@ -2,7 +2,7 @@
 // the sink once and in order, Drain waits for them, and a failure of the
 // sink is sticky: the pusher hears of it within a few blocks, every Drain
 // after it reports it, and nothing reaches the sink after it.
-#include "stats/NumberPipe.h"
+#include "run/NumberPipe.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "stats/WordNumbering.h"
+#include "run/WordNumbering.h"
 
 #include "platform/Error.h"
 

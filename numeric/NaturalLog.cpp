@@ -14,9 +14,9 @@
 // Every step is an IEEE operation on doubles or on integers, and the build
 // forbids contracting a*b+c into one rounding, so the bits are the same on
 // every compiler, system and processor.
-#include "stats/NaturalLog.h"
+#include "numeric/NaturalLog.h"
 
-#include "stats/DoubleDouble.h"
+#include "numeric/DoubleDouble.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "stats/SeriesWriter.h"
+#include "run/SeriesWriter.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "stats/NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace lexaret {
 

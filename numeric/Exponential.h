@@ -3,7 +3,7 @@
 // libraries' exp differ in their last bits).
 #pragma once
 
-#include "stats/DoubleDouble.h"
+#include "numeric/DoubleDouble.h"
 
 namespace lexaret {
 

@@ -2,7 +2,7 @@
 // where |r/1024| < 3.4e-4 makes a Taylor series of 10 terms reach past
 // 2^-115. Squaring ten times multiplies the relative error by 1024, which
 // leaves it near 2^-95.
-#include "stats/Exponential.h"
+#include "numeric/Exponential.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "stats/NumberPipe.h"
+#include "run/NumberPipe.h"
 
 namespace lexaret {
 

@@ -2,7 +2,7 @@
 // whatever the pieces asked for, from memory and from the file past the
 // memory's bound, each in as few bytes as its size needs; the file has no
 // name, so nothing of it is ever in the folder.
-#include "stats/NumberLog.h"
+#include "run/NumberLog.h"
 
 #include <filesystem>
 #include <random>

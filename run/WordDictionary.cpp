@@ -1,4 +1,4 @@
-#include "stats/WordDictionary.h"
+#include "run/WordDictionary.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "stats/NumberText.h"
+#include "numeric/NumberText.h"
 
 #include <bit>
 #include <charconv>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "stats/NaturalLog.h"
-#include "stats/ReferenceNumberText.h"
+#include "numeric/NaturalLog.h"
+#include "numeric/ReferenceNumberText.h"
 
 namespace lexaret {
 namespace {

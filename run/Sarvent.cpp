@@ -1,16 +1,20 @@
-#include "stats/Sarvent.h"
+#include "run/Sarvent.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "platform/Error.h"
+#include "numeric/NumberText.h"
 #include "platform/ReplacingFile.h"
 
 namespace lexaret {
 
 TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
-                   std::uint32_t aOutputEvery, TLocaleRef locale, TMeasureSet measures)
-    : window_(aFileName + kSeriesSuffix, aLagLength, aOutputEvery, locale, measures, aFileName + kMeasuresSuffix),
+                   std::uint32_t aOutputEvery, TLocaleRef locale, TMeasureSet measures, TWindowSink* also)
+    : files_(aFileName, aLagLength, measures, locale),
+      tee_(files_, also),
+      window_(also != nullptr ? static_cast<TWindowSink&>(tee_) : files_, aLagLength, aOutputEvery, measures),
+      measures_(measures),
       pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_)),
       numbering_(pipe_),
       locale_(locale),
@@ -74,12 +78,52 @@ void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
 
 std::string TSarvent::ExportAveragesAndResetThem() {
   Drain();
-  return window_.ExportAveragesAndResetThem();
+  const TFileTotals totals = window_.TakeFileTotals();
+  std::string text;
+  AppendWhole(text, totals.tokens);
+  text += '\t';
+  if (totals.tokens < window_.Lag()) {
+    text += "N/A\tN/A\tN/A";
+    return text;
+  }
+  const double windows = static_cast<double>(totals.windows);
+  const std::string& separator = locale_->DecimalSeparatorUtf8();
+  AppendReal(text, StatisticsDivide(static_cast<double>(totals.types), windows), separator);
+  text += '\t';
+  AppendReal(text, StatisticsDivide(static_cast<double>(totals.hapax), windows), separator);
+  text += '\t';
+  AppendReal(text, StatisticsDivide(totals.entropy, windows), separator);
+  return text;
+}
+
+std::string TSarvent::ExportMeasureMeansAndResetThem() {
+  const std::string& separator = locale_->DecimalSeparatorUtf8();
+  std::string text;
+  for (const double mean : window_.TakeMeasureMeans()) {
+    if (!text.empty()) text += '\t';
+    if (mean != mean) {
+      text += "N/A";
+    } else {
+      AppendReal(text, mean, separator);
+    }
+  }
+  return text;
+}
+
+std::string TSarvent::MeasureMeansHeader() const {
+  if (measures_ == 0) return {};
+  std::string header = "File Name\tNumber Of Tokens";
+  for (TMeasure m : MeasuresOf(measures_)) {
+    header += '\t';
+    header += MeasureInfo(m).name;
+  }
+  return header;
 }
 
 void TSarvent::DrainAndFlushSeries() {
   Drain();
-  window_.FlushSeries();
+  files_.Flush();
+  if (tee_.also != nullptr) tee_.also->Flush();
 }
 
 void TSarvent::ExportToFile(const TStopFlag* stop) {
@@ -99,7 +143,18 @@ void TSarvent::ExportToFile(const TStopFlag* stop) {
       throw TError::StreamWrite().WhileWriting(file.FinalName());
     }
   };
-  window_.WriteDistribution(TTextOut::Of(write));
+  const std::string& separator = locale_->DecimalSeparatorUtf8();
+  const auto distribution = [&](std::string_view heading, const TIntervals& intervals) {
+    write(heading);
+    write("\r\n");
+    intervals.WriteValues(TIntervals::TTextOut::Of(write), separator);
+    write("\r\n");
+    intervals.WriteCounts(TIntervals::TTextOut::Of(write));
+    write("\r\n");
+  };
+  distribution("Number of Types Distribution", window_.TypesDistribution());
+  distribution("Number of Hapax Legomena Distribution", window_.HapaxDistribution());
+  distribution("Entropy Distribution", window_.EntropyDistribution());
   if (StopAsked(stop)) throw TError::Stopped();
   file.Commit();
 }

@@ -8,9 +8,9 @@
 
 #include "platform/FunctionRef.h"
 #include "platform/Stop.h"
-#include "stats/NumberLog.h"
-#include "stats/NumberPipe.h"
-#include "stats/WordDictionary.h"
+#include "run/NumberLog.h"
+#include "run/NumberPipe.h"
+#include "run/WordDictionary.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret {

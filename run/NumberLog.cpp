@@ -1,4 +1,4 @@
-#include "stats/NumberLog.h"
+#include "run/NumberLog.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // when even that cannot (about one in 2^35), a 256-bit evaluation.
 #pragma once
 
-#include "stats/DoubleDouble.h"
+#include "numeric/DoubleDouble.h"
 
 namespace lexaret {
 

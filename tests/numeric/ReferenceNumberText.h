@@ -1,5 +1,5 @@
 // The first conversion of reals to text, kept as the reference the fast one
-// in stats/NumberText.cpp must match byte for byte: its 18 digits come from
+// in numeric/NumberText.cpp must match byte for byte: its 18 digits come from
 // std::to_chars, which is exact by the standard.
 #pragma once
 

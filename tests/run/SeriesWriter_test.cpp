@@ -1,6 +1,6 @@
 // The series writer: every line reaches the file, in order, soon without
 // being asked, at once when asked, and when the writer goes away.
-#include "stats/SeriesWriter.h"
+#include "run/SeriesWriter.h"
 
 #include <chrono>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "stats/NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace lexaret {
 namespace {

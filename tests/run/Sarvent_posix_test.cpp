@@ -1,7 +1,7 @@
 // TSarvent and its series writer where only POSIX can pull a folder away
 // from under an open file or limit a file's size.
-#include "stats/Sarvent.h"
-#include "stats/SeriesWriter.h"
+#include "run/Sarvent.h"
+#include "run/SeriesWriter.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,0 +1,54 @@
+// The sink that keeps the window's records in memory, as columns: the
+// token numbers, types, hapax legomena and entropies of the reported
+// windows and, with measures chosen, each measure's values (NaN where
+// undefined). For callers that want numbers rather than files: the tests,
+// a notebook. The values are those the files hold, before their text.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "stats/Measures.h"
+#include "stats/WindowSink.h"
+
+namespace lexaret {
+
+class TArraysSink final : public TWindowSink {
+ public:
+  TArraysSink(std::uint32_t lag, TMeasureSet measures) : values_(lag), chosen_(MeasuresOf(measures)) {
+    measures_.resize(chosen_.size());
+  }
+
+  void Window(const TWindowRecord& record) override {
+    tokens.push_back(record.token);
+    types.push_back(record.types);
+    hapax.push_back(record.hapax);
+    entropy.push_back(record.entropy);
+    for (std::size_t k = 0; k < chosen_.size() && record.counts != nullptr; ++k) {
+      measures_[k].push_back(values_.Value(chosen_[k], *record.counts));
+    }
+  }
+  void Flush() override {}
+  void Restart() override {
+    tokens.clear();
+    types.clear();
+    hapax.clear();
+    entropy.clear();
+    for (std::vector<double>& column : measures_) column.clear();
+  }
+
+  std::vector<std::uint64_t> tokens;
+  std::vector<std::uint32_t> types;
+  std::vector<std::uint32_t> hapax;
+  std::vector<double> entropy;
+  // The chosen measures, in the table's order, and their values.
+  const std::vector<TMeasure>& Chosen() const { return chosen_; }
+  const std::vector<double>& Values(std::size_t k) const { return measures_[k]; }
+
+ private:
+  TMeasureValues values_;
+  std::vector<TMeasure> chosen_;
+  std::vector<std::vector<double>> measures_;
+};
+
+}  // namespace lexaret

@@ -1,0 +1,63 @@
+// The sink that writes the window's records into the result files that
+// grow during a run: the series file (STEM-Series.txt) and, with measures
+// chosen, the measures file (STEM-Measures.txt), each by a writer thread of
+// its own. Both are created, with their header lines, when the sink is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numeric/NumberText.h"
+#include "platform/Locale.h"
+#include "run/ResultNames.h"
+#include "run/SeriesWriter.h"
+#include "stats/Measures.h"
+#include "stats/WindowSink.h"
+
+namespace lexaret {
+
+class TResultFilesSink final : public TWindowSink {
+ public:
+  // Creates the series file `stem` + "-Series.txt" and, with `measures`,
+  // the measures file `stem` + "-Measures.txt" (TError::CannotCreate when
+  // one cannot be; nothing is left open then).
+  TResultFilesSink(const std::u16string& stem, std::uint32_t lag, TMeasureSet measures, TLocaleRef locale);
+
+  void Window(const TWindowRecord& record) override {
+    series_.SeriesLine(record.token, record.types, record.hapax, record.entropy);
+    if (measures_) WriteMeasuresLine(record.token, *record.counts);
+  }
+  void Flush() override;
+  void Restart() override;
+
+  // The files' sizes so far; any thread may ask.
+  std::uint64_t SeriesBytes() const { return series_.BytesOut(); }
+  std::uint64_t MeasuresBytes() const { return measures_ ? measures_->BytesOut() : 0; }
+
+ private:
+  void WriteHeaders();
+  void WriteMeasuresLine(std::uint64_t token, const TWindowCounts& window);
+  // The value's text, N/A for NaN; returns the end.
+  char* WriteValue(char* out, double value) const;
+
+  TSeriesWriter series_;
+  std::unique_ptr<TSeriesWriter> measures_;
+  TLocaleRef locale_;
+  std::uint32_t lag_;
+  TMeasureValues values_;
+  std::vector<TMeasure> chosen_;
+  // The texts of the measures that depend on one integer (V, or S2 - N),
+  // by that integer below kCachedTexts, made on first use: a number's text
+  // is most of a line's cost.
+  struct TText {
+    char bytes[kMaxNumberText + 8];
+    std::uint8_t length = 0;
+  };
+  static constexpr std::uint64_t kCachedTexts = std::uint64_t{1} << 16;
+  std::vector<TText> texts_[kMeasureCount];
+};
+
+}  // namespace lexaret

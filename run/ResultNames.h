@@ -1,0 +1,19 @@
+// The result files' names: the output stem with these suffixes appended.
+// Each ends in a word that no other ends in, so that no stem's file can be
+// another stem's.
+#pragma once
+
+namespace lexaret {
+
+inline constexpr char16_t kSeriesSuffix[] = u"-Series.txt";
+inline constexpr char16_t kDistributionSuffix[] = u"Distribution.txt";
+inline constexpr char16_t kAverageSuffix[] = u"Average.txt";
+// With measures chosen.
+inline constexpr char16_t kMeasuresSuffix[] = u"-Measures.txt";
+inline constexpr char16_t kMeasureMeansSuffix[] = u"-MeasureMeans.txt";
+// The measure means' name in earlier versions, which the stem "XMeasures"
+// could meet ("X" + "MeasuresAverage.txt" is "XMeasures" + "Average.txt");
+// the Charts window still reads it.
+inline constexpr char16_t kOldMeasureMeansSuffix[] = u"MeasuresAverage.txt";
+
+}  // namespace lexaret

@@ -1,0 +1,38 @@
+// What the window hands out: a record for every window it is asked to
+// report (every OutputEvery-th full window), in token order. The window
+// computes and formats nothing for anyone; a sink takes the records: the
+// result files are one sink, arrays in memory another.
+//
+// The window calls a sink on its own thread, one record after another; a
+// sink's Flush and Restart are called only while the window counts nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "stats/Measures.h"
+
+namespace lexaret {
+
+struct TWindowRecord {
+  std::uint64_t token = 0;  // the window's last token, counted from the run's start
+  std::uint32_t types = 0;
+  std::uint32_t hapax = 0;
+  double entropy = 0;  // in bits, brought up to date token by token
+  // With measures chosen, what they need (V2, S2, the HD-D and evenness
+  // sums besides the above); otherwise nullptr.
+  const TWindowCounts* counts = nullptr;
+};
+
+class TWindowSink {
+ public:
+  virtual ~TWindowSink() = default;
+  virtual void Window(const TWindowRecord& record) = 0;
+  // Every record so far delivered where it goes; throws what delivering
+  // them met (a file's write error).
+  virtual void Flush() = 0;
+  // A new series from the start (the window was cleared); when that cannot
+  // be done, throws and nothing changes.
+  virtual void Restart() = 0;
+};
+
+}  // namespace lexaret
