@@ -4,11 +4,21 @@
 // exponential and the measures built on them.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 namespace lexaret {
 
 struct TDD {
   double hi, lo;
 };
+
+// ln 2 and 1 / ln 2 as double-doubles.
+inline constexpr TDD kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+inline constexpr TDD kOneOverLn2 = {1.4426950408889634, 2.0355273740931033e-17};
+
+// 2^e, exactly, for e in the range of normal doubles.
+inline double PowerOfTwo(int e) { return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52); }
 
 inline TDD TwoSum(double a, double b) {
   const double s = a + b;

@@ -11,7 +11,6 @@
 namespace lexaret {
 namespace {
 
-constexpr TDD kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 constexpr int kTerms = 10;
 
 // 1/j! for j = 0 .. kTerms, to double-double accuracy.
@@ -25,8 +24,6 @@ const TDD* InverseFactorials() {
   } table;
   return table.value;
 }
-
-double PowerOfTwo(int e) { return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52); }
 
 }  // namespace
 

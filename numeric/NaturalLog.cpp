@@ -28,8 +28,6 @@ namespace {
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
-// 2^e, for e in the range of normal doubles.
-double PowerOfTwo(int e) { return FromBits(static_cast<std::uint64_t>(e + 1023) << 52); }
 
 // sqrt(2) * 2^52, rounded up: mantissas from here on are halved.
 constexpr std::uint64_t kSqrt2Mantissa = 6369051672525773ull;
@@ -62,7 +60,6 @@ TReduced Reduce(double x) {
 }
 
 // ln(2) to 106 bits.
-constexpr TDD kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 
 // |s| < 0.172, so s^2 < 0.0295 and 24 terms reach past 2^-120.
 constexpr int kTerms = 24;

@@ -21,8 +21,6 @@ TDD LnOf(TDD x) { return Add(detail::NaturalLogDD(x.hi), TDD{x.lo / x.hi, 0}); }
 
 double Round(TDD x) { return x.hi + x.lo; }
 
-// 1 / ln 2 as a double-double.
-constexpr TDD kOneOverLn2{1.4426950408889634, 2.0355273740931033e-17};
 
 }  // namespace
 

@@ -15,16 +15,11 @@
 
 #include <algorithm>
 
+#include "numeric/DoubleDouble.h"
 #include "numeric/NaturalLog.h"
 #include "platform/Error.h"
 
 namespace lexaret {
-namespace {
-
-constexpr double kOneOverLn2 = 1.4426950408889634;
-
-}  // namespace
-
 double StatisticsDivide(double dividend, double divisor) {
   if (divisor == 0) throw dividend == 0 ? TError::InvalidOperation() : TError::DivisionByZero();
   return dividend / divisor;
@@ -51,7 +46,7 @@ double TWindow::ComputeEntropyTerm(std::uint32_t c) const {
   const double lag = LagLength;
   const double count = static_cast<double>(c);
   const double q = StatisticsDivide(count, lag);
-  const double lg = NaturalLog(q) * kOneOverLn2;
+  const double lg = NaturalLog(q) * kOneOverLn2.hi;
   return StatisticsDivide(-count, lag) * lg;
 }
 
