@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -128,6 +129,46 @@ TEST(Measures, ExactSumsRoundOnce) {
   TExactSum many;
   for (int k = 0; k < 3000000; ++k) many.Add(k % 2 == 0 ? 0.1 : -0.1);
   EXPECT_EQ(many.Value(), 0);
+}
+
+// docs/measures.md's table is the measures' own table, row for row: the
+// names, formulas and undefined cases a user reads are the ones computed.
+TEST(Measures, TheDocumentationsTableIsTheTable) {
+  std::ifstream docs(std::string(LEXARET_SOURCE_DIR) + "/docs/measures.md");
+  ASSERT_TRUE(docs.is_open());
+  std::vector<std::string> rows;
+  bool inTable = false;
+  for (std::string line; std::getline(docs, line);) {
+    if (line.rfind("| short name |", 0) == 0) {
+      inTable = true;
+      continue;
+    }
+    if (!inTable || line.rfind("|---", 0) == 0) continue;
+    if (line.rfind("| ", 0) != 0) break;
+    rows.push_back(line);
+  }
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMeasureCount));
+  for (int m = 0; m < kMeasureCount; ++m) {
+    const TMeasureInfo& info = MeasureInfo(static_cast<TMeasure>(m));
+    const std::string undefined = *info.undefined != '\0' ? info.undefined : "\u2014";
+    EXPECT_EQ(rows[m], std::string("| ") + info.shortName + " | " + info.name + " | " + info.formula + " | " +
+                           undefined + " |");
+  }
+}
+
+// What the window keeps and how each mean is summed follow from the table:
+// a measure summed by V depends on V alone, and only HD-D and evenness need
+// the sums that cost the window work per token.
+TEST(Measures, TheTableIsConsistent) {
+  for (int m = 0; m < kMeasureCount; ++m) {
+    const TMeasureInfo& info = MeasureInfo(static_cast<TMeasure>(m));
+    if (info.mean == TMeanKind::kByTypes) EXPECT_EQ(info.inputs, kInputV) << info.shortName;
+    if (info.mean == TMeanKind::kOfSquares) EXPECT_EQ(info.inputs, kInputS2) << info.shortName;
+    if (info.mean == TMeanKind::kOfHddSums) EXPECT_EQ(info.inputs, kInputHddSum) << info.shortName;
+    EXPECT_EQ(InputsOf(TMeasureSet{1} << m), info.inputs) << info.shortName;
+  }
+  EXPECT_EQ(InputsOf(kAllMeasures) & (kInputHddSum | kInputCountLogs), kInputHddSum | kInputCountLogs);
+  EXPECT_EQ(InputsOf(0), 0u);
 }
 
 TEST(Measures, ListsOfShortNames) {
