@@ -1,5 +1,6 @@
 #include "run/ProcessingRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -19,34 +20,6 @@ namespace {
 constexpr char kAverageHeader[] =
     "File Name\tNumber Of Tokens\tAverage Number Of Types\tAverage Number Of Hapax Legomena\tAverage Entropy";
 
-// Tracks the run's progress and passes it on to the observer.
-struct TProgressTracker {
-  TRunObserver observer;
-  const TSarvent* sarvent = nullptr;
-  TRunProgress progress;
-
-  void Report() {
-    if (sarvent != nullptr) {
-      progress.seriesBytes = sarvent->SeriesBytes();
-      progress.measuresBytes = sarvent->MeasuresBytes();
-    }
-    observer(progress);
-  }
-  void OnRead(TReadPhase phase, std::uint64_t bytes) {
-    progress.checking = phase == TReadPhase::kChecking;
-    // The check runs at memory speed: only the reading counts as work done.
-    if (!progress.checking) {
-      progress.bytesRead += bytes;
-      progress.bytesDone += bytes;
-    }
-    Report();
-  }
-  void OnTokens(std::uint64_t tokens) {
-    progress.tokens = tokens;
-    Report();
-  }
-};
-
 // What the first pass read of each entry, for the second pass to compare.
 struct TFirstRead {
   bool found = false;
@@ -55,80 +28,7 @@ struct TFirstRead {
   std::uint64_t tokens = 0;
 };
 
-// The two passes over the list: records each entry's file in the first,
-// and performs the second, refusing any file that is not what the first
-// read.
-class TPasses {
- public:
-  TPasses(const TSarvent& sarvent, TProgressTracker& tracker, std::size_t entries)
-      : sarvent_(sarvent), tracker_(tracker), first_(entries) {}
-
-  // Called as each file is opened, before any of it is read: recorded in
-  // the first pass, compared in a second pass that reads the files again.
-  void OnOpened(std::u16string_view name, std::int32_t, const TFileStamp& stamp) {
-    TFirstRead& entry = first_[tracker_.progress.entry];
-    if (tracker_.progress.pass == 2) {
-      if (entry.name != name || !(entry.stamp == stamp)) Changed(name);
-      return;
-    }
-    entry.found = true;
-    entry.name = name;
-    entry.stamp = stamp;
-  }
-  // After an entry of the first pass: how many tokens it gave.
-  void EntryRead(std::size_t index, std::uint64_t tokensBefore) {
-    first_[index].tokens = sarvent_.TokensDelivered() - tokensBefore;
-  }
-  const std::vector<TFirstRead>& FirstReads() const { return first_; }
-
-  // The second pass: the whole list once more through the same window, its
-  // word numbers replayed from the first pass's `numbers` (or, without
-  // them, every file read again). Nothing at all when an entry named no
-  // file in the first pass. Every entry must still name a file, and each
-  // file must be the one the first pass read (name, identity, size and time
-  // of change), looked at where its tokens begin.
-  void SecondPass(TSarvent& sarvent, TNumberLog* numbers, const std::vector<std::u16string>& list) {
-    std::u16string resolved;
-    bool allFound = true;
-    for (const TFirstRead& entry : first_) allFound = allFound && entry.found;
-    if (!allFound) {
-      // Nothing, as long as an entry still names no file; but one that
-      // names a file only now is a change.
-      for (std::size_t j = 0; j < list.size(); ++j) {
-        if (!ResolveInputName(list[j], resolved)) return;
-      }
-      for (std::size_t j = 0; j < list.size(); ++j) {
-        if (!first_[j].found && ResolveInputName(list[j], resolved)) Changed(resolved);
-      }
-    }
-    for (std::size_t j = 0; j < list.size(); ++j) {
-      if (!ResolveInputName(list[j], resolved)) Changed(first_[j].name);
-    }
-    for (std::size_t j = 0; j < list.size(); ++j) {
-      tracker_.progress.entry = j;
-      tracker_.Report();
-      const TFirstRead& entry = first_[j];
-      if (!ResolveInputName(list[j], resolved)) Changed(entry.name);
-      if (numbers == nullptr) {
-        sarvent.TokenizeFile(list[j]);
-        tracker_.progress.entriesDone = j + 1;
-        continue;
-      }
-      const TFileStamp stamp = TInputFile(resolved, TInputKind::RegularFile).Stamp();
-      if (entry.name != resolved || !(entry.stamp == stamp)) Changed(resolved);
-      sarvent.Replay(*numbers, entry.tokens);
-      tracker_.progress.bytesDone += stamp.size;
-      tracker_.progress.entriesDone = j + 1;
-    }
-  }
-
- private:
-  [[noreturn]] static void Changed(std::u16string_view name) { throw TError::CannotRead(name, kReasonChanged); }
-
-  const TSarvent& sarvent_;
-  TProgressTracker& tracker_;
-  std::vector<TFirstRead> first_;
-};
+[[noreturn]] void Changed(std::u16string_view name) { throw TError::CannotRead(name, kReasonChanged); }
 
 void WriteAveragesFile(const std::u16string& name, const std::vector<std::string>& lines, const TStopFlag* stop) {
   TReplacingFile file(name);
@@ -189,107 +89,191 @@ std::string KeptAfterStop(const TRunFiles& files, const TSarvent& sarvent) {
   return kept + ".";
 }
 
-// What the run will read: every file once in each pass, the second pass
-// only when every entry names a file.
-std::uint64_t BytesToDo(const std::vector<std::u16string>& list) {
-  std::uint64_t bytes = 0;
-  bool all = true;
-  std::u16string resolved;
-  for (const std::u16string& entry : list) {
-    try {
-      if (!ResolveInputName(entry, resolved)) {
-        all = false;
-        continue;
+// One run, from the series file held to the final files: it keeps which
+// pass and which entry it is in, what the first pass read of each entry,
+// and the lists of averages; the progress it reports is made from these.
+class TRun {
+ public:
+  TRun(const TRunSettings& settings, const TRunFiles& files, TSarvent& sarvent, TRunObserver observer,
+       const TStopFlag* stop, std::uint64_t bytesTotal)
+      : settings_(settings), files_(files), sarvent_(sarvent), observer_(observer), stop_(stop),
+        bytesTotal_(bytesTotal), first_(settings.FileList.size()) {}
+
+  TRunReport Perform() {
+    TNumberLog numbers(FolderOf(settings_.OutputStem), settings_.NumbersInMemory);
+    TNumberLog* replay = settings_.ReplayNumbers ? &numbers : nullptr;
+    sarvent_.SetStop(stop_);
+    sarvent_.ProcessText.SetFileOpened(TTokenization::TFileOpened::Bind<&TRun::OnOpened>(this));
+    if (observer_) {
+      sarvent_.ProcessText.SetReadProgress(TReadProgress::Bind<&TRun::OnRead>(this));
+      sarvent_.SetTokenProgress(TWordNumbering::TTokenProgress::Bind<&TRun::OnTokens>(this));
+    }
+    FirstPass(replay);
+    numbers.Finish();
+    SecondPass(replay);
+    writing_ = true;
+    Report();
+    sarvent_.ExportToFile(stop_);
+    WriteAveragesFile(files_.averages, averages_, stop_);
+    if (settings_.Measures != 0) WriteAveragesFile(files_.measureMeans, measureMeans_, stop_);
+    TRunReport report;
+    report.warnings = WarningsOf(settings_, first_);
+    report.tokens = sarvent_.TokensDelivered();
+    return report;
+  }
+
+ private:
+  // Each entry alone, for its averages; every word number kept in
+  // `numbers` for the second pass.
+  void FirstPass(TNumberLog* numbers) {
+    averages_.push_back(kAverageHeader);
+    measureMeans_.push_back(sarvent_.MeasureMeansHeader());
+    sarvent_.SetNumberLog(numbers);
+    for (entry_ = 0; entry_ < settings_.FileList.size(); ++entry_) {
+      const std::u16string& entry = settings_.FileList[entry_];
+      const std::uint64_t tokensBefore = sarvent_.TokensDelivered();
+      sarvent_.TokenizeFile(entry);
+      first_[entry_].tokens = sarvent_.TokensDelivered() - tokensBefore;
+      const std::string name = EncodeUtf8(entry);
+      const std::string figures = sarvent_.ExportAveragesAndResetThem();  // the tokens, then the averages
+      if (settings_.Measures != 0) {
+        measureMeans_.push_back(name + '\t' + figures.substr(0, figures.find('\t')) + '\t' +
+                                sarvent_.ExportMeasureMeansAndResetThem());
       }
-    } catch (const TError&) {
-      continue;  // the run will report it
+      averages_.push_back(name + '\t' + figures);
+      entriesDone_ = entry_ + 1;
+      checking_ = false;
+      Report();
     }
-    bytes += FileSizeOf(resolved).value_or(0);
-  }
-  return bytes * (all ? 2 : 1);
-}
-
-// Both passes and the final files, with the series file held.
-TRunReport RunBothPasses(const TRunSettings& settings, const TRunFiles& files, TSarvent& sarvent,
-                         TRunObserver observer, const TStopFlag* stop) {
-  TNumberLog numbers(FolderOf(settings.OutputStem), settings.NumbersInMemory);
-  TProgressTracker tracker{observer, &sarvent, {}};
-  tracker.progress.entries = settings.FileList.size();
-  if (observer) tracker.progress.bytesTotal = BytesToDo(settings.FileList);
-  TPasses passes(sarvent, tracker, settings.FileList.size());
-  sarvent.SetStop(stop);
-  sarvent.ProcessText.SetFileOpened(TTokenization::TFileOpened::Bind<&TPasses::OnOpened>(&passes));
-  if (observer) {
-    sarvent.ProcessText.SetReadProgress(TReadProgress::Bind<&TProgressTracker::OnRead>(&tracker));
-    sarvent.SetTokenProgress(TWordNumbering::TTokenProgress::Bind<&TProgressTracker::OnTokens>(&tracker));
+    sarvent_.SetNumberLog(nullptr);
   }
 
-  std::vector<std::string> averages, measureMeans;
-  averages.push_back(kAverageHeader);
-  measureMeans.push_back(sarvent.MeasureMeansHeader());
-
-  // First pass: each entry alone, for its averages; every word number kept
-  // for the second.
-  TNumberLog* replay = settings.ReplayNumbers ? &numbers : nullptr;
-  sarvent.SetNumberLog(replay);
-  for (std::size_t j = 0; j < settings.FileList.size(); ++j) {
-    const std::u16string& entry = settings.FileList[j];
-    tracker.progress.entry = j;
-    const std::uint64_t tokensBefore = sarvent.TokensDelivered();
-    sarvent.TokenizeFile(entry);
-    passes.EntryRead(j, tokensBefore);
-    const std::string name = EncodeUtf8(entry);
-    const std::string figures = sarvent.ExportAveragesAndResetThem();  // the tokens, then the averages
-    if (settings.Measures != 0) {
-      measureMeans.push_back(name + '\t' + figures.substr(0, figures.find('\t')) + '\t' +
-                             sarvent.ExportMeasureMeansAndResetThem());
+  // The whole list once more through the same window, its word numbers
+  // replayed from the first pass's `numbers` (or, without them, every file
+  // read again). Nothing at all when an entry named no file in the first
+  // pass. Every entry must still name a file, and each file must be the one
+  // the first pass read (name, identity, size and time of change), looked
+  // at where its tokens begin.
+  void SecondPass(TNumberLog* numbers) {
+    tokens_ = sarvent_.TokensDelivered();  // exact, not the last 2^20th
+    pass_ = 2;
+    entriesDone_ = entry_ = 0;
+    checking_ = false;
+    Report();
+    sarvent_.EndMeasureMeans();
+    const std::vector<std::u16string>& list = settings_.FileList;
+    std::vector<std::u16string> resolved(list.size());
+    std::vector<char> names(list.size());
+    bool allFound = true, allNameOne = true;
+    for (std::size_t j = 0; j < list.size(); ++j) {
+      names[j] = ResolveInputName(list[j], resolved[j]);
+      allFound = allFound && first_[j].found;
+      allNameOne = allNameOne && names[j];
     }
-    std::string line = name + '\t' + figures;
-    averages.push_back(std::move(line));
-    ++tracker.progress.entriesDone;
-    tracker.progress.checking = false;
-    tracker.Report();
+    if (!allFound) {
+      // Nothing, as long as an entry still names no file; but one that
+      // names a file only now is a change.
+      if (!allNameOne) return;
+      for (std::size_t j = 0; j < list.size(); ++j) {
+        if (!first_[j].found) Changed(resolved[j]);
+      }
+    }
+    for (std::size_t j = 0; j < list.size(); ++j) {
+      if (!names[j]) Changed(first_[j].name);
+    }
+    for (entry_ = 0; entry_ < list.size(); ++entry_) {
+      Report();
+      const TFirstRead& read = first_[entry_];
+      // Looked at again where its tokens begin: it may have gone since.
+      if (!ResolveInputName(list[entry_], resolved[entry_])) Changed(read.name);
+      if (numbers == nullptr) {
+        sarvent_.TokenizeFile(list[entry_]);  // compared as it is opened
+      } else {
+        const TFileStamp stamp = TInputFile(resolved[entry_], TInputKind::RegularFile).Stamp();
+        if (read.name != resolved[entry_] || !(read.stamp == stamp)) Changed(resolved[entry_]);
+        sarvent_.Replay(*numbers, read.tokens);
+        bytesDone_ += stamp.size;
+      }
+      entriesDone_ = entry_ + 1;
+    }
+    checking_ = false;
   }
 
-  sarvent.SetNumberLog(nullptr);
-  numbers.Finish();
+  // Each file as it is opened, before any of it is read: recorded in the
+  // first pass, compared in a second pass that reads the files again.
+  void OnOpened(std::u16string_view name, std::int32_t, const TFileStamp& stamp) {
+    TFirstRead& read = first_[entry_];
+    if (pass_ == 2) {
+      if (read.name != name || !(read.stamp == stamp)) Changed(name);
+      return;
+    }
+    read.found = true;
+    read.name = name;
+    read.stamp = stamp;
+  }
+  void OnRead(TReadPhase phase, std::uint64_t bytes) {
+    checking_ = phase == TReadPhase::kChecking;
+    // The check runs at memory speed: only the reading counts as work done.
+    if (!checking_) {
+      bytesRead_ += bytes;
+      bytesDone_ += bytes;
+    }
+    Report();
+  }
+  void OnTokens(std::uint64_t tokens) {
+    tokens_ = tokens;
+    Report();
+  }
 
-  // Second pass: the whole list once more, through the same window.
-  tracker.progress.tokens = sarvent.TokensDelivered();  // exact, not the last 2^20th
-  tracker.progress.pass = 2;
-  tracker.progress.entriesDone = 0;
-  tracker.progress.entry = 0;
-  tracker.progress.checking = false;
-  tracker.Report();
-  sarvent.EndMeasureMeans();
-  passes.SecondPass(sarvent, replay, settings.FileList);
-  tracker.progress.entriesDone = settings.FileList.size();
-  tracker.progress.checking = false;
-  tracker.progress.writing = true;
-  tracker.Report();
+  void Report() {
+    if (!observer_) return;
+    TRunProgress progress;
+    progress.pass = pass_;
+    progress.entriesDone = entriesDone_;
+    progress.entries = settings_.FileList.size();
+    progress.entry = std::min(entry_, settings_.FileList.size());
+    progress.checking = checking_;
+    progress.writing = writing_;
+    progress.bytesRead = bytesRead_;
+    progress.tokens = tokens_;
+    progress.bytesDone = bytesDone_;
+    progress.bytesTotal = bytesTotal_;
+    progress.seriesBytes = sarvent_.SeriesBytes();
+    progress.measuresBytes = sarvent_.MeasuresBytes();
+    observer_(progress);
+  }
 
-  sarvent.ExportToFile(stop);
-  WriteAveragesFile(files.averages, averages, stop);
-  if (settings.Measures != 0) WriteAveragesFile(files.measureMeans, measureMeans, stop);
-  TRunReport report;
-  report.warnings = WarningsOf(settings, passes.FirstReads());
-  report.tokens = sarvent.TokensDelivered();
-  return report;
-}
+  const TRunSettings& settings_;
+  const TRunFiles& files_;
+  TSarvent& sarvent_;
+  TRunObserver observer_;
+  const TStopFlag* stop_;
+  // Where the run is.
+  int pass_ = 1;
+  std::size_t entry_ = 0;        // being read
+  std::size_t entriesDone_ = 0;  // finished in this pass
+  bool checking_ = false;        // the entry's UTF-8 is being checked
+  bool writing_ = false;         // the final files are being written
+  std::uint64_t bytesRead_ = 0, bytesDone_ = 0, bytesTotal_, tokens_ = 0;
+  std::vector<TFirstRead> first_;
+  std::vector<std::string> averages_, measureMeans_;
+};
 
 }  // namespace
 
 TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, const TStopFlag* stop) {
   const TRunFiles files(settings);
-  // Nothing is created before this has passed.
-  CheckRunFiles(settings, files);
+  // The list as it stands at the start; nothing is created before the
+  // check has passed.
+  const std::vector<TResolvedEntry> entries = ResolveEntries(settings.FileList);
+  CheckRunFiles(entries, files);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
                    settings.OutputEvery, settings.Locale, settings.Measures);
   // Now that this run holds the series file, no other run writes under the
   // stem: whatever lies aside under its names was left by a killed one.
   CheckRunFilesAndClearLeftovers(settings, files);
   try {
-    return RunBothPasses(settings, files, sarvent, observer, stop);
+    return TRun(settings, files, sarvent, observer, stop, observer ? BytesToDo(entries) : 0).Perform();
   } catch (const TError& error) {
     if (error.IsStop()) throw error.WithDetail(KeptAfterStop(files, sarvent));
     if (settings.LagLength == 0 && error.Detail().empty()) throw error.WithDetail("The lag must be at least 1.");

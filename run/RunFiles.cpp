@@ -11,28 +11,25 @@
 namespace lexaret {
 namespace {
 
-// What the run's list leads to now: the files its entries name, and the
-// full names of those that name none yet (a run file created under such a
-// name would turn into an input).
+// What the entries lead to: the files they name, and the full names of
+// those that name none yet (a run file created under such a name would
+// turn into an input).
 struct TInputs {
   std::vector<TFileIdentity> files;
   std::vector<std::u16string> missing;
 };
 
-TInputs InputsOf(const std::vector<std::u16string>& list) {
+TInputs InputsOf(const std::vector<TResolvedEntry>& entries, const std::vector<std::u16string>& list) {
   TInputs inputs;
-  std::u16string resolved;
-  for (const std::u16string& entry : list) {
-    try {
-      if (!ResolveInputName(entry, resolved)) {
-        inputs.missing.push_back(FullPath(entry));
-        inputs.missing.push_back(FullPath(entry + u".txt"));
-        continue;
-      }
-    } catch (const TError&) {
-      continue;  // reading it will report this
+  for (std::size_t j = 0; j < entries.size(); ++j) {
+    const TResolvedEntry& entry = entries[j];
+    if (entry.unexaminable) continue;
+    if (!entry.found) {
+      inputs.missing.push_back(FullPath(list[j]));
+      inputs.missing.push_back(FullPath(list[j] + u".txt"));
+      continue;
     }
-    if (std::optional<TFileIdentity> identity = IdentifyFile(resolved)) inputs.files.push_back(*identity);
+    if (std::optional<TFileIdentity> identity = IdentifyFile(entry.name)) inputs.files.push_back(*identity);
   }
   return inputs;
 }
@@ -78,7 +75,8 @@ void CheckAside(const std::u16string& name) {
 }  // namespace
 
 TRunFiles::TRunFiles(const TRunSettings& settings)
-    : series(settings.OutputStem + kSeriesSuffix),
+    : list(settings.FileList),
+      series(settings.OutputStem + kSeriesSuffix),
       distribution(settings.OutputStem + kDistributionSuffix),
       averages(settings.OutputStem + kAverageSuffix) {
   if (settings.Measures != 0) {
@@ -103,8 +101,35 @@ std::vector<std::u16string> TRunFiles::All() const {
   return names;
 }
 
-void CheckRunFiles(const TRunSettings& settings, const TRunFiles& files) {
-  const TInputs inputs = InputsOf(settings.FileList);
+std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list) {
+  std::vector<TResolvedEntry> entries(list.size());
+  for (std::size_t j = 0; j < list.size(); ++j) {
+    TResolvedEntry& entry = entries[j];
+    try {
+      entry.found = ResolveInputName(list[j], entry.name);
+    } catch (const TError&) {
+      entry.unexaminable = true;
+      continue;
+    }
+    if (entry.found) entry.size = FileSizeOf(entry.name).value_or(0);
+  }
+  return entries;
+}
+
+std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries) {
+  std::uint64_t bytes = 0;
+  bool all = true;
+  for (const TResolvedEntry& entry : entries) {
+    if (entry.unexaminable) continue;  // the run will report it
+    all = all && entry.found;
+    bytes += entry.size;
+  }
+  return bytes * (all ? 2 : 1);
+}
+
+namespace {
+
+void Check(const TInputs& inputs, const TRunFiles& files) {
   for (const std::u16string& name : files.All()) {
     // Links followed: a link at a result's name leads to what the run
     // would write into.
@@ -126,8 +151,14 @@ void CheckRunFiles(const TRunSettings& settings, const TRunFiles& files) {
   for (const std::u16string& aside : files.Aside()) CheckAside(aside);
 }
 
+}  // namespace
+
+void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& files) {
+  Check(InputsOf(entries, files.list), files);
+}
+
 void CheckRunFilesAndClearLeftovers(const TRunSettings& settings, const TRunFiles& files) {
-  CheckRunFiles(settings, files);
+  Check(InputsOf(ResolveEntries(settings.FileList), settings.FileList), files);
   for (const std::u16string& aside : files.Aside()) {
     const TEntry entry = ExamineEntry(aside);
     if (IsLeftover(aside, entry)) RemoveFileIfItIs(aside, entry.identity);

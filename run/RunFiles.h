@@ -4,6 +4,7 @@
 // killed run of Lexaret left there, which is then removed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace lexaret {
 // a word that no other suffix ends in.
 struct TRunFiles {
   explicit TRunFiles(const TRunSettings& settings);
+  const std::vector<std::u16string>& list;  // the run's entries
   std::u16string series, distribution, averages;
   std::u16string measures, measureMeans;  // empty without measures
   // The files written aside and put in place at the end.
@@ -24,13 +26,28 @@ struct TRunFiles {
   std::vector<std::u16string> All() const;
 };
 
+// An entry of the list as it stands: the file it names (".txt" tried),
+// and that file's size, or that it names none.
+struct TResolvedEntry {
+  bool found = false;
+  bool unexaminable = false;  // the name could not be looked at: reading it will say why
+  std::u16string name;
+  std::uint64_t size = 0;
+};
+std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list);
+// What the run will read: every file once in each pass, the second pass
+// only when every entry names a file.
+std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries);
+
 // Before anything is created: refuses the run (TError::CannotCreate naming
 // the file) when an input is one of the run's files, also one not yet
 // there, or when a name aside is taken by anything but a killed run's
 // leftover.
-void CheckRunFiles(const TRunSettings& settings, const TRunFiles& files);
+void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& files);
 // Once the series file is held (so no other run writes under this stem):
-// the same check again, then each killed run's leftover aside is removed.
+// the same check again, on the list resolved anew (a link at a result's
+// name now leads somewhere), then each killed run's leftover aside is
+// removed.
 void CheckRunFilesAndClearLeftovers(const TRunSettings& settings, const TRunFiles& files);
 
 // True when `bytes`, the first bytes of a file, begin as a result file of
