@@ -1,10 +1,10 @@
-// The Charts window: a run's result files as pictures. Along the text, the
-// three measures in stacked charts on one token axis with the files'
-// boundaries; the three distributions as bar charts; the averages per file
-// as a table. The series zooms with the wheel and with a band dragged along
-// the axis, a crosshair reads out the nearest window, and the chart in view
-// is exported as PNG or SVG at a chosen size. The data and the layout are
-// the core's (charts/); this is the shell that paints them.
+// The Charts window: a run's result files as pictures, a tab a view. Along
+// the text (SeriesView.h), by text (ByTextView.h), the distributions
+// (DistributionView.h), the averages per file as a table, and the measures
+// when the run computed them. The files are read by the loader
+// (ResultLoader.h); the chart in view is exported as PNG or SVG at a chosen
+// size. The data and the layout are the core's (charts/); this is the shell
+// that shows them.
 #pragma once
 
 #include <QDateTime>
@@ -18,6 +18,10 @@
 #include "charts/ByText.h"
 #include "charts/ChartScene.h"
 #include "charts/ResultFiles.h"
+#include "ui/ByTextView.h"
+#include "ui/DistributionView.h"
+#include "ui/ResultLoader.h"
+#include "ui/SeriesView.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,111 +34,6 @@ class QTabWidget;
 class QTableWidget;
 
 namespace lexaret {
-
-// Paints a scene at its own size.
-void PaintScene(QPainter& painter, const TScene& scene);
-
-class TSeriesView : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TSeriesView(QWidget* parent);
-  // The series, its files' boundaries and the last token of its first pass
-  // (0: unknown, the whole series is the view).
-  void SetData(const TSeries* series, std::vector<TBoundary> boundaries, std::uint64_t firstPassEnd = 0);
-  // The first pass alone (the default) or both passes and the windows across
-  // their join; the view starts anew.
-  void ShowBothPasses(bool both);
-  // The whole of what is shown: the first pass or the whole series.
-  void ResetZoom();
-  // The crosshair and the line under the charts go: they spoke of another
-  // view or another series.
-  void ClearReadOut();
-  // The visible token range.
-  double From() const { return from_; }
-  double To() const { return to_; }
-  void ZoomTo(double from, double to);
-  // The lowest height that gives each panel room enough.
-  int PanelsHeight() const;
-  TScene Scene(double width, double height) const;
-  // The read-out of the window nearest to the token at `x` (pixels).
-  QString ReadOut(int x) const;
-
- signals:
-  void readOut(const QString& text);
-  // The visible token range changed (zoom, reset, new data).
-  void rangeChanged(double from, double to);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  double TokenAt(double x) const;
-  // The scene for the widget's own size, laid out again only when the
-  // range, the size or the data change: moving the crosshair over ten
-  // million points then costs a repaint, not a pass over them.
-  const TScene& ViewScene();
-
-  const TSeries* data_ = nullptr;
-  TScene viewScene_;
-  bool viewSceneValid_ = false;
-  std::vector<TBoundary> boundaries_;
-  std::uint64_t firstPassEnd_ = 0;
-  bool bothPasses_ = false;
-  double from_ = 0, to_ = 1;
-  int crosshair_ = -1;
-  QRubberBand* band_;
-  int bandStart_ = -1;
-};
-
-class TDistributionView : public QWidget {
- public:
-  explicit TDistributionView(QWidget* parent) : QWidget(parent) {}
-  void SetData(const std::vector<TDistribution>* data) {
-    data_ = data;
-    update();
-  }
-  TScene Scene(double width, double height) const;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  const std::vector<TDistribution>* data_ = nullptr;
-};
-
-// Each text's own curve from its first token, for several texts and runs.
-class TByTextView : public QWidget {
- public:
-  explicit TByTextView(QWidget* parent);
-  void SetCurves(std::vector<TTextCurve> curves);
-  const std::vector<TTextCurve>& Curves() const { return curves_; }
-  void ResetZoom();
-  double From() const { return from_; }
-  double To() const { return to_; }
-  TScene Scene(double width, double height) const;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-
- private:
-  std::vector<TTextCurve> curves_;
-  double from_ = 0, to_ = 1;
-  // Laid out again only when the range, the size or the curves change.
-  TScene viewScene_;
-  bool viewSceneValid_ = false;
-};
-
-// Why a measures file is not the series' own (another run's, left by a
-// later run without measures): its lines or token numbers differ, or it is
-// older; empty when it belongs.
-QString MeasuresMismatch(const TSeries& measures, const TSeries& series, const QDateTime& measuresTime,
-                         const QDateTime& seriesTime);
 
 class TChartsWindow : public QWidget {
   Q_OBJECT
@@ -193,9 +92,10 @@ class TChartsWindow : public QWidget {
 
  private:
   void ExportClick();
-  // The series read on a worker thread, the window drawn meanwhile, with a
-  // progress bar and Cancel (TError::Stopped); throws what the reading does.
-  TSeries ReadSeriesInBackground(const std::u16string& name, bool measures = false);
+  // The series read by the loader; Cancel or cancelReading_ stop it.
+  TSeries ReadSeries(const std::u16string& name, bool measures = false) {
+    return ReadSeriesInBackground(this, name, measures, cancelReading_);
+  }
   void LoadNow(const QString& stem);
   void Compare(const QString& stem);
   // A series is being read (its loop runs): Load waits its turn.

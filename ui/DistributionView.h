@@ -1,0 +1,28 @@
+// The three distributions as bar charts.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "charts/ChartScene.h"
+#include "charts/ResultFiles.h"
+
+namespace lexaret {
+
+class TDistributionView : public QWidget {
+ public:
+  explicit TDistributionView(QWidget* parent) : QWidget(parent) {}
+  void SetData(const std::vector<TDistribution>* data) {
+    data_ = data;
+    update();
+  }
+  TScene Scene(double width, double height) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const std::vector<TDistribution>* data_ = nullptr;
+};
+
+}  // namespace lexaret

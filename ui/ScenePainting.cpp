@@ -1,0 +1,48 @@
+#include "ui/ScenePainting.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+
+namespace lexaret {
+namespace {
+
+QColor Color(TColor c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
+
+void PaintScene(QPainter& painter, const TScene& scene) {
+  for (const TScene::TRect& r : scene.rects) painter.fillRect(QRectF(r.x, r.y, r.width, r.height), Color(r.fill));
+  for (const TScene::TLine& l : scene.lines) {
+    QPen pen(Color(l.color));
+    if (l.dashed) pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(l.from.x, l.from.y), QPointF(l.to.x, l.to.y));
+  }
+  for (const TScene::TPolyline& p : scene.polylines) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<int>(p.points.size()));
+    for (const TScene::TPoint& point : p.points) polygon << QPointF(point.x, point.y);
+    painter.setPen(QPen(Color(p.color), 1));
+    painter.drawPolyline(polygon);
+  }
+  const QFontMetricsF metrics(painter.font());
+  for (const TScene::TText& t : scene.texts) {
+    const QString text = QString::fromStdString(t.text);
+    double x = t.at.x;
+    if (t.align == TScene::TAlign::kCenter) x -= metrics.horizontalAdvance(text) / 2;
+    if (t.align == TScene::TAlign::kRight) x -= metrics.horizontalAdvance(text);
+    painter.setPen(Color(t.color));
+    painter.drawText(QPointF(x, t.at.y), text);
+  }
+}
+
+TNumberStyle UserNumberStyle() {
+  const QLocale locale;
+  return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+}  // namespace lexaret
