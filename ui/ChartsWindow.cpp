@@ -27,7 +27,6 @@
 #include <new>
 
 #include "platform/Error.h"
-#include "ui/WorkerEnd.h"
 #include "run/ProcessingRun.h"
 #include "numeric/NumberText.h"
 #include "run/ResultNames.h"
