@@ -32,6 +32,22 @@ int OpenRetrying(const std::string& name, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Reads up to `capacity` bytes from `offset` on, fewer only at the end;
+// -1, errno set, when a read fails.
+ssize_t ReadFully(int fd, std::uint64_t offset, char* buffer, std::size_t capacity) {
+  std::size_t done = 0;
+  while (done < capacity) {
+    const ssize_t got = ::pread(fd, buffer + done, capacity - done, static_cast<off_t>(offset + done));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
 // A write past the file size limit must be a write error, not the signal
 // that ends the process by default.
 void IgnoreFileSizeSignal() {
@@ -112,18 +128,9 @@ TFileStamp TInputFile::Stamp() const {
 }
 
 std::size_t TInputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
-  std::size_t done = 0;
-  while (done < capacity) {
-    const ssize_t got = ::pread(static_cast<int>(handle_), buffer + done, capacity - done,
-                                static_cast<off_t>(offset + done));
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw TError::CannotRead(name_, Reason(errno));
-    }
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
+  const ssize_t got = ReadFully(static_cast<int>(handle_), offset, buffer, capacity);
+  if (got < 0) throw TError::CannotRead(name_, Reason(errno));
+  return static_cast<std::size_t>(got);
 }
 
 void TInputFile::Rewind() {
@@ -378,20 +385,10 @@ void TScratchFile::Write(const char* data, std::size_t size) {
 }
 
 std::size_t TScratchFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
-  std::size_t done = 0;
-  while (done < capacity) {
-    const ssize_t got =
-        ::pread(static_cast<int>(handle_), buffer + done, capacity - done, static_cast<off_t>(offset + done));
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw TError::CannotKeepNumbers(folder_, Reason(errno));
-    }
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
+  const ssize_t got = ReadFully(static_cast<int>(handle_), offset, buffer, capacity);
+  if (got < 0) throw TError::CannotKeepNumbers(folder_, Reason(errno));
+  return static_cast<std::size_t>(got);
 }
 
-void RemoveFileQuietly(std::u16string_view name) { ::unlink(NativeName(name).c_str()); }
 
 }  // namespace lexaret

@@ -28,6 +28,29 @@ std::string SystemReason(DWORD error) {
 
 namespace {
 
+// Reads up to `capacity` bytes from `offset` on, fewer only at the end;
+// false, with `error` set, when a read fails.
+bool ReadFully(HANDLE handle, std::uint64_t offset, char* buffer, std::size_t capacity, std::size_t& done,
+               DWORD& error) {
+  done = 0;
+  while (done < capacity) {
+    const std::size_t left = capacity - done;
+    const DWORD wanted = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset + done);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(handle, buffer + done, wanted, &got, &at)) {
+      error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      return false;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return true;
+}
+
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
          error == ERROR_BAD_NETPATH || error == ERROR_BAD_PATHNAME;
@@ -130,21 +153,10 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
 }
 
 std::size_t TInputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
-  std::size_t done = 0;
-  while (done < capacity) {
-    const std::size_t left = capacity - done;
-    const DWORD wanted = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset + done);
-    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
-    DWORD got = 0;
-    if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer + done, wanted, &got, &at)) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_HANDLE_EOF) break;
-      throw TError::CannotRead(name_, SystemReason(error));
-    }
-    if (got == 0) break;
-    done += got;
+  std::size_t done;
+  DWORD error;
+  if (!ReadFully(reinterpret_cast<HANDLE>(handle_), offset, buffer, capacity, done, error)) {
+    throw TError::CannotRead(name_, SystemReason(error));
   }
   return done;
 }
@@ -420,25 +432,13 @@ void TScratchFile::Write(const char* data, std::size_t size) {
 }
 
 std::size_t TScratchFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
-  std::size_t done = 0;
-  while (done < capacity) {
-    const std::size_t left = capacity - done;
-    const DWORD wanted = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset + done);
-    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
-    DWORD got = 0;
-    if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer + done, wanted, &got, &at)) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_HANDLE_EOF) break;
-      throw TError::CannotKeepNumbers(folder_, SystemReason(error));
-    }
-    if (got == 0) break;
-    done += got;
+  std::size_t done;
+  DWORD error;
+  if (!ReadFully(reinterpret_cast<HANDLE>(handle_), offset, buffer, capacity, done, error)) {
+    throw TError::CannotKeepNumbers(folder_, SystemReason(error));
   }
   return done;
 }
 
-void RemoveFileQuietly(std::u16string_view name) { ::DeleteFileW(WideName(name).c_str()); }
 
 }  // namespace lexaret

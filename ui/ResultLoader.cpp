@@ -103,18 +103,21 @@ TResultSet LoadResultSet(QWidget* parent, const QString& stem, const bool& cance
       problems << QString::fromStdString(MessageForDisplay(error.what()));
     }
   };
-  {
-    const std::u16string name = base + kSeriesSuffix;
+  // A series or measures file; false when its reading was cancelled.
+  const auto readSeries = [&](const std::u16string& name, bool measures, TSeries& into) {
     bool cancelled = false;
     attempt(name, [&] {
       try {
-        set.series = ReadSeriesInBackground(parent, name, false, cancel);
+        into = ReadSeriesInBackground(parent, name, measures, cancel);
       } catch (const TError& error) {
         if (!error.IsStop()) throw;
         cancelled = true;
       }
     });
-    if (cancelled) {
+    return !cancelled;
+  };
+  {
+    if (!readSeries(base + kSeriesSuffix, false, set.series)) {
       set.series = {};
       set.instead = "Reading the series was cancelled. Open it again, or another one, with Open.";
       return set;
@@ -138,15 +141,7 @@ TResultSet LoadResultSet(QWidget* parent, const QString& stem, const bool& cance
   const QFileInfo measuresFile(QString::fromStdU16String(measuresName));
   bool hasMeasures = measuresFile.exists();
   if (hasMeasures) {
-    bool cancelled = false;
-    attempt(measuresName, [&] {
-      try {
-        set.measures = ReadSeriesInBackground(parent, measuresName, true, cancel);
-      } catch (const TError& error) {
-        if (!error.IsStop()) throw;
-        cancelled = true;
-      }
-    });
+    const bool cancelled = !readSeries(measuresName, true, set.measures);
     if (cancelled) problems << "Reading the measures was cancelled.";
     if (set.measures.UnfinishedLineLeftOut()) {
       problems << QString("The last line of the measures was not finished and was left out: %1 lines read.")
