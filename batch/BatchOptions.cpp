@@ -28,7 +28,7 @@ constexpr char kUsageStart[] =
     "  --case-insensitive  lowercase every token before counting (default: case sensitive)\n"
     "  --measures LIST     also compute these lexical-diversity measures along the window\n"
     "                      (comma-separated short names, or all) and write STEM-Measures.txt\n"
-    "                      and STEM-MeasureMeans.txt; the names are listed below\n"
+    "                      STEM-MeasureMeans.txt and STEM-PerText.txt; the names are listed below\n"
     "  --list LISTFILE     read file names from LISTFILE, one per line, exactly as written;\n"
     "                      FILEs, FOLDERs and lists add their entries in command-line order\n"
     "  --strict            exit 1 when the run has warnings\n"

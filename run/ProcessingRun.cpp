@@ -115,7 +115,10 @@ class TRun {
     Report();
     sarvent_.ExportToFile(stop_);
     WriteAveragesFile(files_.averages, averages_, stop_);
-    if (settings_.Measures != 0) WriteAveragesFile(files_.measureMeans, measureMeans_, stop_);
+    if (settings_.Measures != 0) {
+      WriteAveragesFile(files_.measureMeans, measureMeans_, stop_);
+      WriteAveragesFile(files_.perText, perText_, stop_);
+    }
     TRunReport report;
     report.warnings = WarningsOf(settings_, first_);
     report.tokens = sarvent_.TokensDelivered();
@@ -128,6 +131,7 @@ class TRun {
   void FirstPass(TNumberLog* numbers) {
     averages_.push_back(kAverageHeader);
     measureMeans_.push_back(sarvent_.MeasureMeansHeader());
+    perText_.push_back(sarvent_.MeasureMeansHeader());
     sarvent_.SetNumberLog(numbers);
     for (entry_ = 0; entry_ < settings_.FileList.size(); ++entry_) {
       const std::u16string& entry = settings_.FileList[entry_];
@@ -137,8 +141,9 @@ class TRun {
       const std::string name = EncodeUtf8(entry);
       const std::string figures = sarvent_.ExportAveragesAndResetThem();  // the tokens, then the averages
       if (settings_.Measures != 0) {
-        measureMeans_.push_back(name + '\t' + figures.substr(0, figures.find('\t')) + '\t' +
-                                sarvent_.ExportMeasureMeansAndResetThem());
+        const std::string tokens = figures.substr(0, figures.find('\t'));
+        measureMeans_.push_back(name + '\t' + tokens + '\t' + sarvent_.ExportMeasureMeansAndResetThem());
+        perText_.push_back(name + '\t' + tokens + '\t' + sarvent_.ExportTextValuesAndResetThem());
       }
       averages_.push_back(name + '\t' + figures);
       entriesDone_ = entry_ + 1;
@@ -256,7 +261,7 @@ class TRun {
   bool writing_ = false;         // the final files are being written
   std::uint64_t bytesRead_ = 0, bytesDone_ = 0, bytesTotal_, tokens_ = 0;
   std::vector<TFirstRead> first_;
-  std::vector<std::string> averages_, measureMeans_;
+  std::vector<std::string> averages_, measureMeans_, perText_;
 };
 
 }  // namespace

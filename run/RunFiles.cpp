@@ -82,12 +82,16 @@ TRunFiles::TRunFiles(const TRunSettings& settings)
   if (settings.Measures != 0) {
     measures = settings.OutputStem + kMeasuresSuffix;
     measureMeans = settings.OutputStem + kMeasureMeansSuffix;
+    perText = settings.OutputStem + kPerTextSuffix;
   }
 }
 
 std::vector<std::u16string> TRunFiles::Aside() const {
   std::vector<std::u16string> names{distribution + kPartialSuffix, averages + kPartialSuffix};
-  if (!measureMeans.empty()) names.push_back(measureMeans + kPartialSuffix);
+  if (!measureMeans.empty()) {
+    names.push_back(measureMeans + kPartialSuffix);
+    names.push_back(perText + kPartialSuffix);
+  }
   return names;
 }
 
@@ -96,6 +100,7 @@ std::vector<std::u16string> TRunFiles::All() const {
   if (!measures.empty()) {
     names.push_back(measures);
     names.push_back(measureMeans);
+    names.push_back(perText);
   }
   for (std::u16string& aside : Aside()) names.push_back(std::move(aside));
   return names;
@@ -143,7 +148,7 @@ void Check(const TInputs& inputs, const TRunFiles& files) {
     }
   }
   // A folder at a final name would fail the run only at its very end.
-  for (const std::u16string* name : {&files.distribution, &files.averages, &files.measureMeans}) {
+  for (const std::u16string* name : {&files.distribution, &files.averages, &files.measureMeans, &files.perText}) {
     if (!name->empty() && ExamineEntry(*name).kind == TEntryKind::kFolder) {
       throw TError::CannotCreate(*name, kReasonFolderInTheWay);
     }

@@ -96,18 +96,31 @@ std::string TSarvent::ExportAveragesAndResetThem() {
   return text;
 }
 
-std::string TSarvent::ExportMeasureMeansAndResetThem() {
-  const std::string& separator = locale_->DecimalSeparatorUtf8();
+namespace {
+
+// Values TAB-separated, N/A for NaN.
+std::string ValuesText(const std::vector<double>& values, const std::string& separator) {
   std::string text;
-  for (const double mean : window_.TakeMeasureMeans()) {
+  for (const double value : values) {
     if (!text.empty()) text += '\t';
-    if (mean != mean) {
+    if (value != value) {
       text += "N/A";
     } else {
-      AppendReal(text, mean, separator);
+      AppendReal(text, value, separator);
     }
   }
   return text;
+}
+
+}  // namespace
+
+std::string TSarvent::ExportMeasureMeansAndResetThem() {
+  return ValuesText(window_.TakeMeasureMeans(), locale_->DecimalSeparatorUtf8());
+}
+
+std::string TSarvent::ExportTextValuesAndResetThem() {
+  Drain();
+  return ValuesText(window_.TakeTextValues(), locale_->DecimalSeparatorUtf8());
 }
 
 std::string TSarvent::MeasureMeansHeader() const {

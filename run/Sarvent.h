@@ -57,6 +57,10 @@ class TSarvent {
   // The same for the chosen measures' means (empty when none is chosen),
   // after ExportAveragesAndResetThem.
   std::string ExportMeasureMeansAndResetThem();
+  // The chosen measures over the whole text of the tokens since the last
+  // call (UTF-8, TAB-separated, N/A where undefined; empty when none is
+  // chosen), then resets those counts. After ExportAveragesAndResetThem.
+  std::string ExportTextValuesAndResetThem();
   // "File Name<TAB>Number Of Tokens<TAB>" and the chosen measures' names;
   // empty when none is chosen.
   std::string MeasureMeansHeader() const;

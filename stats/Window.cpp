@@ -33,6 +33,7 @@ TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOut
       countLogTerms_(CountLogTerm, aLagLength, kTabledTerms) {
   entropyTerms_.push_back(0);  // a count of 0 adds nothing
   if (measures != 0) {
+    measures_ = measures;
     means_ = std::make_unique<TMeasureMeans>(LagLength, measures);
     // The sums only the chosen measures need; the HD-D sum only where it
     // is defined.
@@ -78,6 +79,7 @@ void TWindow::CountNumber(std::uint32_t number) {
   if (number == counts_.size()) counts_.push_back(0);
   const std::uint32_t c = ++counts_[number];
   if constexpr (kMeasures) {
+    if (means_->Wanted()) text_.Add(number);
     squares_ += 2 * std::uint64_t{c} - 1;
     dislegomena_ += (c == 2);
     dislegomena_ -= (c == 3);
@@ -162,6 +164,11 @@ void TWindow::Report(const TWindowCounts* counts) {
 template void TWindow::CountNumber<false>(std::uint32_t);
 template void TWindow::CountNumber<true>(std::uint32_t);
 
+std::vector<double> TWindow::TakeTextValues() {
+  if (!means_) return {};
+  return TextValues(text_.Take((InputsOf(measures_) & kInputHddSum) != 0), measures_);
+}
+
 TFileTotals TWindow::TakeFileTotals() {
   const TFileTotals totals{Total.NumberOfTokens, NumberOfWindowsInText, Total.NumberOfTypes, Total.NumberofHapax,
                            Total.Entropy};
@@ -174,7 +181,10 @@ void TWindow::Clear() {
   // When the sink cannot restart, nothing else has changed and the window
   // goes on as before.
   sink_.Restart();
-  if (means_) means_->Clear();
+  if (means_) {
+    means_->Clear();
+    text_.Take(false);
+  }
   dislegomena_ = 0;
   squares_ = 0;
   hdd_ = 0;

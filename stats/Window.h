@@ -17,6 +17,7 @@
 #include "stats/CountTerms.h"
 #include "stats/MeasureMeans.h"
 #include "stats/Resample.h"
+#include "stats/TextCounts.h"
 #include "stats/WindowSink.h"
 
 namespace lexaret {
@@ -71,6 +72,10 @@ class TWindow {
   // The chosen measures' means since the last call (see TMeasureMeans),
   // then resets them; empty when no measure is chosen.
   std::vector<double> TakeMeasureMeans() { return means_ ? means_->TakeMeans() : std::vector<double>(); }
+  // The chosen measures over the whole text since the last call, N being
+  // its tokens (see TTextCounts), then resets its counts; empty when no
+  // measure is chosen.
+  std::vector<double> TakeTextValues();
   // No more measure means will be asked for (the second pass): they are no
   // longer summed.
   void EndMeasureMeans() {
@@ -132,6 +137,8 @@ class TWindow {
   // Only with measures chosen: their means, and what they need beyond the
   // three figures, brought up to date token by token.
   std::unique_ptr<TMeasureMeans> means_;
+  TMeasureSet measures_ = 0;
+  TTextCounts text_;  // the current file's own counts, in the first pass
   std::uint64_t dislegomena_ = 0;  // V2
   std::uint64_t squares_ = 0;      // S2
   unsigned __int128 hdd_ = 0;

@@ -25,7 +25,7 @@ TMeasuresDialog::TMeasuresDialog(TMeasureSet chosen, QWidget* parent) : QDialog(
   setWindowTitle("Measures");
   auto* layout = new QVBoxLayout(this);
   auto* note = new QLabel("Besides types, hapax legomena and entropy, compute these along the window and per file "
-                          "(written to STEM-Measures.txt and STEM-MeasureMeans.txt):",
+                          "(written to STEM-Measures.txt, STEM-MeasureMeans.txt and STEM-PerText.txt):",
                           this);
   note->setWordWrap(true);
   layout->addWidget(note);

@@ -30,6 +30,7 @@ TEST_F(MeasuresRunTest, ChosenMeasuresGetTheirTwoFiles) {
                     averages = Result("Average.txt");
   EXPECT_FALSE(Exists("-Measures.txt"));
   EXPECT_FALSE(Exists("-MeasureMeans.txt"));
+  EXPECT_FALSE(Exists("-PerText.txt"));
 
   // Chosen in another order than the table's: the files keep the table's.
   std::string unknown;
@@ -47,6 +48,11 @@ TEST_F(MeasuresRunTest, ChosenMeasuresGetTheirTwoFiles) {
             "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tType-Token Ratio\tMich\xC3\xA9" "a's M\tYule's K\r\n" +
                 EncodeUtf8(dir_.Name("one.txt")) + "\t3\t1\tN/A\t0\r\n" + EncodeUtf8(dir_.Name("two.txt")) +
                 "\t1\tN/A\tN/A\tN/A\r\n");
+  // Each text whole: "a b a" has N = 3, V = 2, V2 = 1, S2 = 5; "c" N = V = 1.
+  EXPECT_EQ(Result("-PerText.txt"),
+            "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tType-Token Ratio\tMich\xC3\xA9" "a's M\tYule's K\r\n" +
+                EncodeUtf8(dir_.Name("one.txt")) + "\t3\t0.666666666666667\t2\t2222.22222222222\r\n" +
+                EncodeUtf8(dir_.Name("two.txt")) + "\t1\t1\tN/A\t0\r\n");
 }
 
 // Without measures a run neither writes nor touches the measures' files;

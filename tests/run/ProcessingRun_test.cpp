@@ -210,7 +210,7 @@ TEST(RunFiles, NoTwoStemsShareAName) {
   settings.OutputStem.clear();
   settings.Measures = kAllMeasures;
   const std::vector<std::u16string> suffixes = TRunFiles(settings).All();
-  EXPECT_EQ(suffixes.size(), 5u + 3u);
+  EXPECT_EQ(suffixes.size(), 6u + 4u);
   for (const std::u16string& a : suffixes) {
     for (const std::u16string& b : suffixes) {
       if (a == b) continue;
@@ -682,7 +682,7 @@ TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
   // other handle may open).
   const std::set<std::string> known = {"a.txt", "b.txt", "Output-Series.txt", "OutputDistribution.txt",
                                        "OutputAverage.txt", "Output-Measures.txt", "Output-MeasureMeans.txt",
-                                       "Output.lexaret-numbers"};
+                                       "Output-PerText.txt", "Output.lexaret-numbers"};
   std::size_t knownInFolder = 0, openableOthers = 0;
   auto countFiles = [&](const TRunProgress& progress) {
     if (progress.pass != 2) return;

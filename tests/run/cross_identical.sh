@@ -19,7 +19,7 @@ fail=0
 runs=0
 # format lag every case files...
 while read -r format lag every case files; do
-  rm -f native-Measures.txt native-MeasureMeans.txt windows-Measures.txt windows-MeasureMeans.txt
+  rm -f native-Measures.txt native-MeasureMeans.txt native-PerText.txt windows-Measures.txt windows-MeasureMeans.txt windows-PerText.txt
   for side in native windows; do
     if [ $side = native ]; then
       "$native" --format "$format" --lag "$lag" --every "$every" $([ "$case" = - ] || echo "$case") --out "$side" $files >"$side.out" 2>&1
@@ -35,7 +35,7 @@ while read -r format lag every case files; do
   if ! cmp -s native.said windows.said; then
     echo "FAIL $what: the programs said different things"; cat native.said windows.said; fail=1; continue
   fi
-  for suffix in -Series.txt Average.txt -Measures.txt -MeasureMeans.txt; do
+  for suffix in -Series.txt Average.txt -Measures.txt -MeasureMeans.txt -PerText.txt; do
     [ -f "native$suffix" ] || [ -f "windows$suffix" ] || continue
     if ! cmp -s "native$suffix" "windows$suffix"; then
       echo "FAIL $what: native$suffix and windows$suffix differ"; cmp "native$suffix" "windows$suffix"; fail=1

@@ -115,7 +115,8 @@ printf 'a b c' > scr.lexaret-numbers
 check "numbers-named input exit" 0 $?
 check "numbers-named input kept" "a b c" "$(cat scr.lexaret-numbers)"
 check "numbers-named input read" "scr.lexaret-numbers	3	2	2	1" "$(sed -n 2p scrAverage.txt | tr -d '\r')"
-for aside in scrDistribution.txt.lexaret-partial scrAverage.txt.lexaret-partial scr-MeasureMeans.txt.lexaret-partial; do
+for aside in scrDistribution.txt.lexaret-partial scrAverage.txt.lexaret-partial scr-MeasureMeans.txt.lexaret-partial \
+    scr-PerText.txt.lexaret-partial; do
   printf 'a b c' > "$aside"
   "$batch" --format spaces --lag 2 --measures ttr --out scr "$aside" >out 2>err
   check "input $aside exit" 1 $?
@@ -130,7 +131,8 @@ done
 printf 'the user'"'"'s' > victim
 printf 'a b c' > one.txt
 for kind in folder link dangling file foreign; do
-  for aside in inwayDistribution.txt.lexaret-partial inwayAverage.txt.lexaret-partial inway-MeasureMeans.txt.lexaret-partial; do
+  for aside in inwayDistribution.txt.lexaret-partial inwayAverage.txt.lexaret-partial \
+      inway-MeasureMeans.txt.lexaret-partial inway-PerText.txt.lexaret-partial; do
     rm -rf inway-Series.txt "$aside"
     case $kind in
       folder) mkdir "$aside"; reason="A folder of that name is in the way" ;;

@@ -262,6 +262,33 @@ TEST(Measures, WindowUpkeepMatchesARecount) {
       }
       sarvent.ProcessText.TokenizeString(text);
       sarvent.ExportAveragesAndResetThem();
+      // The whole text's measures: its own counts, N its tokens.
+      const std::vector<std::string> whole = Fields(sarvent.ExportTextValuesAndResetThem());
+      ASSERT_EQ(whole.size(), static_cast<std::size_t>(kMeasureCount));
+      {
+        std::map<int, std::uint32_t> counts;
+        for (int word : file) ++counts[word];
+        TWindowCounts w;
+        const auto n = static_cast<std::uint32_t>(file.size());
+        for (const auto& [word, c] : counts) {
+          ++w.types;
+          w.hapax += c == 1;
+          w.dislegomena += c == 2;
+          w.squares += std::uint64_t{c} * c;
+          w.hdd += HddTerm(n, c);
+          w.countLogs += CountLogTerm(n, c);
+        }
+        for (int m = 0; m < kMeasureCount; ++m) {
+          const std::string what = "whole-text " + std::string(MeasureInfo(static_cast<TMeasure>(m)).shortName) +
+                                   " of " + std::to_string(n) + " tokens";
+          if (n == 0) {
+            EXPECT_EQ(whole[m], "N/A") << what;
+          } else {
+            TMeasureValues values(n);
+            ExpectClose(whole[m], values.Value(static_cast<TMeasure>(m), w), what);
+          }
+        }
+      }
       const std::vector<std::string> means = Fields(sarvent.ExportMeasureMeansAndResetThem());
       ASSERT_EQ(means.size(), static_cast<std::size_t>(kMeasureCount));
       for (int m = 0; m < kMeasureCount; ++m) {
