@@ -293,7 +293,11 @@ TEntry ExamineEntry(std::u16string_view name) {
     const DWORD error = ::GetLastError();
     if (IsMissing(error)) return entry;
     if (error == ERROR_SHARING_VIOLATION) {
-      entry.kind = TEntryKind::kRegularFile;  // held open by another program: a file, not ours to look into
+      // Held open without sharing: another run's file aside, most likely,
+      // which that run's series file then reports as in use. Its identity
+      // stays unknown, so nothing removes it.
+      entry.kind = TEntryKind::kRegularFile;
+      entry.ownedByUser = true;
       return entry;
     }
     throw TError::CannotOpen(name, SystemReason(error));
