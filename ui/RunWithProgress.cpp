@@ -66,6 +66,15 @@ class TInputHold : public QObject {
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
+        // Keys go to the dialog wherever the focus was (Esc stops the run),
+        // as they would to a modal dialog.
+        if (InDialog(watched)) return false;
+        if (allowed_ != nullptr && !forwarding_) {
+          forwarding_ = true;
+          QCoreApplication::sendEvent(allowed_->focusWidget() != nullptr ? allowed_->focusWidget() : allowed_, event);
+          forwarding_ = false;
+        }
+        return true;
       case QEvent::ShortcutOverride:
       case QEvent::Shortcut:
       case QEvent::MouseButtonPress:
@@ -99,6 +108,7 @@ class TInputHold : public QObject {
     return false;
   }
   QWidget* allowed_ = nullptr;
+  bool forwarding_ = false;
 };
 
 QString Megabytes(const QLocale& locale, std::uint64_t bytes) {
@@ -220,6 +230,9 @@ TRunOutcome RunWithProgress(QWidget* parent, const TRunSettings& settings, TStop
     update();
     refresh.start(250);
     dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    dialog.StopButton->setFocus();
     end.Wait();
     hold.Allow(nullptr);
     dialog.hide();

@@ -353,10 +353,11 @@ class WindowsTest : public QObject {
     QDir::setCurrent("/");
   }
 
-  // A long run shows its progress in a dialog while the window takes no input;
-  // Stop (here Esc) ends it as a failed run: the series keeps its lines,
-  // no distribution or averages file, "The run was stopped." instead of
-  // "Done!" or an error; then the window takes input again.
+  // A long run shows its progress in a dialog while the window takes no
+  // input; Stop (here Esc, pressed in the main window) ends it as a failed
+  // run: the series keeps its lines, no distribution or averages file, "The
+  // run was stopped." instead of "Done!" or an error; then the window takes
+  // input again.
   void longRunShowsProgressAndStops() {
     test::TTempDir dir;
     std::string text;
@@ -384,7 +385,9 @@ class WindowsTest : public QObject {
       const QString stem = form.OutFileNameEdit->text();
       QTest::keyClicks(form.OutFileNameEdit, "typed");
       heldTheWindow = form.OutFileNameEdit->text() == stem;
-      QTest::keyClick(dialog, Qt::Key_Escape);
+      // Esc where the focus was (the main window's list), as with a modal
+      // dialog, stops the run.
+      QTest::keyClick(form.JmenoZpracovavany, Qt::Key_Escape);
     });
     watch.start(20);
     form.ProcessClick();
