@@ -1,9 +1,10 @@
 // The processing run from the main window: on a worker thread, while the
-// window keeps drawing. The run holds the windows from start to end: user
-// input is held back for its first half second, and a longer run shows a
-// modal progress dialog (pass, file, share done, bytes, tokens, time gone
-// and left, the series file's size when it grows large) with Stop, which
-// Esc presses too.
+// window keeps drawing. The run holds the windows from start to end: no
+// window takes user input but the progress dialog that a run longer than
+// half a second shows (pass, file, share done, bytes, tokens, time gone and
+// left, the series and measures files' size when they grow large), with
+// Stop, which Esc presses too. The dialog is not modal, so that closing the
+// main window (which stops the run) reaches it however the close comes.
 #pragma once
 
 #include <QDialog>
