@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "run/RunFiles.h"
+#include "stats/TextSequence.h"
 
 namespace lexaret {
 
@@ -27,11 +28,17 @@ constexpr char kUsageStart[] =
     "  --out STEM          prefix of the result file names; default Output\n"
     "  --case-insensitive  lowercase every token before counting (default: case sensitive)\n"
     "  --measures LIST     also compute these lexical-diversity measures along the window\n"
-    "                      (comma-separated short names, or all) and write STEM-Measures.txt\n"
+    "                      (comma-separated short names, or all) and write STEM-Measures.txt,\n"
     "                      STEM-MeasureMeans.txt and STEM-PerText.txt; the names are listed below\n"
     "  --list LISTFILE     read file names from LISTFILE, one per line, exactly as written;\n"
     "                      FILEs, FOLDERs and lists add their entries in command-line order\n"
     "  --strict            exit 1 when the run has warnings\n"
+    "  --mtld-threshold T  MTLD's factor ends at a TTR of T or below (default 0.72)\n"
+    "  --mtld-strict       ... only below T\n"
+    "  --mtld-min-factor N a factor has N tokens at least (default 0)\n"
+    "  --mtld-combine C    values: the mean of the two directions' values (default);\n"
+    "                      factors: the tokens over the mean of their factor counts\n"
+    "  --msttr-segment N   MSTTR's segments, in tokens (default the lag)\n"
     "  --help              show this help\n"
     "\n"
     "N is a whole decimal number from 0 to 4294967295, optionally after +; -1 means\n"
@@ -55,6 +62,11 @@ static std::string MeasureNamesText() {
     name.resize(std::max<std::size_t>(name.size(), 11), ' ');
     text += "  " + name + std::string(info.name) + ": " + info.formula + "\n";
   }
+  // Of each whole text alone (STEM-PerText.txt), from the order of its tokens.
+  text += "Of each text whole (STEM-PerText.txt only):\n";
+  text += "  mtld       MTLD: N over the factors (stretches whose TTR stays above the threshold),\n"
+          "             forward and backward, the last one counted in part\n";
+  text += "  msttr      MSTTR: the mean TTR of the text's consecutive whole segments\n";
   return text;
 }
 
@@ -108,6 +120,10 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       options.strict = true;
       continue;
     }
+    if (argument == "--mtld-strict") {
+      settings.Sequence.mtldOptions.strict = true;
+      continue;
+    }
     if (argument == "--case-insensitive") {
       settings.CaseSensitive = false;
       continue;
@@ -121,7 +137,8 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       value = argument.substr(equals + 1);
     }
     if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list" &&
-        name != "--measures") {
+        name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
+        name != "--mtld-combine" && name != "--msttr-segment") {
       error = "unknown option " + argument;
       return false;
     }
@@ -146,9 +163,46 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       }
     } else if (name == "--out") {
       settings.OutputStem = text;
+    } else if (name == "--mtld-threshold") {
+      if (!ParseThreshold(value.c_str(), settings.Sequence.mtldOptions)) {
+        error = "option --mtld-threshold needs a decimal fraction between 0 and 1 (such as 0.72), not \"" + value +
+                "\"";
+        return false;
+      }
+    } else if (name == "--mtld-min-factor" || name == "--msttr-segment") {
+      std::uint32_t number = 0;
+      if (!ParseBatchNumber(value, number) || (name == "--msttr-segment" && number == 0)) {
+        error = "option " + name + " needs a whole number of tokens" + (name == "--msttr-segment" ? " from 1" : "") +
+                ", not \"" + value + "\"";
+        return false;
+      }
+      (name == "--mtld-min-factor" ? settings.Sequence.mtldOptions.minimumFactor : settings.Sequence.segment) = number;
+    } else if (name == "--mtld-combine") {
+      if (value != "values" && value != "factors") {
+        error = "option --mtld-combine takes values or factors, not \"" + value + "\"";
+        return false;
+      }
+      settings.Sequence.mtldOptions.tokensOverFactors = value == "factors";
     } else if (name == "--measures") {
+      // The measures of a text's order stand beside those along the window.
+      std::string alongTheWindow;
+      settings.Sequence.mtld = settings.Sequence.msttr = false;
+      for (std::size_t start = 0;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string one = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (one == "mtld") {
+          settings.Sequence.mtld = true;
+        } else if (one == "msttr") {
+          settings.Sequence.msttr = true;
+        } else {
+          alongTheWindow += (alongTheWindow.empty() ? "" : ",") + one;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
       std::string unknown;
-      if (!ParseMeasureList(value, settings.Measures, unknown)) {
+      settings.Measures = 0;
+      if ((!alongTheWindow.empty() || value.empty()) && !ParseMeasureList(alongTheWindow, settings.Measures, unknown)) {
         error = unknown == "all" ? std::string("\"all\" stands alone: --measures all, or a list of measures")
                                  : "unknown measure \"" + unknown + "\"; the measures are " + MeasureShortNames() +
                                        ", or all";
@@ -167,7 +221,7 @@ std::string MeasureShortNames() {
     if (m > 0) names += ", ";
     names += MeasureInfo(static_cast<TMeasure>(m)).shortName;
   }
-  return names;
+  return names + ", mtld, msttr";
 }
 
 bool ParseBatchNumber(std::string_view text, std::uint32_t& value) {

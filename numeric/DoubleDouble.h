@@ -58,6 +58,9 @@ inline TDD Add(TDD a, TDD b) {
 
 inline TDD Negate(TDD a) { return {-a.hi, -a.lo}; }
 
+// The double nearest a double-double (to within its last bit).
+inline double Round(TDD x) { return x.hi + x.lo; }
+
 inline TDD Multiply(TDD a, TDD b) {
   TDD p = TwoProduct(a.hi, b.hi);
   p.lo += a.hi * b.lo + a.lo * b.hi;

@@ -115,10 +115,8 @@ class TRun {
     Report();
     sarvent_.ExportToFile(stop_);
     WriteAveragesFile(files_.averages, averages_, stop_);
-    if (settings_.Measures != 0) {
-      WriteAveragesFile(files_.measureMeans, measureMeans_, stop_);
-      WriteAveragesFile(files_.perText, perText_, stop_);
-    }
+    if (settings_.Measures != 0) WriteAveragesFile(files_.measureMeans, measureMeans_, stop_);
+    if (!files_.perText.empty()) WriteAveragesFile(files_.perText, perText_, stop_);
     TRunReport report;
     report.warnings = WarningsOf(settings_, first_);
     report.tokens = sarvent_.TokensDelivered();
@@ -131,8 +129,9 @@ class TRun {
   void FirstPass(TNumberLog* numbers) {
     averages_.push_back(kAverageHeader);
     measureMeans_.push_back(sarvent_.MeasureMeansHeader());
-    perText_.push_back(sarvent_.MeasureMeansHeader());
+    perText_.push_back(sarvent_.PerTextHeader());
     sarvent_.SetNumberLog(numbers);
+    sarvent_.KeepSequence(true);
     for (entry_ = 0; entry_ < settings_.FileList.size(); ++entry_) {
       const std::u16string& entry = settings_.FileList[entry_];
       const std::uint64_t tokensBefore = sarvent_.TokensDelivered();
@@ -140,9 +139,11 @@ class TRun {
       first_[entry_].tokens = sarvent_.TokensDelivered() - tokensBefore;
       const std::string name = EncodeUtf8(entry);
       const std::string figures = sarvent_.ExportAveragesAndResetThem();  // the tokens, then the averages
+      const std::string tokens = figures.substr(0, figures.find('\t'));
       if (settings_.Measures != 0) {
-        const std::string tokens = figures.substr(0, figures.find('\t'));
         measureMeans_.push_back(name + '\t' + tokens + '\t' + sarvent_.ExportMeasureMeansAndResetThem());
+      }
+      if (!files_.perText.empty()) {
         perText_.push_back(name + '\t' + tokens + '\t' + sarvent_.ExportTextValuesAndResetThem());
       }
       averages_.push_back(name + '\t' + figures);
@@ -151,6 +152,7 @@ class TRun {
       Report();
     }
     sarvent_.SetNumberLog(nullptr);
+    sarvent_.KeepSequence(false);
   }
 
   // The whole list once more through the same window, its word numbers
@@ -272,8 +274,10 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   // check has passed.
   const std::vector<TResolvedEntry> entries = ResolveEntries(settings.FileList);
   CheckRunFiles(entries, files);
+  TSequenceMeasures sequence = settings.Sequence;
+  if (sequence.segment == 0) sequence.segment = std::max<std::uint32_t>(1, settings.LagLength);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
-                   settings.OutputEvery, settings.Locale, settings.Measures);
+                   settings.OutputEvery, settings.Locale, settings.Measures, nullptr, sequence);
   // Now that this run holds the series file, no other run writes under the
   // stem: whatever lies aside under its names was left by a killed one.
   CheckRunFilesAndClearLeftovers(settings, files);

@@ -15,6 +15,7 @@
 #include "platform/Stop.h"
 #include "run/ResultNames.h"
 #include "stats/Measures.h"
+#include "stats/TextSequence.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret {
@@ -33,6 +34,10 @@ struct TRunSettings {
   // The lexical-diversity measures to compute besides the three; with any,
   // the run also writes STEM-Measures.txt and STEM-MeasureMeans.txt.
   TMeasureSet Measures = 0;
+  // The measures of each text's order (MTLD, MSTTR), in STEM-PerText.txt
+  // beside the chosen measures' whole-text values. An MSTTR segment of 0
+  // is the lag.
+  TSequenceMeasures Sequence;
   // The second pass replays the first pass's word numbers (1 to 5 bytes a
   // token, about 2 on real text): this many bytes of them (at least one
   // 4 MB chunk) are kept in memory, the rest in a scratch file without a

@@ -82,16 +82,16 @@ TRunFiles::TRunFiles(const TRunSettings& settings)
   if (settings.Measures != 0) {
     measures = settings.OutputStem + kMeasuresSuffix;
     measureMeans = settings.OutputStem + kMeasureMeansSuffix;
+  }
+  if (settings.Measures != 0 || settings.Sequence.mtld || settings.Sequence.msttr) {
     perText = settings.OutputStem + kPerTextSuffix;
   }
 }
 
 std::vector<std::u16string> TRunFiles::Aside() const {
   std::vector<std::u16string> names{distribution + kPartialSuffix, averages + kPartialSuffix};
-  if (!measureMeans.empty()) {
-    names.push_back(measureMeans + kPartialSuffix);
-    names.push_back(perText + kPartialSuffix);
-  }
+  if (!measureMeans.empty()) names.push_back(measureMeans + kPartialSuffix);
+  if (!perText.empty()) names.push_back(perText + kPartialSuffix);
   return names;
 }
 
@@ -100,8 +100,8 @@ std::vector<std::u16string> TRunFiles::All() const {
   if (!measures.empty()) {
     names.push_back(measures);
     names.push_back(measureMeans);
-    names.push_back(perText);
   }
+  if (!perText.empty()) names.push_back(perText);
   for (std::u16string& aside : Aside()) names.push_back(std::move(aside));
   return names;
 }

@@ -10,11 +10,15 @@
 namespace lexaret {
 
 TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
-                   std::uint32_t aOutputEvery, TLocaleRef locale, TMeasureSet measures, TWindowSink* also)
+                   std::uint32_t aOutputEvery, TLocaleRef locale, TMeasureSet measures, TWindowSink* also,
+                   const TSequenceMeasures& sequence)
     : files_(aFileName, aLagLength, measures, locale),
       tee_(files_, also),
       window_(also != nullptr ? static_cast<TWindowSink&>(tee_) : files_, aLagLength, aOutputEvery, measures),
       measures_(measures),
+      sequence_(sequence),
+      sequenceChosen_(sequence.mtld || sequence.msttr),
+      sequenceMeasures_(sequence),
       pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_)),
       numbering_(pipe_),
       locale_(locale),
@@ -120,7 +124,22 @@ std::string TSarvent::ExportMeasureMeansAndResetThem() {
 
 std::string TSarvent::ExportTextValuesAndResetThem() {
   Drain();
-  return ValuesText(window_.TakeTextValues(), locale_->DecimalSeparatorUtf8());
+  std::vector<double> values = window_.TakeTextValues();
+  if (sequenceChosen_) {
+    for (const double value : sequence_.Take()) values.push_back(value);
+  }
+  return ValuesText(values, locale_->DecimalSeparatorUtf8());
+}
+
+std::string TSarvent::PerTextHeader() const {
+  std::string header = "File Name\tNumber Of Tokens";
+  for (TMeasure m : MeasuresOf(measures_)) {
+    header += '\t';
+    header += MeasureInfo(m).name;
+  }
+  if (sequenceMeasures_.mtld) header += "\tMTLD";
+  if (sequenceMeasures_.msttr) header += "\tMSTTR";
+  return header;
 }
 
 std::string TSarvent::MeasureMeansHeader() const {

@@ -34,9 +34,11 @@ class TSarvent {
   // With `measures` chosen, it also creates aFileName + "-Measures.txt".
   // Every record also goes to `also`, when given (arrays in memory), which
   // must outlive this object.
+  // `sequence`: the measures of each text's order (MTLD, MSTTR), taken
+  // with the per-text values.
   TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
            std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale(), TMeasureSet measures = 0,
-           TWindowSink* also = nullptr);
+           TWindowSink* also = nullptr, const TSequenceMeasures& sequence = {});
   TSarvent(const TSarvent&) = delete;
   TSarvent& operator=(const TSarvent&) = delete;
 
@@ -61,6 +63,12 @@ class TSarvent {
   // call (UTF-8, TAB-separated, N/A where undefined; empty when none is
   // chosen), then resets those counts. After ExportAveragesAndResetThem.
   std::string ExportTextValuesAndResetThem();
+  // The per-text file's header: "File Name<TAB>Number Of Tokens", the
+  // chosen measures' names, then "MTLD" and "MSTTR" when chosen.
+  std::string PerTextHeader() const;
+  // From now on (the first pass) the tokens' order is kept for MTLD and
+  // MSTTR, or no longer (false).
+  void KeepSequence(bool keep) { numbering_.SetSequence(keep && sequenceChosen_ ? &sequence_ : nullptr); }
   // "File Name<TAB>Number Of Tokens<TAB>" and the chosen measures' names;
   // empty when none is chosen.
   std::string MeasureMeansHeader() const;
@@ -126,6 +134,9 @@ class TSarvent {
   TTee tee_;
   TWindow window_;
   TMeasureSet measures_;
+  TTextSequence sequence_;
+  bool sequenceChosen_;
+  TSequenceMeasures sequenceMeasures_;
   TNumberPipe pipe_;
   TWordNumbering numbering_;
   TLocaleRef locale_;

@@ -19,7 +19,6 @@ constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
 // ln of a double-double: ln(hi) + lo/hi.
 TDD LnOf(TDD x) { return Add(detail::NaturalLogDD(x.hi), TDD{x.lo / x.hi, 0}); }
 
-double Round(TDD x) { return x.hi + x.lo; }
 
 
 }  // namespace

@@ -55,6 +55,32 @@ TEST_F(MeasuresRunTest, ChosenMeasuresGetTheirTwoFiles) {
                 EncodeUtf8(dir_.Name("two.txt")) + "\t1\t1\tN/A\t0\r\n");
 }
 
+// MTLD and MSTTR alone: the per-text file only, with their columns; with
+// measures along the window too, after theirs.
+TEST_F(MeasuresRunTest, TheMeasuresOfATextsOrderGoToThePerTextFile) {
+  Write("one.txt", "a b a c a b d a b a c a b a a b c d e a b");
+  Write("two.txt", "x");
+  settings_.FileList = {dir_.Name("one.txt"), dir_.Name("two.txt")};
+  settings_.LagLength = 5;
+  settings_.Sequence.mtld = settings_.Sequence.msttr = true;
+  RunProcessing(settings_);
+  EXPECT_FALSE(Exists("-Measures.txt"));
+  EXPECT_FALSE(Exists("-MeasureMeans.txt"));
+  // MSTTR over segments of the lag (5): 4 whole ones; "x" has none, and no
+  // factor of its own (one token, TTR 1).
+  const std::string one = EncodeUtf8(dir_.Name("one.txt")), two = EncodeUtf8(dir_.Name("two.txt"));
+  EXPECT_EQ(Result("-PerText.txt"), "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tMTLD\tMSTTR\r\n" + one +
+                                        "\t21\t4.90997409326425\t0.7\r\n" + two + "\t1\tN/A\tN/A\r\n");
+  settings_.Measures = 1;  // TTR
+  settings_.Sequence.segment = 7;
+  settings_.Sequence.mtldOptions.tokensOverFactors = true;
+  RunProcessing(settings_);
+  const std::string perText = Result("-PerText.txt");
+  EXPECT_EQ(perText.substr(0, perText.find("\r\n")),
+            "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tType-Token Ratio\tMTLD\tMSTTR");
+  EXPECT_NE(perText.find(one + "\t21\t0.238095238095238\t"), std::string::npos) << perText;
+}
+
 // Without measures a run neither writes nor touches the measures' files;
 // with them, an input that is one of them is refused before anything is
 // touched.

@@ -612,7 +612,9 @@ TEST_F(ProcessingRunTest, OnlyWhatAKilledRunLeftAsideIsRemoved) {
     EXPECT_FALSE(Exists("-Series.txt")) << c.name;  // nothing created
     EXPECT_EQ(Result("Average.txt"), averages) << c.name;
     EXPECT_TRUE(std::filesystem::is_symlink(aside) || std::filesystem::exists(aside)) << c.name;
-    if (std::filesystem::exists(dir_ / "notes")) EXPECT_EQ(ReadBytes(dir_ / "notes"), "my notes") << c.name;
+    if (std::filesystem::exists(dir_ / "notes")) {
+      EXPECT_EQ(ReadBytes(dir_ / "notes"), "my notes") << c.name;
+    }
     std::filesystem::remove(aside);
     std::filesystem::remove(dir_ / "notes");
     settings_.FileList = {dir_.Name("in")};

@@ -180,6 +180,18 @@ check "folder exit" 0 $?
 if [ -n "$emulator" ]; then separator='\'; else separator=/; fi
 check "folder entries" "texts${separator}a.txt texts${separator}b.TXT" "$(sed -n '2,$p' folderAverage.txt | cut -f 1 | tr -d '\r' | tr '\n' ' ' | sed 's/ $//')"
 
+# MTLD and MSTTR of each text, with the conventions as options.
+printf 'a b a c a b d a b a c a b a a b c d e a b' > order.txt
+run --format spaces --lag 5 --measures mtld,msttr --out order order >out 2>err
+check "mtld exit" 0 $?
+check "mtld per text" "order	21	4.90997409326425	0.7" "$(sed -n 2p order-PerText.txt | tr -d '\r')"
+check "mtld no measures file" absent "$([ -e order-Measures.txt ] && echo present || echo absent)"
+for bad in "--mtld-threshold 1.0" "--mtld-threshold .72" "--mtld-combine mean" "--msttr-segment 0"; do
+  # shellcheck disable=SC2086
+  run --measures mtld $bad order >out 2>err
+  check "[$bad] exit" 2 $?
+done
+
 run --measures all,ttr one >out 2>err
 check "measures all and more exit" 2 $?
 check "measures all and more message" 'lexaret-batch: "all" stands alone: --measures all, or a list of measures' "$(text err | head -n 1)"

@@ -162,9 +162,15 @@ TEST(Measures, TheDocumentationsTableIsTheTable) {
 TEST(Measures, TheTableIsConsistent) {
   for (int m = 0; m < kMeasureCount; ++m) {
     const TMeasureInfo& info = MeasureInfo(static_cast<TMeasure>(m));
-    if (info.mean == TMeanKind::kByTypes) EXPECT_EQ(info.inputs, kInputV) << info.shortName;
-    if (info.mean == TMeanKind::kOfSquares) EXPECT_EQ(info.inputs, kInputS2) << info.shortName;
-    if (info.mean == TMeanKind::kOfHddSums) EXPECT_EQ(info.inputs, kInputHddSum) << info.shortName;
+    if (info.mean == TMeanKind::kByTypes) {
+      EXPECT_EQ(info.inputs, kInputV) << info.shortName;
+    }
+    if (info.mean == TMeanKind::kOfSquares) {
+      EXPECT_EQ(info.inputs, kInputS2) << info.shortName;
+    }
+    if (info.mean == TMeanKind::kOfHddSums) {
+      EXPECT_EQ(info.inputs, kInputHddSum) << info.shortName;
+    }
     EXPECT_EQ(InputsOf(TMeasureSet{1} << m), info.inputs) << info.shortName;
   }
   EXPECT_EQ(InputsOf(kAllMeasures) & (kInputHddSum | kInputCountLogs), kInputHddSum | kInputCountLogs);
