@@ -131,7 +131,6 @@ class TRun {
     measureMeans_.push_back(sarvent_.MeasureMeansHeader());
     perText_.push_back(sarvent_.PerTextHeader());
     sarvent_.SetNumberLog(numbers);
-    sarvent_.KeepSequence(true);
     for (entry_ = 0; entry_ < settings_.FileList.size(); ++entry_) {
       const std::u16string& entry = settings_.FileList[entry_];
       const std::uint64_t tokensBefore = sarvent_.TokensDelivered();
@@ -152,7 +151,6 @@ class TRun {
       Report();
     }
     sarvent_.SetNumberLog(nullptr);
-    sarvent_.KeepSequence(false);
   }
 
   // The whole list once more through the same window, its word numbers

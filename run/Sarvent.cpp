@@ -14,10 +14,8 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
                    const TSequenceMeasures& sequence)
     : files_(aFileName, aLagLength, measures, locale),
       tee_(files_, also),
-      window_(also != nullptr ? static_cast<TWindowSink&>(tee_) : files_, aLagLength, aOutputEvery, measures),
+      window_(also != nullptr ? static_cast<TWindowSink&>(tee_) : files_, aLagLength, aOutputEvery, measures, sequence),
       measures_(measures),
-      sequence_(sequence),
-      sequenceChosen_(sequence.mtld || sequence.msttr),
       sequenceMeasures_(sequence),
       pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_)),
       numbering_(pipe_),
@@ -124,11 +122,7 @@ std::string TSarvent::ExportMeasureMeansAndResetThem() {
 
 std::string TSarvent::ExportTextValuesAndResetThem() {
   Drain();
-  std::vector<double> values = window_.TakeTextValues();
-  if (sequenceChosen_) {
-    for (const double value : sequence_.Take()) values.push_back(value);
-  }
-  return ValuesText(values, locale_->DecimalSeparatorUtf8());
+  return ValuesText(window_.TakeTextValues(), locale_->DecimalSeparatorUtf8());
 }
 
 std::string TSarvent::PerTextHeader() const {

@@ -66,9 +66,7 @@ class TSarvent {
   // The per-text file's header: "File Name<TAB>Number Of Tokens", the
   // chosen measures' names, then "MTLD" and "MSTTR" when chosen.
   std::string PerTextHeader() const;
-  // From now on (the first pass) the tokens' order is kept for MTLD and
-  // MSTTR, or no longer (false).
-  void KeepSequence(bool keep) { numbering_.SetSequence(keep && sequenceChosen_ ? &sequence_ : nullptr); }
+
   // "File Name<TAB>Number Of Tokens<TAB>" and the chosen measures' names;
   // empty when none is chosen.
   std::string MeasureMeansHeader() const;
@@ -134,8 +132,6 @@ class TSarvent {
   TTee tee_;
   TWindow window_;
   TMeasureSet measures_;
-  TTextSequence sequence_;
-  bool sequenceChosen_;
   TSequenceMeasures sequenceMeasures_;
   TNumberPipe pipe_;
   TWordNumbering numbering_;

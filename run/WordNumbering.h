@@ -11,7 +11,6 @@
 #include "run/NumberLog.h"
 #include "run/NumberPipe.h"
 #include "run/WordDictionary.h"
-#include "stats/TextSequence.h"
 #include "tokenizer/TokenSink.h"
 
 namespace lexaret {
@@ -26,7 +25,6 @@ class TWordNumbering {
   void ProcessToken(std::u16string_view Token, TPosition, TPosition, std::int32_t, TToT) {
     const std::uint32_t number = Dictionary.FindOrAdd(Token);
     if (log_ != nullptr) log_->Add(number);
-    if (sequence_ != nullptr) sequence_->Add(number);
     pipe_.Push(number);
     if ((++tokens_ & (kCheckEvery - 1)) == 0) CheckStopAndReport();
   }
@@ -39,8 +37,7 @@ class TWordNumbering {
   }
   // Every number from now on also goes to `log` (none: nullptr).
   void SetLog(TNumberLog* log) { log_ = log; }
-  // And to `sequence`, for the measures of the text's order (none: nullptr).
-  void SetSequence(TTextSequence* sequence) { sequence_ = sequence; }
+
 
   // Told the number of tokens so far after every 2^20 tokens.
   using TTokenProgress = TFunctionRef<void(std::uint64_t tokens)>;
@@ -67,7 +64,6 @@ class TWordNumbering {
   TTokenProgress progress_;
   const TStopFlag* stop_ = nullptr;
   TNumberLog* log_ = nullptr;
-  TTextSequence* sequence_ = nullptr;
 };
 
 }  // namespace lexaret

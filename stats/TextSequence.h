@@ -39,6 +39,7 @@ class TTextSequence {
  public:
   explicit TTextSequence(const TSequenceMeasures& measures) : measures_(measures) {}
   void Add(std::uint32_t number) { numbers_.push_back(number); }
+  void Add(const std::uint32_t* numbers, std::size_t count) { numbers_.insert(numbers_.end(), numbers, numbers + count); }
   // MTLD and then MSTTR, those chosen, NaN where undefined (a text whose
   // factors come to nothing; a text shorter than a segment); then resets.
   std::vector<double> Take();

@@ -25,13 +25,18 @@ double StatisticsDivide(double dividend, double divisor) {
   return dividend / divisor;
 }
 
-TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOutputEvery, TMeasureSet measures)
+TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOutputEvery, TMeasureSet measures,
+                 const TSequenceMeasures& sequence)
     : sink_(sink),
       LagLength(aLagLength),
       OutputEvery(aOutputEvery),
       hddTerms_(HddTerm, aLagLength, kTabledTerms),
       countLogTerms_(CountLogTerm, aLagLength, kTabledTerms) {
   entropyTerms_.push_back(0);  // a count of 0 adds nothing
+  if (sequence.mtld || sequence.msttr) {
+    sequence_ = std::make_unique<TTextSequence>(sequence);
+    keepSequence_ = true;
+  }
   if (measures != 0) {
     measures_ = measures;
     means_ = std::make_unique<TMeasureMeans>(LagLength, measures);
@@ -165,8 +170,12 @@ template void TWindow::CountNumber<false>(std::uint32_t);
 template void TWindow::CountNumber<true>(std::uint32_t);
 
 std::vector<double> TWindow::TakeTextValues() {
-  if (!means_) return {};
-  return TextValues(text_.Take((InputsOf(measures_) & kInputHddSum) != 0), measures_);
+  std::vector<double> values;
+  if (means_) values = TextValues(text_.Take((InputsOf(measures_) & kInputHddSum) != 0), measures_);
+  if (sequence_) {
+    for (const double value : sequence_->Take()) values.push_back(value);
+  }
+  return values;
 }
 
 TFileTotals TWindow::TakeFileTotals() {
@@ -184,6 +193,10 @@ void TWindow::Clear() {
   if (means_) {
     means_->Clear();
     text_.Take(false);
+  }
+  if (sequence_) {
+    sequence_->Take();
+    keepSequence_ = true;
   }
   dislegomena_ = 0;
   squares_ = 0;

@@ -18,6 +18,7 @@
 #include "stats/MeasureMeans.h"
 #include "stats/Resample.h"
 #include "stats/TextCounts.h"
+#include "stats/TextSequence.h"
 #include "stats/WindowSink.h"
 
 namespace lexaret {
@@ -52,7 +53,10 @@ class TWindow {
   // Records go to `sink`, which must outlive the window. With measures
   // chosen, the window also keeps what they need (in every record) and
   // their per-file means.
-  TWindow(TWindowSink& sink, std::uint32_t LagLength, std::uint32_t OutputEvery, TMeasureSet measures = 0);
+  // With MTLD or MSTTR chosen in `sequence`, it also keeps each text's
+  // word numbers in the first pass.
+  TWindow(TWindowSink& sink, std::uint32_t LagLength, std::uint32_t OutputEvery, TMeasureSet measures = 0,
+          const TSequenceMeasures& sequence = {});
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
 
@@ -60,6 +64,7 @@ class TWindow {
   // coming is the next number not seen before. Throws the statistics'
   // division errors (lag 0) and what the sink throws.
   void Count(const std::uint32_t* numbers, std::size_t count) {
+    if (keepSequence_) sequence_->Add(numbers, count);
     if (means_) {
       for (std::size_t k = 0; k < count; ++k) CountNumber<true>(numbers[k]);
     } else {
@@ -80,6 +85,7 @@ class TWindow {
   // longer summed.
   void EndMeasureMeans() {
     if (means_) means_->SetWanted(false);
+    keepSequence_ = false;
   }
   // The three distributions: the number of types, of hapax legomena, and
   // the entropy.
@@ -139,6 +145,9 @@ class TWindow {
   std::unique_ptr<TMeasureMeans> means_;
   TMeasureSet measures_ = 0;
   TTextCounts text_;  // the current file's own counts, in the first pass
+  // With MTLD or MSTTR: the current file's word numbers, in the first pass.
+  std::unique_ptr<TTextSequence> sequence_;
+  bool keepSequence_ = false;
   std::uint64_t dislegomena_ = 0;  // V2
   std::uint64_t squares_ = 0;      // S2
   unsigned __int128 hdd_ = 0;
