@@ -220,6 +220,26 @@ void ExpectClose(const std::string& got, double want, const std::string& what) {
   }
 }
 
+// What the measures take of `tokens` (a window, or a whole text of N
+// tokens), counted from scratch.
+template <class TTokens>
+TWindowCounts Recount(const TTokens& tokens, std::uint32_t n) {
+  std::map<int, std::uint32_t> counts;
+  for (int word : tokens) ++counts[word];
+  TWindowCounts w;
+  for (const auto& [word, c] : counts) {
+    ++w.types;
+    w.hapax += c == 1;
+    w.dislegomena += c == 2;
+    w.squares += std::uint64_t{c} * c;
+    w.hdd += HddTerm(n, c);
+    w.countLogs += CountLogTerm(n, c);
+    const double q = static_cast<double>(c) / n;
+    w.entropy -= q * std::log2(q);
+  }
+  return w;
+}
+
 // The window keeps V2, S2 and the HD-D sum token by token; a recount of
 // every window from scratch gives the same measures in the measures file,
 // and each file's means are those of its windows, left out where the
@@ -248,19 +268,7 @@ TEST(Measures, WindowUpkeepMatchesARecount) {
         if (window.size() > lag) window.pop_front();
         ++tokens;
         if (window.size() != lag) continue;
-        std::map<int, std::uint32_t> counts;
-        for (int word : window) ++counts[word];
-        TWindowCounts w;
-        for (const auto& [word, c] : counts) {
-          ++w.types;
-          w.hapax += c == 1;
-          w.dislegomena += c == 2;
-          w.squares += std::uint64_t{c} * c;
-          w.hdd += HddTerm(lag, c);
-          w.countLogs += CountLogTerm(lag, c);
-          const double q = static_cast<double>(c) / lag;
-          w.entropy -= q * std::log2(q);
-        }
+        const TWindowCounts w = Recount(window, lag);
         std::vector<double> row;
         for (int m = 0; m < kMeasureCount; ++m) row.push_back(values.Value(static_cast<TMeasure>(m), w));
         expected.emplace_back(tokens, row);
@@ -272,18 +280,8 @@ TEST(Measures, WindowUpkeepMatchesARecount) {
       const std::vector<std::string> whole = Fields(sarvent.ExportTextValuesAndResetThem());
       ASSERT_EQ(whole.size(), static_cast<std::size_t>(kMeasureCount));
       {
-        std::map<int, std::uint32_t> counts;
-        for (int word : file) ++counts[word];
-        TWindowCounts w;
         const auto n = static_cast<std::uint32_t>(file.size());
-        for (const auto& [word, c] : counts) {
-          ++w.types;
-          w.hapax += c == 1;
-          w.dislegomena += c == 2;
-          w.squares += std::uint64_t{c} * c;
-          w.hdd += HddTerm(n, c);
-          w.countLogs += CountLogTerm(n, c);
-        }
+        const TWindowCounts w = Recount(file, n);
         for (int m = 0; m < kMeasureCount; ++m) {
           const std::string what = "whole-text " + std::string(MeasureInfo(static_cast<TMeasure>(m)).shortName) +
                                    " of " + std::to_string(n) + " tokens";
