@@ -39,6 +39,7 @@ constexpr char kUsageStart[] =
     "  --mtld-combine C    values: the mean of the two directions' values (default);\n"
     "                      factors: the tokens over the mean of their factor counts\n"
     "  --msttr-segment N   MSTTR's segments, in tokens (default the lag)\n"
+    "  --hdd-sample N      HD-D's sample, in tokens, from 1 to 100000 (default 42)\n"
     "  --help              show this help\n"
     "\n"
     "N is a whole decimal number from 0 to 4294967295, optionally after +; -1 means\n"
@@ -64,9 +65,11 @@ static std::string MeasureNamesText() {
   }
   // Of each whole text alone (STEM-PerText.txt), from the order of its tokens.
   text += "Of each text whole (STEM-PerText.txt only):\n";
-  text += "  mtld       MTLD: N over the factors (stretches whose TTR stays above the threshold),\n"
-          "             forward and backward, the last one counted in part\n";
-  text += "  msttr      MSTTR: the mean TTR of the text's consecutive whole segments\n";
+  for (const TOrderMeasureInfo& info : kOrderMeasureTable) {
+    std::string name = info.shortName;
+    name.resize(std::max<std::size_t>(name.size(), 13), ' ');
+    text += "  " + name + std::string(info.name) + ": " + info.summary + "\n";
+  }
   return text;
 }
 
@@ -121,7 +124,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       continue;
     }
     if (argument == "--mtld-strict") {
-      settings.Sequence.mtldOptions.strict = true;
+      settings.MeasureOptions.mtldOptions.strict = true;
       continue;
     }
     if (argument == "--case-insensitive") {
@@ -138,7 +141,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     }
     if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list" &&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
-        name != "--mtld-combine" && name != "--msttr-segment") {
+        name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample") {
       error = "unknown option " + argument;
       return false;
     }
@@ -164,7 +167,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     } else if (name == "--out") {
       settings.OutputStem = text;
     } else if (name == "--mtld-threshold") {
-      if (!ParseThreshold(value.c_str(), settings.Sequence.mtldOptions)) {
+      if (!ParseThreshold(value.c_str(), settings.MeasureOptions.mtldOptions)) {
         error = "option --mtld-threshold needs a decimal fraction between 0 and 1 (such as 0.72), not \"" + value +
                 "\"";
         return false;
@@ -176,24 +179,31 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
                 ", not \"" + value + "\"";
         return false;
       }
-      (name == "--mtld-min-factor" ? settings.Sequence.mtldOptions.minimumFactor : settings.Sequence.segment) = number;
+      (name == "--mtld-min-factor" ? settings.MeasureOptions.mtldOptions.minimumFactor : settings.MeasureOptions.segment) = number;
+    } else if (name == "--hdd-sample") {
+      std::uint32_t number = 0;
+      if (!ParseBatchNumber(value, number) || number == 0 || number > kLargestHddSample) {
+        error = "option --hdd-sample needs a whole number of tokens from 1 to " + std::to_string(kLargestHddSample) +
+                ", not \"" + value + "\"";
+        return false;
+      }
+      settings.MeasureOptions.hddSample = number;
     } else if (name == "--mtld-combine") {
       if (value != "values" && value != "factors") {
         error = "option --mtld-combine takes values or factors, not \"" + value + "\"";
         return false;
       }
-      settings.Sequence.mtldOptions.tokensOverFactors = value == "factors";
+      settings.MeasureOptions.mtldOptions.tokensOverFactors = value == "factors";
     } else if (name == "--measures") {
       // The measures of a text's order stand beside those along the window.
       std::string alongTheWindow;
-      settings.Sequence.mtld = settings.Sequence.msttr = false;
+      settings.MeasureOptions.order = 0;
       for (std::size_t start = 0;;) {
         const std::size_t comma = value.find(',', start);
         const std::string one = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (one == "mtld") {
-          settings.Sequence.mtld = true;
-        } else if (one == "msttr") {
-          settings.Sequence.msttr = true;
+        TOrderMeasure order;
+        if (ParseOrderMeasure(one, order)) {
+          settings.MeasureOptions.order |= TOrderSet{1} << static_cast<int>(order);
         } else {
           alongTheWindow += (alongTheWindow.empty() ? "" : ",") + one;
         }
@@ -221,7 +231,8 @@ std::string MeasureShortNames() {
     if (m > 0) names += ", ";
     names += MeasureInfo(static_cast<TMeasure>(m)).shortName;
   }
-  return names + ", mtld, msttr";
+  for (const TOrderMeasureInfo& info : kOrderMeasureTable) names += std::string(", ") + info.shortName;
+  return names;
 }
 
 bool ParseBatchNumber(std::string_view text, std::uint32_t& value) {

@@ -15,7 +15,8 @@ namespace lexaret {
 
 class TArraysSink final : public TWindowSink {
  public:
-  TArraysSink(std::uint32_t lag, TMeasureSet measures) : values_(lag), chosen_(MeasuresOf(measures)) {
+  TArraysSink(std::uint32_t lag, TMeasureSet measures, std::uint32_t hddSample = kHddSample)
+      : values_(lag, hddSample), chosen_(MeasuresOf(measures)) {
     measures_.resize(chosen_.size());
   }
 

@@ -272,7 +272,7 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   // check has passed.
   const std::vector<TResolvedEntry> entries = ResolveEntries(settings.FileList);
   CheckRunFiles(entries, files);
-  TSequenceMeasures sequence = settings.Sequence;
+  TMeasureOptions sequence = settings.MeasureOptions;
   if (sequence.segment == 0) sequence.segment = std::max<std::uint32_t>(1, settings.LagLength);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
                    settings.OutputEvery, settings.Locale, settings.Measures, nullptr, sequence);

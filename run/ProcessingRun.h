@@ -37,7 +37,7 @@ struct TRunSettings {
   // The measures of each text's order (MTLD, MSTTR), in STEM-PerText.txt
   // beside the chosen measures' whole-text values. An MSTTR segment of 0
   // is the lag.
-  TSequenceMeasures Sequence;
+  TMeasureOptions MeasureOptions;
   // The second pass replays the first pass's word numbers (1 to 5 bytes a
   // token, about 2 on real text): this many bytes of them (at least one
   // 4 MB chunk) are kept in memory, the rest in a scratch file without a

@@ -11,11 +11,11 @@ constexpr std::string_view kSeriesHeader =
 }  // namespace
 
 TResultFilesSink::TResultFilesSink(const std::u16string& stem, std::uint32_t lag, TMeasureSet measures,
-                                   TLocaleRef locale)
+                                   TLocaleRef locale, std::uint32_t hddSample)
     : series_(stem + kSeriesSuffix, TSeriesWriter::TSeriesLines{std::string(locale->DecimalSeparatorUtf8())}),
       locale_(std::move(locale)),
       lag_(lag),
-      values_(lag),
+      values_(lag, hddSample),
       chosen_(MeasuresOf(measures)) {
   if (measures != 0) measures_ = std::make_unique<TSeriesWriter>(stem + kMeasuresSuffix);
   WriteHeaders();

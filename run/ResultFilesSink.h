@@ -24,7 +24,8 @@ class TResultFilesSink final : public TWindowSink {
   // Creates the series file `stem` + "-Series.txt" and, with `measures`,
   // the measures file `stem` + "-Measures.txt" (TError::CannotCreate when
   // one cannot be; nothing is left open then).
-  TResultFilesSink(const std::u16string& stem, std::uint32_t lag, TMeasureSet measures, TLocaleRef locale);
+  TResultFilesSink(const std::u16string& stem, std::uint32_t lag, TMeasureSet measures, TLocaleRef locale,
+                   std::uint32_t hddSample = kHddSample);
 
   void Window(const TWindowRecord& record) override {
     series_.SeriesLine(record.token, record.types, record.hapax, record.entropy);

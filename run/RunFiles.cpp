@@ -83,7 +83,7 @@ TRunFiles::TRunFiles(const TRunSettings& settings)
     measures = settings.OutputStem + kMeasuresSuffix;
     measureMeans = settings.OutputStem + kMeasureMeansSuffix;
   }
-  if (settings.Measures != 0 || settings.Sequence.mtld || settings.Sequence.msttr) {
+  if (settings.Measures != 0 || settings.MeasureOptions.order != 0) {
     perText = settings.OutputStem + kPerTextSuffix;
   }
 }

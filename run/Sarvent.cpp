@@ -11,8 +11,8 @@ namespace lexaret {
 
 TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
                    std::uint32_t aOutputEvery, TLocaleRef locale, TMeasureSet measures, TWindowSink* also,
-                   const TSequenceMeasures& sequence)
-    : files_(aFileName, aLagLength, measures, locale),
+                   const TMeasureOptions& sequence)
+    : files_(aFileName, aLagLength, measures, locale, sequence.hddSample),
       tee_(files_, also),
       window_(also != nullptr ? static_cast<TWindowSink&>(tee_) : files_, aLagLength, aOutputEvery, measures, sequence),
       measures_(measures),
@@ -131,8 +131,11 @@ std::string TSarvent::PerTextHeader() const {
     header += '\t';
     header += MeasureInfo(m).name;
   }
-  if (sequenceMeasures_.mtld) header += "\tMTLD";
-  if (sequenceMeasures_.msttr) header += "\tMSTTR";
+  for (int m = 0; m < kOrderMeasureCount; ++m) {
+    if (!Has(sequenceMeasures_.order, static_cast<TOrderMeasure>(m))) continue;
+    header += '\t';
+    header += kOrderMeasureTable[m].name;
+  }
   return header;
 }
 

@@ -38,7 +38,7 @@ class TSarvent {
   // with the per-text values.
   TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
            std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale(), TMeasureSet measures = 0,
-           TWindowSink* also = nullptr, const TSequenceMeasures& sequence = {});
+           TWindowSink* also = nullptr, const TMeasureOptions& sequence = {});
   TSarvent(const TSarvent&) = delete;
   TSarvent& operator=(const TSarvent&) = delete;
 
@@ -64,7 +64,7 @@ class TSarvent {
   // chosen), then resets those counts. After ExportAveragesAndResetThem.
   std::string ExportTextValuesAndResetThem();
   // The per-text file's header: "File Name<TAB>Number Of Tokens", the
-  // chosen measures' names, then "MTLD" and "MSTTR" when chosen.
+  // chosen measures' names, then those of the chosen measures of the texts' order.
   std::string PerTextHeader() const;
 
   // "File Name<TAB>Number Of Tokens<TAB>" and the chosen measures' names;
@@ -132,7 +132,7 @@ class TSarvent {
   TTee tee_;
   TWindow window_;
   TMeasureSet measures_;
-  TSequenceMeasures sequenceMeasures_;
+  TMeasureOptions sequenceMeasures_;
   TNumberPipe pipe_;
   TWordNumbering numbering_;
   TLocaleRef locale_;

@@ -7,8 +7,8 @@
 
 namespace lexaret {
 
-TMeasureMeans::TMeasureMeans(std::uint32_t lag, TMeasureSet measures)
-    : values_(lag), chosen_(MeasuresOf(measures)), lag_(lag) {
+TMeasureMeans::TMeasureMeans(std::uint32_t lag, TMeasureSet measures, std::uint32_t hddSample)
+    : values_(lag, hddSample), chosen_(MeasuresOf(measures)), lag_(lag), hddSample_(hddSample) {
   for (TMeasure m : chosen_) {
     if (MeasureInfo(m).mean == TMeanKind::kOfEachWindow) sums_.push_back({m, {}, 0});
   }
@@ -73,7 +73,7 @@ std::vector<double> TMeasureMeans::TakeMeans() {
         mean = static_cast<double>(squaresSum_) / (n * (n - 1) * static_cast<double>(windows_));
       }
     } else if (m == TMeasure::kHdd) {
-      if (windows_ > 0 && lag_ >= kHddSample) {
+      if (windows_ > 0 && lag_ >= hddSample_) {
         // The 192-bit sum in pieces of 48 bits, each exact in a double.
         TExactSum sum;
         for (int piece = 0; piece < 4; ++piece) {
@@ -89,7 +89,7 @@ std::vector<double> TMeasureMeans::TakeMeans() {
           bits &= (std::uint64_t{1} << 48) - 1;
           sum.Add(std::ldexp(static_cast<double>(bits), shift - 64));
         }
-        mean = sum.Value() / 42 / static_cast<double>(windows_);
+        mean = sum.Value() / hddSample_ / static_cast<double>(windows_);
       }
     } else {
       for (const TSum& s : sums_) {

@@ -15,7 +15,7 @@ namespace lexaret {
 
 class TMeasureMeans {
  public:
-  TMeasureMeans(std::uint32_t lag, TMeasureSet measures);
+  TMeasureMeans(std::uint32_t lag, TMeasureSet measures, std::uint32_t hddSample = kHddSample);
 
   // A full window lying wholly inside the current file.
   void Add(const TWindowCounts& window);
@@ -36,7 +36,7 @@ class TMeasureMeans {
 
   TMeasureValues values_;
   std::vector<TMeasure> chosen_;
-  std::uint32_t lag_;
+  std::uint32_t lag_, hddSample_;
   bool wanted_ = true;
   // Measures of V alone: how many windows had each V (from typesBase_ on),
   // evaluated at the file's end.

@@ -60,8 +60,9 @@ bool ParseMeasureList(std::string_view list, TMeasureSet& set, std::string& unkn
   }
 }
 
-TMeasureValues::TMeasureValues(std::uint32_t lag)
+TMeasureValues::TMeasureValues(std::uint32_t lag, std::uint32_t hddSample)
     : lag_(lag),
+      hddSample_(hddSample),
       lnN_(lag > 0 ? NaturalLog(lag) : 0),
       log2N_(lag > 0 ? Multiply(detail::NaturalLogDD(lag), kOneOverLn2) : TDD{0, 0}) {}
 
@@ -139,7 +140,7 @@ double TMeasureValues::Log2OfTypes(std::uint64_t types) {
   return log2V;
 }
 
-unsigned __int128 CountLogTerm(std::uint32_t, std::uint32_t count) {
+unsigned __int128 CountLogTerm(std::uint32_t, std::uint32_t count, std::uint32_t) {
   if (count <= 1) return 0;
   // c log2 c below 2^37, to about 2^-67: rounding it to 2^-64 is exact but
   // at the rarest ties, and the same on every system either way.
@@ -151,14 +152,14 @@ unsigned __int128 CountLogTerm(std::uint32_t, std::uint32_t count) {
                                         static_cast<std::int64_t>(lowWhole));
 }
 
-unsigned __int128 HddTerm(std::uint32_t lag, std::uint32_t count) {
-  if (lag < kHddSample || count == 0) return 0;
-  if (lag - count < kHddSample) return static_cast<unsigned __int128>(1) << 64;  // C(N - c, 42) = 0
-  // C(N - c, 42) / C(N, 42) = product over i < 42 of (N - c - i) / (N - i),
+unsigned __int128 HddTerm(std::uint32_t lag, std::uint32_t count, std::uint32_t sample) {
+  if (lag < sample || count == 0) return 0;
+  if (lag - count < sample) return static_cast<unsigned __int128>(1) << 64;  // C(N - c, n) = 0
+  // C(N - c, n) / C(N, n) = product over i < n of (N - c - i) / (N - i),
   // in fixed point with 127 fraction bits, each step rounded down: the
-  // error stays below 42 units of 2^-127.
+  // error stays below n units of 2^-127.
   unsigned __int128 ratio = static_cast<unsigned __int128>(1) << 127;
-  for (std::uint32_t i = 0; i < kHddSample; ++i) {
+  for (std::uint32_t i = 0; i < sample; ++i) {
     const std::uint64_t a = lag - count - i, b = lag - i;
     const unsigned __int128 high = (ratio >> 64) * a;
     const unsigned __int128 low = static_cast<std::uint64_t>(ratio) * static_cast<unsigned __int128>(a);

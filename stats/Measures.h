@@ -74,7 +74,8 @@ inline constexpr TMeasureInfo kMeasureTable[] = {
      TMeanKind::kOfEachWindow},
     {"jarvis", "SD of Type Counts", "\u221A((S2 \u2212 N\u00B2 / V) / (V \u2212 1))", "V = 1", 2,
      kInputV | kInputS2, TMeanKind::kOfEachWindow},
-    {"hdd", "HD-D", "\u03A3 (1 \u2212 C(N \u2212 c, 42) / C(N, 42)) / 42 over the types, c a type's count", "N < 42",
+    {"hdd", "HD-D", "\u03A3 (1 \u2212 C(N \u2212 c, n) / C(N, n)) / n over the types, c a type's count, n the sample (42)",
+     "N < n",
      2, kInputHddSum, TMeanKind::kOfHddSums},
 };
 static_assert(std::size(kMeasureTable) == kMeasureCount);
@@ -93,8 +94,11 @@ std::vector<TMeasure> MeasuresOf(TMeasureSet set);
 // first name that is no measure's in `unknown`, when one is not known.
 bool ParseMeasureList(std::string_view list, TMeasureSet& set, std::string& unknown);
 
-// The HD-D sample: 42 tokens.
+// The HD-D sample by default: 42 tokens, as McCarthy & Jarvis have it.
 inline constexpr std::uint32_t kHddSample = 42;
+// The largest a user may choose: each distinct count's term costs a step
+// per sampled token.
+inline constexpr std::uint32_t kLargestHddSample = 100000;
 
 // What a full window holds, for its measures.
 struct TWindowCounts {
@@ -106,7 +110,8 @@ struct TWindowCounts {
   // The sum over types of c log2 c, c a type's count, in units of 2^-64,
   // each term rounded once: exact where the series' H drifts with the text.
   unsigned __int128 countLogs = 0;
-  // The sum over types of 1 - C(N - c, 42) / C(N, 42), in units of 2^-64.
+  // The sum over types of 1 - C(N - c, n) / C(N, n), n the HD-D sample, in
+  // units of 2^-64.
   unsigned __int128 hdd = 0;
 };
 
@@ -114,7 +119,7 @@ struct TWindowCounts {
 // come from tables filled as V first takes each value.
 class TMeasureValues {
  public:
-  explicit TMeasureValues(std::uint32_t lag);
+  explicit TMeasureValues(std::uint32_t lag, std::uint32_t hddSample = kHddSample);
   // The measure's value, or NaN where it is undefined (N/A). Inline: the
   // per-file means evaluate some of them at every window.
   double Value(TMeasure measure, const TWindowCounts& window);
@@ -131,7 +136,7 @@ class TMeasureValues {
   // Evenness: H from the exact sum of c log2 c, over log2 V.
   double Evenness(const TWindowCounts& window);
 
-  std::uint32_t lag_;
+  std::uint32_t lag_, hddSample_;
   double lnN_;
   TDD log2N_;
   // OfTypes for V below the tables' size, filled on first use.
@@ -184,19 +189,19 @@ inline double TMeasureValues::Value(TMeasure measure, const TWindowCounts& w) {
                        detail::ToDouble(static_cast<unsigned __int128>(w.types) * (w.types - 1)));
     }
     case TMeasure::kHdd:
-      return lag_ < kHddSample ? kNotAvailable : detail::ToDouble(w.hdd) * 0x1p-64 / 42;
+      return lag_ < hddSample_ ? kNotAvailable : detail::ToDouble(w.hdd) * 0x1p-64 / hddSample_;
     default:
       return kNotAvailable;
   }
 }
 
-// The terms of the HD-D sum: 1 - C(N - c, 42) / C(N, 42) for a type seen c
-// times in a window of N tokens, rounded once to a multiple of 2^-64 (in
-// those units); 0 for N < 42, where HD-D is undefined.
-unsigned __int128 HddTerm(std::uint32_t lag, std::uint32_t count);
+// The terms of the HD-D sum: 1 - C(N - c, n) / C(N, n) for a type seen c
+// times in a window of N tokens and a sample of n, rounded once to a
+// multiple of 2^-64 (in those units); 0 for N < n, where HD-D is undefined.
+unsigned __int128 HddTerm(std::uint32_t lag, std::uint32_t count, std::uint32_t sample);
 
 // The terms of the evenness sum: c log2 c for a type seen c times, rounded
 // once to a multiple of 2^-64 (in those units); the lag plays no part.
-unsigned __int128 CountLogTerm(std::uint32_t lag, std::uint32_t count);
+unsigned __int128 CountLogTerm(std::uint32_t lag, std::uint32_t count, std::uint32_t unused);
 
 }  // namespace lexaret

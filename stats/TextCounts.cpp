@@ -6,7 +6,7 @@
 
 namespace lexaret {
 
-TTextSums TTextCounts::Take(bool hdd) {
+TTextSums TTextCounts::Take(bool hdd, std::uint32_t hddSample) {
   TTextSums sums;
   sums.tokens = tokens_;
   TWindowCounts& w = sums.counts;
@@ -22,11 +22,11 @@ TTextSums TTextCounts::Take(bool hdd) {
     w.dislegomena += c == 2;
     w.squares += std::uint64_t{c} * c;
     auto log = logTerms.try_emplace(c, 0);
-    if (log.second) log.first->second = CountLogTerm(0, c);
+    if (log.second) log.first->second = CountLogTerm(0, c, 0);
     w.countLogs += log.first->second;
     if (hdd && fits) {
       auto term = hddTerms.try_emplace(c, 0);
-      if (term.second) term.first->second = HddTerm(static_cast<std::uint32_t>(tokens_), c);
+      if (term.second) term.first->second = HddTerm(static_cast<std::uint32_t>(tokens_), c, hddSample);
       w.hdd += term.first->second;
     }
   }
@@ -35,11 +35,11 @@ TTextSums TTextCounts::Take(bool hdd) {
   return sums;
 }
 
-std::vector<double> TextValues(const TTextSums& sums, TMeasureSet measures) {
+std::vector<double> TextValues(const TTextSums& sums, TMeasureSet measures, std::uint32_t hddSample) {
   std::vector<double> values;
   const bool fits = sums.tokens > 0 && sums.tokens <= std::numeric_limits<std::uint32_t>::max();
   std::optional<TMeasureValues> measure;
-  if (fits) measure.emplace(static_cast<std::uint32_t>(sums.tokens));
+  if (fits) measure.emplace(static_cast<std::uint32_t>(sums.tokens), hddSample);
   for (TMeasure m : MeasuresOf(measures)) {
     values.push_back(fits ? measure->Value(m, sums.counts) : std::numeric_limits<double>::quiet_NaN());
   }

@@ -25,9 +25,9 @@ class TTextCounts {
     if (counts_[number]++ == 0) words_.push_back(number);
     ++tokens_;
   }
-  // The sums of the words added since the last call (the HD-D sum only
-  // when `hdd`), then back to none.
-  TTextSums Take(bool hdd);
+  // The sums of the words added since the last call (the HD-D sum, for a
+  // sample of `hddSample`, only when `hdd`), then back to none.
+  TTextSums Take(bool hdd, std::uint32_t hddSample);
 
  private:
   std::vector<std::uint32_t> counts_;  // by word number; 0 for words not in the text
@@ -37,6 +37,6 @@ class TTextCounts {
 
 // The chosen measures of a whole text (NaN where undefined or where N does
 // not fit the measures' 32 bits).
-std::vector<double> TextValues(const TTextSums& sums, TMeasureSet measures);
+std::vector<double> TextValues(const TTextSums& sums, TMeasureSet measures, std::uint32_t hddSample);
 
 }  // namespace lexaret

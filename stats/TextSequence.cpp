@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "numeric/DoubleDouble.h"
+#include "stats/Vocd.h"
 
 namespace lexaret {
 namespace {
@@ -17,7 +18,22 @@ TDD ToDD(unsigned __int128 value) {
   return FastTwoSum(high, static_cast<double>(rest));
 }
 
+// A mean of factor lengths, rounded once; NaN without a factor.
+double MeanLength(unsigned __int128 sum, std::uint64_t count) {
+  return count == 0 ? kNotAvailable : Round(Divide(ToDD(sum), ToDD(count)));
+}
+
 }  // namespace
+
+bool ParseOrderMeasure(std::string_view name, TOrderMeasure& measure) {
+  for (int m = 0; m < kOrderMeasureCount; ++m) {
+    if (name == kOrderMeasureTable[m].shortName) {
+      measure = static_cast<TOrderMeasure>(m);
+      return true;
+    }
+  }
+  return false;
+}
 
 bool ParseThreshold(const char* text, TMtldOptions& options) {
   if (text[0] != '0' || text[1] != '.') return false;
@@ -34,27 +50,30 @@ bool ParseThreshold(const char* text, TMtldOptions& options) {
   return true;
 }
 
+// The TTR d / c of a factor against the threshold p / q, in integers: the
+// slack p c - q d grows by p with each token and falls by q with each new
+// word; the factor may end when it is >= 0 (> 0 when strict). p, q < 10^10
+// and c < 2^32 keep it within 64 bits.
+
 TTextSequence::TFactors TTextSequence::Factors(bool backward) {
   const TMtldOptions& o = measures_.mtldOptions;
-  const std::uint64_t p = o.thresholdNumerator, q = o.thresholdDenominator;
+  const auto p = static_cast<std::int64_t>(o.thresholdNumerator), q = static_cast<std::int64_t>(o.thresholdDenominator);
   std::uint64_t factors = 0, count = 0, distinct = 0;
-  ++mark_;
+  std::int64_t slack = 0;
+  NewMark();
   const std::size_t n = numbers_.size();
   for (std::size_t k = 0; k < n; ++k) {
-    const std::uint32_t word = numbers_[backward ? n - 1 - k : k];
-    if (word >= seen_.size()) seen_.resize(word + std::size_t{1} + seen_.size() / 2, 0);
     ++count;
-    if (seen_[word] != mark_) {
-      seen_[word] = mark_;
+    slack += p;
+    if (FirstSeen(numbers_[backward ? n - 1 - k : k])) {
       ++distinct;
+      slack -= q;
     }
-    // TTR = distinct / count against p / q, in integers.
-    const unsigned __int128 ttr = static_cast<unsigned __int128>(distinct) * q;
-    const unsigned __int128 threshold = static_cast<unsigned __int128>(p) * count;
-    if (count >= o.minimumFactor && (o.strict ? ttr < threshold : ttr <= threshold)) {
+    if (count >= o.minimumFactor && (o.strict ? slack > 0 : slack >= 0)) {
       ++factors;
       count = distinct = 0;
-      ++mark_;
+      slack = 0;
+      NewMark();
     }
   }
   // The partial factor: (1 - TTR) / (1 - threshold) = q (c - d) / (c (q - p)).
@@ -63,51 +82,117 @@ TTextSequence::TFactors TTextSequence::Factors(bool backward) {
     f.top = factors;
     return f;
   }
-  f.bottom = static_cast<unsigned __int128>(count) * (q - p);
-  f.top = static_cast<unsigned __int128>(factors) * f.bottom + static_cast<unsigned __int128>(q) * (count - distinct);
+  f.bottom = static_cast<unsigned __int128>(count) * static_cast<std::uint64_t>(q - p);
+  f.top = static_cast<unsigned __int128>(factors) * f.bottom +
+          static_cast<unsigned __int128>(q) * (count - distinct);
   return f;
+}
+
+// The moving averages: a walk from every token, each until its TTR meets
+// the threshold (a complete factor, its length counted) or the text ends
+// (left out). Forward walks serve both: the wrapped one goes on from the
+// text's start where the forward one ends incomplete, for at most the
+// text's length. A walk costs its length, so the whole costs the text's
+// tokens times the mean walk; and since a walk's TTR only falls at a word
+// it has seen before, a walk of c tokens can end only if it holds at least
+// c (q - p) / q repeats, which no part of the text has more of than the
+// text's N - V: no walk is taken further than that allows, so a text of
+// nearly all distinct words costs little.
+void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out) {
+  const TMtldOptions& o = measures_.mtldOptions;
+  const auto p = static_cast<std::int64_t>(o.thresholdNumerator), q = static_cast<std::int64_t>(o.thresholdDenominator);
+  const std::size_t n = numbers_.size();
+  NewMark();
+  std::uint64_t types = 0;
+  for (const std::uint32_t word : numbers_) types += FirstSeen(word);
+  const unsigned __int128 reach = static_cast<unsigned __int128>(n - types) * static_cast<std::uint64_t>(q) /
+                                  static_cast<std::uint64_t>(q - p);
+  const std::size_t longest = static_cast<std::size_t>(std::min<unsigned __int128>(n, reach));
+  const std::uint32_t* const text = numbers_.data();
+  const std::uint32_t minimum = o.minimumFactor;
+  // Walks one stretch [from, to) of the text (backwards when `backward`),
+  // going on with the walk's state: whether the walk ended there.
+  auto walk = [&](std::size_t from, std::size_t to, std::size_t& length, std::int64_t& slack) -> bool {
+    for (std::size_t k = from; k < to; ++k) {
+      ++length;
+      slack += p;
+      if (FirstSeen(text[backward ? n - 1 - k : k])) slack -= q;
+      if (length >= minimum && (o.strict ? slack > 0 : slack >= 0)) return true;
+    }
+    return false;
+  };
+  TFactorLengths& direction = backward ? out.backward : out.forward;
+  for (std::size_t i = 0; i < n; ++i) {
+    NewMark();
+    std::size_t length = 0;
+    std::int64_t slack = 0;
+    if (walk(i, std::min(n, i + longest), length, slack)) {
+      direction.sum += length;
+      ++direction.count;
+      if (wrapped) {
+        out.wrapped.sum += length;
+        ++out.wrapped.count;
+      }
+    } else if (wrapped && i + longest > n && walk(0, i + longest - n, length, slack)) {
+      out.wrapped.sum += length;
+      ++out.wrapped.count;
+    }
+  }
+}
+
+TTextSequence::TMovingFactors TTextSequence::MovingFactors(bool wrapped) {
+  TMovingFactors moving;
+  MovingWalks(false, wrapped, moving);
+  MovingWalks(true, false, moving);
+  return moving;
+}
+
+double TTextSequence::Mtld() {
+  const TFactors forward = Factors(false), backward = Factors(true);
+  if (forward.top == 0 || backward.top == 0) return kNotAvailable;
+  // Each direction's value N / factors = N bottom / top, and the factor
+  // counts top / bottom, in double-double.
+  const TDD tokens{static_cast<double>(numbers_.size()), 0};
+  const TDD forwardFactors = Divide(ToDD(forward.top), ToDD(forward.bottom));
+  const TDD backwardFactors = Divide(ToDD(backward.top), ToDD(backward.bottom));
+  if (measures_.mtldOptions.tokensOverFactors) {
+    return Round(Divide(Multiply(tokens, 2.0), lexaret::Add(forwardFactors, backwardFactors)));
+  }
+  const TDD sum = lexaret::Add(Divide(tokens, forwardFactors), Divide(tokens, backwardFactors));
+  return Round(Multiply(sum, 0.5));
+}
+
+double TTextSequence::Msttr() {
+  // Whole segments only; the sum of their types is exact, then one
+  // division.
+  const std::size_t length = std::max<std::uint32_t>(1, measures_.segment), segments = numbers_.size() / length;
+  if (segments == 0) return kNotAvailable;
+  std::uint64_t types = 0;
+  for (std::size_t s = 0; s < segments; ++s) {
+    NewMark();
+    for (std::size_t k = s * length; k < (s + 1) * length; ++k) types += FirstSeen(numbers_[k]);
+  }
+  return static_cast<double>(types) / (static_cast<double>(length) * static_cast<double>(segments));
 }
 
 std::vector<double> TTextSequence::Take() {
   std::vector<double> values;
-  const auto n = static_cast<double>(numbers_.size());
-  if (measures_.mtld) {
-    const TFactors forward = Factors(false), backward = Factors(true);
-    double mtld = kNotAvailable;
-    if (forward.top != 0 && backward.top != 0) {
-      // Each direction's value N / factors = N bottom / top, and the factor
-      // counts top / bottom, in double-double.
-      const TDD tokens{n, 0};
-      const TDD forwardFactors = Divide(ToDD(forward.top), ToDD(forward.bottom));
-      const TDD backwardFactors = Divide(ToDD(backward.top), ToDD(backward.bottom));
-      if (measures_.mtldOptions.tokensOverFactors) {
-        mtld = Round(Divide(Multiply(tokens, 2.0), lexaret::Add(forwardFactors, backwardFactors)));
-      } else {
-        const TDD sum = lexaret::Add(Divide(tokens, forwardFactors), Divide(tokens, backwardFactors));
-        mtld = Round(Multiply(sum, 0.5));
-      }
+  const TOrderSet order = measures_.order;
+  if (Has(order, TOrderMeasure::kMtld)) values.push_back(Mtld());
+  if (Has(order, TOrderMeasure::kMtldMaBid) || Has(order, TOrderMeasure::kMtldMaWrap)) {
+    TMovingFactors moving;
+    const bool wrapped = Has(order, TOrderMeasure::kMtldMaWrap);
+    if (Has(order, TOrderMeasure::kMtldMaBid)) {
+      moving = MovingFactors(wrapped);
+      values.push_back(MeanLength(moving.forward.sum + moving.backward.sum,
+                                  moving.forward.count + moving.backward.count));
+    } else {
+      MovingWalks(false, true, moving);
     }
-    values.push_back(mtld);
+    if (wrapped) values.push_back(MeanLength(moving.wrapped.sum, moving.wrapped.count));
   }
-  if (measures_.msttr) {
-    // Whole segments only; the sum of their types is exact, then one
-    // division.
-    const std::size_t length = std::max<std::uint32_t>(1, measures_.segment), segments = numbers_.size() / length;
-    std::uint64_t types = 0;
-    for (std::size_t s = 0; s < segments; ++s) {
-      ++mark_;
-      for (std::size_t k = s * length; k < (s + 1) * length; ++k) {
-        const std::uint32_t word = numbers_[k];
-        if (word >= seen_.size()) seen_.resize(word + std::size_t{1} + seen_.size() / 2, 0);
-        if (seen_[word] != mark_) {
-          seen_[word] = mark_;
-          ++types;
-        }
-      }
-    }
-    values.push_back(segments == 0 ? kNotAvailable
-                                   : static_cast<double>(types) / (static_cast<double>(length) * static_cast<double>(segments)));
-  }
+  if (Has(order, TOrderMeasure::kMsttr)) values.push_back(Msttr());
+  if (Has(order, TOrderMeasure::kVocd)) values.push_back(VocdD(numbers_.data(), numbers_.size()));
   numbers_.clear();
   return values;
 }

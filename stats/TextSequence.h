@@ -1,15 +1,46 @@
 // The measures of a whole text that depend on the order of its tokens:
-// MTLD (McCarthy & Jarvis 2010) and MSTTR (the mean TTR of consecutive
-// segments). The run hands in each word number of a file's first reading;
-// at the file's end the values are formed and the sequence starts afresh.
-// It keeps the file's word numbers (4 bytes a token) while the file is read:
-// MTLD reads them backwards too.
+// MTLD (McCarthy & Jarvis 2010) and its moving averages, MSTTR (the mean
+// TTR of consecutive segments) and vocd-D (McKee, Malvern & Richards 2000).
+// The run hands in each word number of a file's first reading; at the
+// file's end the values are formed and the sequence starts afresh. It keeps
+// the file's word numbers (4 bytes a token) while the file is read: MTLD
+// reads them backwards too, vocd-D samples them.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "stats/Measures.h"
+
 namespace lexaret {
+
+enum class TOrderMeasure : int { kMtld, kMtldMaBid, kMtldMaWrap, kMsttr, kVocd };
+inline constexpr int kOrderMeasureCount = 5;
+
+struct TOrderMeasureInfo {
+  const char* shortName;  // for --measures: "mtld"
+  const char* name;       // in the per-text file's header: "MTLD"
+  const char* summary;    // a line for --help and the measures dialog
+};
+
+// In TOrderMeasure's order, which is the per-text file's.
+inline constexpr TOrderMeasureInfo kOrderMeasureTable[] = {
+    {"mtld", "MTLD", "N over the factors (stretches whose TTR stays above the threshold), forward and backward, "
+                     "the last counted in part"},
+    {"mtld-ma-bid", "MTLD-MA-Bid", "the mean length of the factors from every token, forward and backward"},
+    {"mtld-ma-wrap", "MTLD-MA-Wrap", "the mean length of the factors from every token forward, the text read as a circle"},
+    {"msttr", "MSTTR", "the mean TTR of the text's consecutive whole segments"},
+    {"vocd-d", "vocd-D", "D of the curve fitted to the mean TTRs of random samples of 35 to 50 tokens"},
+};
+static_assert(std::size(kOrderMeasureTable) == kOrderMeasureCount);
+
+inline const TOrderMeasureInfo& OrderMeasureInfo(TOrderMeasure m) { return kOrderMeasureTable[static_cast<int>(m)]; }
+// A choice of them: bit k for TOrderMeasure k.
+using TOrderSet = std::uint32_t;
+inline bool Has(TOrderSet set, TOrderMeasure m) { return (set >> static_cast<int>(m)) & 1; }
+// The measure whose short name is `name`; false when there is none.
+bool ParseOrderMeasure(std::string_view name, TOrderMeasure& measure);
 
 struct TMtldOptions {
   // The TTR at which a factor ends, as a decimal fraction: 72/100 by
@@ -20,15 +51,18 @@ struct TMtldOptions {
   // The tokens a factor has at least before it may end (0: no minimum).
   std::uint32_t minimumFactor = 0;
   // The text's tokens over the mean of the two directions' factor counts,
-  // instead of the mean of the two directions' values.
+  // instead of the mean of the two directions' values (MTLD only).
   bool tokensOverFactors = false;
 };
 
-struct TSequenceMeasures {
-  bool mtld = false;
-  TMtldOptions mtldOptions;
-  bool msttr = false;
-  std::uint32_t segment = 0;  // MSTTR's segment, in tokens; 0: the run's lag
+// The choices besides the set of measures along the window: the measures
+// of each text's order and their conventions, and HD-D's sample.
+struct TMeasureOptions {
+  TOrderSet order = 0;
+  TMtldOptions mtldOptions;      // for MTLD and its moving averages
+  std::uint32_t segment = 0;     // MSTTR's segment, in tokens; 0: the run's lag
+  // HD-D's sample, in tokens, along the window and per text.
+  std::uint32_t hddSample = kHddSample;
 };
 
 // "0.72" as 72/100: a decimal fraction strictly between 0 and 1 with at most
@@ -37,28 +71,60 @@ bool ParseThreshold(const char* text, TMtldOptions& options);
 
 class TTextSequence {
  public:
-  explicit TTextSequence(const TSequenceMeasures& measures) : measures_(measures) {}
+  explicit TTextSequence(const TMeasureOptions& measures) : measures_(measures) {}
   void Add(std::uint32_t number) { numbers_.push_back(number); }
   void Add(const std::uint32_t* numbers, std::size_t count) { numbers_.insert(numbers_.end(), numbers, numbers + count); }
-  // MTLD and then MSTTR, those chosen, NaN where undefined (a text whose
-  // factors come to nothing; a text shorter than a segment); then resets.
+  // The chosen measures in TOrderMeasure's order, NaN where undefined (a
+  // text whose factors come to nothing; a text shorter than a segment or
+  // than vocd-D's samples); then resets.
   std::vector<double> Take();
+  // Drops the text's numbers without computing anything.
+  void Clear() { numbers_.clear(); }
 
-  // One direction's MTLD over `numbers` (forward, or backward): the number
-  // of factors, as the fraction factors = top / bottom, for tests and the
-  // combinations.
+  // One direction's MTLD over the text (forward, or backward): the number
+  // of factors, as the fraction factors = top / bottom.
   struct TFactors {
     unsigned __int128 top = 0, bottom = 1;
   };
   TFactors Factors(bool backward);
+  // The moving averages' complete factors: their summed lengths and how
+  // many there are.
+  struct TFactorLengths {
+    unsigned __int128 sum = 0;
+    std::uint64_t count = 0;
+  };
+  struct TMovingFactors {
+    TFactorLengths forward;  // from each token onwards, to the text's end
+    TFactorLengths wrapped;  // from each token onwards, the text read as a circle
+    TFactorLengths backward; // from each token backwards, to the text's start
+  };
+  TMovingFactors MovingFactors(bool wrapped);
 
  private:
-  TSequenceMeasures measures_;
+  double Mtld();
+  double Msttr();
+  // Marks a new factor, segment or sample: every word becomes unseen.
+  void NewMark() {
+    if (++mark_ == 0) {  // after 2^32 marks: start the marks again
+      std::fill(seen_.begin(), seen_.end(), 0);
+      mark_ = 1;
+    }
+  }
+  // Whether `word` is new since the last mark, and from now on not.
+  bool FirstSeen(std::uint32_t word) {
+    if (word >= seen_.size()) seen_.resize(word + std::size_t{1} + seen_.size() / 2, 0);
+    if (seen_[word] == mark_) return false;
+    seen_[word] = mark_;
+    return true;
+  }
+  // One direction of the moving averages (see the .cpp).
+  void MovingWalks(bool backward, bool wrapped, TMovingFactors& out);
+
+  TMeasureOptions measures_;
   std::vector<std::uint32_t> numbers_;
-  // Which factor or segment last saw each word: a word is new in the
-  // current one when its mark is not the current one's.
-  std::vector<std::uint64_t> seen_;
-  std::uint64_t mark_ = 0;
+  // Which factor, segment or sample last saw each word.
+  std::vector<std::uint32_t> seen_;
+  std::uint32_t mark_ = 0;
 };
 
 }  // namespace lexaret

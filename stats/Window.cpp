@@ -26,24 +26,25 @@ double StatisticsDivide(double dividend, double divisor) {
 }
 
 TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOutputEvery, TMeasureSet measures,
-                 const TSequenceMeasures& sequence)
+                 const TMeasureOptions& options)
     : sink_(sink),
       LagLength(aLagLength),
       OutputEvery(aOutputEvery),
-      hddTerms_(HddTerm, aLagLength, kTabledTerms),
-      countLogTerms_(CountLogTerm, aLagLength, kTabledTerms) {
+      hddTerms_(HddTerm, aLagLength, options.hddSample, kTabledTerms),
+      countLogTerms_(CountLogTerm, aLagLength, 0, kTabledTerms),
+      hddSample_(options.hddSample) {
   entropyTerms_.push_back(0);  // a count of 0 adds nothing
-  if (sequence.mtld || sequence.msttr) {
-    sequence_ = std::make_unique<TTextSequence>(sequence);
+  if (options.order != 0) {
+    sequence_ = std::make_unique<TTextSequence>(options);
     keepSequence_ = true;
   }
   if (measures != 0) {
     measures_ = measures;
-    means_ = std::make_unique<TMeasureMeans>(LagLength, measures);
+    means_ = std::make_unique<TMeasureMeans>(LagLength, measures, hddSample_);
     // The sums only the chosen measures need; the HD-D sum only where it
     // is defined.
     const unsigned inputs = InputsOf(measures);
-    keepHdd_ = (inputs & kInputHddSum) != 0 && LagLength >= kHddSample;
+    keepHdd_ = (inputs & kInputHddSum) != 0 && LagLength >= hddSample_;
     keepCountLogs_ = (inputs & kInputCountLogs) != 0;
   }
 }
@@ -171,7 +172,7 @@ template void TWindow::CountNumber<true>(std::uint32_t);
 
 std::vector<double> TWindow::TakeTextValues() {
   std::vector<double> values;
-  if (means_) values = TextValues(text_.Take((InputsOf(measures_) & kInputHddSum) != 0), measures_);
+  if (means_) values = TextValues(text_.Take((InputsOf(measures_) & kInputHddSum) != 0, hddSample_), measures_, hddSample_);
   if (sequence_) {
     for (const double value : sequence_->Take()) values.push_back(value);
   }
@@ -192,10 +193,10 @@ void TWindow::Clear() {
   sink_.Restart();
   if (means_) {
     means_->Clear();
-    text_.Take(false);
+    text_.Take(false, hddSample_);
   }
   if (sequence_) {
-    sequence_->Take();
+    sequence_->Clear();
     keepSequence_ = true;
   }
   dislegomena_ = 0;

@@ -53,10 +53,10 @@ class TWindow {
   // Records go to `sink`, which must outlive the window. With measures
   // chosen, the window also keeps what they need (in every record) and
   // their per-file means.
-  // With MTLD or MSTTR chosen in `sequence`, it also keeps each text's
-  // word numbers in the first pass.
+  // With a measure of the texts' order chosen in `options`, it also keeps
+  // each text's word numbers in the first pass.
   TWindow(TWindowSink& sink, std::uint32_t LagLength, std::uint32_t OutputEvery, TMeasureSet measures = 0,
-          const TSequenceMeasures& sequence = {});
+          const TMeasureOptions& options = {});
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
 
@@ -156,6 +156,7 @@ class TWindow {
   unsigned __int128 countLogs_ = 0;  // for evenness
   bool keepCountLogs_ = false;
   TCountTerms countLogTerms_;
+  std::uint32_t hddSample_;
 };
 
 }  // namespace lexaret

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes tests/stats/MeasuresReference.inc: the nineteen measures of a table
+"""Writes the references of the measures' tests. Without arguments,
+tests/stats/MeasuresReference.inc: the nineteen measures of a table
 of windows, each evaluated from its exact integers with 60-digit decimal
 arithmetic (Python's decimal module, whose ln and exp are correctly rounded),
 for the test that checks Lexaret's values lie within 1e-13 of them.
@@ -8,7 +9,15 @@ A window is given by its frequencies: (count, number of types with
 that count) pairs.
 
     python3 tools/measures_reference.py > tests/stats/MeasuresReference.inc
+
+With --texts, tests/stats/TextMeasuresReference.inc: the measures of whole
+texts that depend on their order (MTLD, its moving averages, MSTTR and
+vocd-D) for edge cases and pseudo-random texts, and HD-D for other sample
+sizes (see text_measures_reference.py).
+
+    python3 tools/measures_reference.py --texts > tests/stats/TextMeasuresReference.inc
 """
+import sys
 import random
 from decimal import Decimal, getcontext
 from fractions import Fraction
@@ -83,17 +92,22 @@ def measures(frequencies):
     out.append(NAN if n == 1 else Decimal(s2 - n) / (N * (N - 1)))
     out.append((Decimal(s2) / (N * N) - 1 / V).sqrt())
     out.append(NAN if v == 1 else ((s2 - N * N / V) / (V - 1)).sqrt())
-    if n < 42:
-        out.append(NAN)
-    else:
-        total = Fraction(0)
-        for c, m in frequencies:
-            ratio = Fraction(1)
-            for i in range(42):
-                ratio *= Fraction(max(n - c - i, 0), n - i)
-            total += m * (1 - ratio)
-        out.append(Decimal(total.numerator) / Decimal(total.denominator) / 42)
+    out.append(hdd(frequencies, 42))
     return h_double, out
+
+
+def hdd(frequencies, sample):
+    """HD-D of a window for a sample of `sample` tokens; NAN below it."""
+    n = sum(c * m for c, m in frequencies)
+    if n < sample:
+        return NAN
+    total = Fraction(0)
+    for c, m in frequencies:
+        ratio = Fraction(1)
+        for i in range(sample):
+            ratio *= Fraction(max(n - c - i, 0), n - i)
+        total += m * (1 - ratio)
+    return Decimal(total.numerator) / Decimal(total.denominator) / sample
 
 
 def main():
@@ -107,4 +121,9 @@ def main():
         print("{{%s}, %r, {%s}}," % (pairs, h, texts))
 
 
-main()
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--texts"]:
+        from text_measures_reference import main as texts_main
+        texts_main(windows, hdd)
+    else:
+        main()

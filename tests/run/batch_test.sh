@@ -186,7 +186,20 @@ run --format spaces --lag 5 --measures mtld,msttr --out order order >out 2>err
 check "mtld exit" 0 $?
 check "mtld per text" "order	21	4.90997409326425	0.7" "$(sed -n 2p order-PerText.txt | tr -d '\r')"
 check "mtld no measures file" absent "$([ -e order-Measures.txt ] && echo present || echo absent)"
-for bad in "--mtld-threshold 1.0" "--mtld-threshold .72" "--mtld-combine mean" "--msttr-segment 0"; do
+run --format spaces --lag 5 --measures mtld-ma-bid,vocd-d,mtld-ma-wrap,hdd --out moving order >out 2>err
+check "moving averages exit" 0 $?
+check "moving averages header" "File Name	Number Of Tokens	HD-D	MTLD-MA-Bid	MTLD-MA-Wrap	vocd-D" \
+  "$(sed -n 1p moving-PerText.txt | tr -d '\r' | sed 's/^\xEF\xBB\xBF//')"
+check "moving averages per text" "order	21	N/A	4.51515151515152	4.52380952380952	N/A" \
+  "$(sed -n 2p moving-PerText.txt | tr -d '\r')"
+# HD-D of a sample as large as the window is its TTR; per text, its own
+# sample of 5 from the text's 21 tokens.
+run --format spaces --lag 5 --measures ttr,hdd --hdd-sample 5 --out sample order >out 2>err
+check "hdd sample exit" 0 $?
+check "hdd sample is the ttr" "" "$(sed '1d' sample-Measures.txt | tr -d '\r' | awk -F '\t' '$2 != $3')"
+check "hdd sample per text" "order	21	0.238095238095238	0.611823676839157" "$(sed -n 2p sample-PerText.txt | tr -d '\r')"
+for bad in "--mtld-threshold 1.0" "--mtld-threshold .72" "--mtld-combine mean" "--msttr-segment 0" \
+  "--hdd-sample 0" "--hdd-sample 100001"; do
   # shellcheck disable=SC2086
   run --measures mtld $bad order >out 2>err
   check "[$bad] exit" 2 $?

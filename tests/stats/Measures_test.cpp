@@ -45,8 +45,8 @@ TWindowCounts CountsOf(const TReferenceWindow& w, std::uint32_t& lag) {
     if (c == 1) counts.hapax += m;
     if (c == 2) counts.dislegomena += m;
     counts.squares += c * c * m;
-    counts.hdd += HddTerm(lag, static_cast<std::uint32_t>(c)) * m;
-    counts.countLogs += CountLogTerm(lag, static_cast<std::uint32_t>(c)) * m;
+    counts.hdd += HddTerm(lag, static_cast<std::uint32_t>(c), kHddSample) * m;
+    counts.countLogs += CountLogTerm(lag, static_cast<std::uint32_t>(c), 0) * m;
   }
   counts.entropy = w.entropy;
   return counts;
@@ -74,6 +74,45 @@ TEST(Measures, EachWithinOneTenTrillionthOfTheExactValue) {
           EXPECT_LE(std::abs(got - want), tolerance * std::abs(want)) << what << ": " << got << " for " << want;
         }
       }
+    }
+  }
+}
+
+struct THddCase {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> frequencies;
+  std::uint32_t sample;
+  double value;
+};
+
+const THddCase kHddCases[] = {
+#pragma push_macro("NAN")
+#undef NAN
+#define NAN std::numeric_limits<double>::quiet_NaN()
+#define LEXARET_HDD_CASES
+#include "stats/TextMeasuresReference.inc"
+#undef LEXARET_HDD_CASES
+#pragma pop_macro("NAN")
+};
+
+// HD-D for samples other than 42 (a user's setting): 1 (the TTR), 35, 50
+// and 1000 (undefined in the smaller windows).
+TEST(Measures, HddForAnySampleSize) {
+  for (const THddCase& c : kHddCases) {
+    std::uint64_t n = 0;
+    for (const auto& [count, types] : c.frequencies) n += count * types;
+    const auto lag = static_cast<std::uint32_t>(n);
+    TWindowCounts counts;
+    for (const auto& [count, types] : c.frequencies) {
+      counts.types += types;
+      counts.hdd += HddTerm(lag, static_cast<std::uint32_t>(count), c.sample) * types;
+    }
+    TMeasureValues values(lag, c.sample);
+    const double got = values.Value(TMeasure::kHdd, counts);
+    const std::string what = "HD-D of a sample of " + std::to_string(c.sample) + " at N = " + std::to_string(n);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(got)) << what;
+    } else {
+      EXPECT_NEAR(got, c.value, 1e-15 * c.value) << what;
     }
   }
 }
@@ -232,8 +271,8 @@ TWindowCounts Recount(const TTokens& tokens, std::uint32_t n) {
     w.hapax += c == 1;
     w.dislegomena += c == 2;
     w.squares += std::uint64_t{c} * c;
-    w.hdd += HddTerm(n, c);
-    w.countLogs += CountLogTerm(n, c);
+    w.hdd += HddTerm(n, c, kHddSample);
+    w.countLogs += CountLogTerm(n, c, 0);
     const double q = static_cast<double>(c) / n;
     w.entropy -= q * std::log2(q);
   }
