@@ -98,44 +98,85 @@ TTextSequence::TFactors TTextSequence::Factors(bool backward) {
 // c (q - p) / q repeats, which no part of the text has more of than the
 // text's N - V: no walk is taken further than that allows, so a text of
 // nearly all distinct words costs little.
+//
+// Whether a token repeats a word of the walk is read from one array, not
+// from marks per walk: `previous[k]` is where the word of token k came
+// last before k, or, for its first coming, where it comes last of all
+// (k itself when only once). From a walk begun at i, token k >= i repeats
+// a word iff i <= previous[k] < k; past the text's end, at k < i, iff
+// previous[k] < k (seen since the start) or previous[k] >= i (seen before
+// the end).
 void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out) {
   const TMtldOptions& o = measures_.mtldOptions;
   const auto p = static_cast<std::int64_t>(o.thresholdNumerator), q = static_cast<std::int64_t>(o.thresholdDenominator);
   const std::size_t n = numbers_.size();
-  NewMark();
+  if (n >= std::numeric_limits<std::uint32_t>::max()) return;  // positions in 32 bits; none counted
+  std::vector<std::uint32_t> previous(n);
   std::uint64_t types = 0;
-  for (const std::uint32_t word : numbers_) types += FirstSeen(word);
+  {
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> last, first;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t word = numbers_[backward ? n - 1 - k : k];
+      if (word >= last.size()) {
+        last.resize(word + std::size_t{1} + last.size() / 2, kNone);
+        first.resize(last.size(), kNone);
+      }
+      if (last[word] == kNone) {
+        first[word] = static_cast<std::uint32_t>(k);
+        ++types;
+      }
+      previous[k] = last[word] == kNone ? static_cast<std::uint32_t>(k) : last[word];
+      last[word] = static_cast<std::uint32_t>(k);
+    }
+    for (std::size_t word = 0; word < first.size(); ++word) {
+      if (first[word] != kNone) previous[first[word]] = last[word];
+    }
+  }
   const unsigned __int128 reach = static_cast<unsigned __int128>(n - types) * static_cast<std::uint64_t>(q) /
                                   static_cast<std::uint64_t>(q - p);
   const std::size_t longest = static_cast<std::size_t>(std::min<unsigned __int128>(n, reach));
-  const std::uint32_t* const text = numbers_.data();
+  const std::uint32_t* const before = previous.data();
   const std::uint32_t minimum = o.minimumFactor;
-  // Walks one stretch [from, to) of the text (backwards when `backward`),
-  // going on with the walk's state: whether the walk ended there.
-  auto walk = [&](std::size_t from, std::size_t to, std::size_t& length, std::int64_t& slack) -> bool {
-    for (std::size_t k = from; k < to; ++k) {
-      ++length;
-      slack += p;
-      if (FirstSeen(text[backward ? n - 1 - k : k])) slack -= q;
-      if (length >= minimum && (o.strict ? slack > 0 : slack >= 0)) return true;
-    }
-    return false;
-  };
+  const bool strict = o.strict;
+  const std::int64_t newWord = p - q;
   TFactorLengths& direction = backward ? out.backward : out.forward;
   for (std::size_t i = 0; i < n; ++i) {
-    NewMark();
+    const auto start = static_cast<std::uint32_t>(i);
     std::size_t length = 0;
     std::int64_t slack = 0;
-    if (walk(i, std::min(n, i + longest), length, slack)) {
+    bool ended = false;
+    const std::size_t stop = std::min(n, i + longest);
+    for (std::size_t k = i; k < stop; ++k) {
+      ++length;
+      // i <= at < k, as one unsigned comparison, and no branch: which
+      // tokens repeat a word is as good as random.
+      const bool repeat = before[k] - start < static_cast<std::uint32_t>(k) - start;
+      slack += newWord + (q & -static_cast<std::int64_t>(repeat));
+      if (length >= minimum && (strict ? slack > 0 : slack >= 0)) {
+        ended = true;
+        break;
+      }
+    }
+    if (ended) {
       direction.sum += length;
       ++direction.count;
       if (wrapped) {
         out.wrapped.sum += length;
         ++out.wrapped.count;
       }
-    } else if (wrapped && i + longest > n && walk(0, i + longest - n, length, slack)) {
-      out.wrapped.sum += length;
-      ++out.wrapped.count;
+      continue;
+    }
+    if (!wrapped || i + longest <= n) continue;
+    for (std::size_t k = 0, wrapStop = i + longest - n; k < wrapStop; ++k) {
+      ++length;
+      const bool repeat = before[k] - static_cast<std::uint32_t>(k) >= start - static_cast<std::uint32_t>(k);
+      slack += newWord + (q & -static_cast<std::int64_t>(repeat));
+      if (length >= minimum && (strict ? slack > 0 : slack >= 0)) {
+        out.wrapped.sum += length;
+        ++out.wrapped.count;
+        break;
+      }
     }
   }
 }
