@@ -4,8 +4,8 @@
 # distribution file once its code page is set aside (a UTF-8 byte-order mark
 # where the system's code page is UTF-8). All six formats on the sample
 # texts, with lags where C libraries' logarithms go wrong (353 on the tags),
-# and the measures' two files with every measure chosen. The fourth column
-# is one more option, or -.
+# and the measures' files with every measure chosen. The fourth column is
+# more options joined by +, or -.
 #   cross_identical.sh NATIVE WINDOWS.exe
 set -u
 native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -22,14 +22,14 @@ while read -r format lag every case files; do
   rm -f native-Measures.txt native-MeasureMeans.txt native-PerText.txt windows-Measures.txt windows-MeasureMeans.txt windows-PerText.txt
   for side in native windows; do
     if [ $side = native ]; then
-      "$native" --format "$format" --lag "$lag" --every "$every" $([ "$case" = - ] || echo "$case") --out "$side" $files >"$side.out" 2>&1
+      "$native" --format "$format" --lag "$lag" --every "$every" $([ "$case" = - ] || echo "$case" | tr + ' ') --out "$side" $files >"$side.out" 2>&1
     else
-      wine "$windows" --format "$format" --lag "$lag" --every "$every" $([ "$case" = - ] || echo "$case") --out "$side" $files >"$side.out" 2>&1
+      wine "$windows" --format "$format" --lag "$lag" --every "$every" $([ "$case" = - ] || echo "$case" | tr + ' ') --out "$side" $files >"$side.out" 2>&1
     fi
     echo "exit $?" >> "$side.out"
   done
   runs=$((runs + 1))
-  what="--format $format --lag $lag --every $every $([ "$case" = - ] || echo "$case") $files"
+  what="--format $format --lag $lag --every $every $([ "$case" = - ] || echo "$case" | tr + ' ') $files"
   tr -d '\r' < native.out > native.said
   tr -d '\r' < windows.out > windows.said
   if ! cmp -s native.said windows.said; then
@@ -61,6 +61,7 @@ corpus 13 1 --case-insensitive mixed.txt
 standard 100 1 --measures=all mixed.txt
 lines 353 7 --measures=all tags.txt fields.txt
 tabs 42 1 --measures=all fields.txt
+standard 100 0 --measures=hdd,mtld,mtld-ma-bid,mtld-ma-wrap,msttr,vocd-d+--hdd-sample=35+--mtld-threshold=0.66 mixed.txt tags.txt fields.txt
 RUNS
 [ $fail -eq 0 ] && echo "native and Windows programs: $runs runs, identical result files"
 exit $fail
