@@ -50,6 +50,14 @@ bool ParseThreshold(const char* text, TMtldOptions& options) {
   return true;
 }
 
+std::string ThresholdText(const TMtldOptions& options) {
+  std::string digits = std::to_string(options.thresholdNumerator);
+  std::size_t places = 0;
+  for (std::uint64_t d = options.thresholdDenominator; d > 1; d /= 10) ++places;
+  if (digits.size() < places) digits.insert(0, places - digits.size(), '0');
+  return "0." + digits;
+}
+
 // The TTR d / c of a factor against the threshold p / q, in integers: the
 // slack p c - q d grows by p with each token and falls by q with each new
 // word; the factor may end when it is >= 0 (> 0 when strict). p, q < 10^10

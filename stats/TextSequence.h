@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct TMeasureOptions {
 // "0.72" as 72/100: a decimal fraction strictly between 0 and 1 with at most
 // nine decimals. False for anything else.
 bool ParseThreshold(const char* text, TMtldOptions& options);
+// The threshold as ParseThreshold reads it: 72/100 as "0.72".
+std::string ThresholdText(const TMtldOptions& options);
 
 class TTextSequence {
  public:

@@ -98,7 +98,7 @@ TMainWindowDialogs StandardDialogs() {
       [](QWidget* parent, const QString& title, const QString& message) {
         QMessageBox::information(parent, title, message);
       },
-      [](QWidget* parent, TMeasureSet& chosen) {
+      [](QWidget* parent, TMeasureChoice& chosen) {
         TMeasuresDialog dialog(chosen, parent);
         if (dialog.exec() != QDialog::Accepted) return false;
         chosen = dialog.Chosen();
@@ -212,7 +212,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   connect(Process, &QPushButton::clicked, this, &THlavniForm::ProcessClick);
   connect(Charts, &QPushButton::clicked, this, &THlavniForm::ChartsClick);
   connect(MeasuresButton, &QPushButton::clicked, this, [this] {
-    TMeasureSet chosen = measures_;
+    TMeasureChoice chosen = measures_;
     if (!dialogs_.chooseMeasures || !dialogs_.chooseMeasures(this, chosen)) return;
     measures_ = chosen;
     RememberMeasures(measures_);
@@ -227,7 +227,8 @@ TRunSettings THlavniForm::ReadRunSettings() const {
   settings.Format = static_cast<THow>(InputDruh->currentIndex());
   settings.LagLength = SpinValueAsUnsigned(VelikostLagu->Value());
   settings.OutputEvery = SpinValueAsUnsigned(OutputEveryEdit->Value());
-  settings.Measures = measures_;
+  settings.Measures = measures_.along;
+  settings.MeasureOptions = measures_.options;
   // The raw text: toPlainText() would turn a no-break space into a space and
   // U+2028 into a line break, changing the names.
   settings.FileList = SplitEditorFileList(JmenoZpracovavany->document()->toRawText().toStdU16String());

@@ -10,6 +10,7 @@
 
 #include "run/ProcessingRun.h"
 #include "ui/Anchors.h"
+#include "ui/MeasuresDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +37,7 @@ struct TMainWindowDialogs {
   std::function<void(QWidget* parent, const QString& title, const QString& message)> stopped;
   // The measures the user chooses, starting from `chosen`; false when
   // cancelled.
-  std::function<bool(QWidget* parent, TMeasureSet& chosen)> chooseMeasures;
+  std::function<bool(QWidget* parent, TMeasureChoice& chosen)> chooseMeasures;
 };
 TMainWindowDialogs StandardDialogs();
 
@@ -94,7 +95,7 @@ class THlavniForm : public QWidget {
  private:
   QWidget* info_;
   TMainWindowDialogs dialogs_;
-  TMeasureSet measures_ = 0;  // as chosen last, kept between starts
+  TMeasureChoice measures_;  // as chosen last, kept between starts
   TAnchors anchors_;
   int showProgressAfterMs_ = 500;
   // The run in progress, if any: closing the window stops it, and the

@@ -1,34 +1,62 @@
-// The choice of lexical-diversity measures for a run: a check box for each,
-// grouped by what it is computed from, its formula as its tooltip, All and
+// The choice of lexical-diversity measures for a run: a check box for each
+// measure along the window, grouped by what it is computed from, its
+// formula as its tooltip; the measures of each text whole; their
+// parameters (MTLD's conventions, MSTTR's segment, HD-D's sample); All and
 // None. The choice is kept from one start of the program to the next.
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <vector>
 
 #include "stats/Measures.h"
+#include "stats/TextSequence.h"
 
 namespace lexaret {
+
+// Everything the dialog chooses.
+struct TMeasureChoice {
+  TMeasureSet along = 0;
+  TMeasureOptions options;
+};
 
 class TMeasuresDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TMeasuresDialog(TMeasureSet chosen, QWidget* parent);
-  TMeasureSet Chosen() const;
+  TMeasuresDialog(const TMeasureChoice& chosen, QWidget* parent);
+  // What the boxes and fields hold; the threshold as last accepted while
+  // its field holds no valid one (OK refuses to close then).
+  TMeasureChoice Chosen() const;
 
-  std::vector<QCheckBox*> Boxes;  // in the table's order
+  std::vector<QCheckBox*> Boxes;       // along the window, in the table's order
+  std::vector<QCheckBox*> OrderBoxes;  // of each text whole, in their table's order
+  QLineEdit* Threshold;
+  QCheckBox* Strict;
+  QSpinBox* MinimumFactor;
+  QComboBox* Combine;  // 0: the mean of the two values; 1: tokens over the mean factor count
+  QSpinBox* Segment;   // 0: the lag
+  QSpinBox* HddSample;
+  QLabel* Problem;     // why OK did not close the dialog
   QPushButton* AllButton;
   QPushButton* NoneButton;
+  QPushButton* OkButton;
+
+ private:
+  TMtldOptions accepted_;
 };
 
-// The measures chosen last (none the first time), and keeping a new choice.
-TMeasureSet RememberedMeasures();
-void RememberMeasures(TMeasureSet measures);
+// The choice made last (no measure and the defaults the first time), and
+// keeping a new one.
+TMeasureChoice RememberedMeasures();
+void RememberMeasures(const TMeasureChoice& choice);
 
 // The button's caption: "Measures..." and how many are chosen.
-QString MeasuresCaption(TMeasureSet measures);
+QString MeasuresCaption(const TMeasureChoice& choice);
 
 }  // namespace lexaret

@@ -68,7 +68,7 @@ class CloseMessageTest : public QObject {
         [&](QWidget*, const QString&, const QString&, const QString&) { ++shown; return false; },
         [&](QWidget*, const QString&, const QString&) { ++shown; },
         [&](QWidget*, const QString&, const QString&) { ++shown; },
-        [](QWidget*, TMeasureSet&) { return false; },
+        [](QWidget*, TMeasureChoice&) { return false; },
     };
     const struct {
       int showAfterMs;  // when the progress dialog shows

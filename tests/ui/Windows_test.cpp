@@ -60,7 +60,7 @@ class WindowsTest : public QObject {
   int errorShown_ = 0;
   int stoppedShown_ = 0;
   // What the measures dialog answers: nothing (cancelled) or a choice.
-  std::optional<TMeasureSet> nextMeasures_;
+  std::optional<TMeasureChoice> nextMeasures_;
   std::unique_ptr<test::TTempDir> settingsDir_;
 
   TMainWindowDialogs Dialogs() {
@@ -81,7 +81,7 @@ class WindowsTest : public QObject {
           ++stoppedShown_;
           stoppedMessage_ = message;
         },
-        [this](QWidget*, TMeasureSet& chosen) {
+        [this](QWidget*, TMeasureChoice& chosen) {
           if (!nextMeasures_) return false;
           chosen = *nextMeasures_;
           return true;
@@ -170,9 +170,9 @@ class WindowsTest : public QObject {
   // The Measures button sits in the free space of the bottom row, touching
   // no other control; its choice reaches the run, is counted on the
   // button and is there again at the next start; cancelling changes
-  // nothing.
+  // nothing. The measures of each text and the settings go the same way.
   void measuresChoiceReachesTheRunAndIsKept() {
-    QSettings("Lexaret", "Lexaret").remove("run/measures");
+    QSettings("Lexaret", "Lexaret").remove("run");
     test::TTempDir dir;
     test::WriteBytes(dir / "in.txt", "a b a c");
     TfrmInfo info;
@@ -189,11 +189,26 @@ class WindowsTest : public QObject {
     nextMeasures_.reset();
     QTest::mouseClick(form->MeasuresButton, Qt::LeftButton);
     QCOMPARE(form->ReadRunSettings().Measures, TMeasureSet{0});
+    QCOMPARE(form->ReadRunSettings().MeasureOptions.order, TOrderSet{0});
     const TMeasureSet chosen = (TMeasureSet{1} << static_cast<int>(TMeasure::kYule)) | 1u;
-    nextMeasures_ = chosen;
+    TMeasureChoice choice;
+    choice.along = chosen;
+    choice.options.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtld);
+    choice.options.mtldOptions = {66, 100, true, 3, true};
+    choice.options.segment = 2;
+    choice.options.hddSample = 35;
+    nextMeasures_ = choice;
     QTest::mouseClick(form->MeasuresButton, Qt::LeftButton);
-    QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026 (2)"));
+    QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026 (3)"));
     QCOMPARE(form->ReadRunSettings().Measures, chosen);
+    const auto sameOptions = [](const TMeasureOptions& a, const TMeasureOptions& b) {
+      return a.order == b.order && a.mtldOptions.thresholdNumerator == b.mtldOptions.thresholdNumerator &&
+             a.mtldOptions.thresholdDenominator == b.mtldOptions.thresholdDenominator &&
+             a.mtldOptions.strict == b.mtldOptions.strict && a.mtldOptions.minimumFactor == b.mtldOptions.minimumFactor &&
+             a.mtldOptions.tokensOverFactors == b.mtldOptions.tokensOverFactors && a.segment == b.segment &&
+             a.hddSample == b.hddSample;
+    };
+    QVERIFY(sameOptions(form->ReadRunSettings().MeasureOptions, choice.options));
 
     form->OutFileNameEdit->setText(Native(dir / "Res"));
     form->JmenoZpracovavany->setPlainText(Native(dir / "in.txt"));
@@ -203,25 +218,51 @@ class WindowsTest : public QObject {
     const std::string header = "Number of Tokens\tType-Token Ratio\tYule's K\r\n";
     QCOMPARE(test::ReadBytes(dir / "Res-Measures.txt").substr(0, header.size()), header);
     QVERIFY(std::filesystem::exists(dir / "Res-MeasureMeans.txt"));
+    const std::string perText = "File Name\tNumber Of Tokens\tType-Token Ratio\tYule's K\tMTLD\r\n";
+    QCOMPARE(test::ReadBytes(dir / "Res-PerText.txt").substr(3, perText.size()), perText);
 
     form = std::make_unique<THlavniForm>(&info, Dialogs());  // the next start
     QCOMPARE(form->ReadRunSettings().Measures, chosen);
-    QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026 (2)"));
+    QVERIFY(sameOptions(form->ReadRunSettings().MeasureOptions, choice.options));
+    QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026 (3)"));
   }
 
   // The dialog: a box for each measure, grouped, its formula as tooltip;
   // All and None.
   void measuresDialogChecksAndClears() {
-    const TMeasureSet chosen = TMeasureSet{1} << static_cast<int>(TMeasure::kHdd);
+    TMeasureChoice chosen;
+    chosen.along = TMeasureSet{1} << static_cast<int>(TMeasure::kHdd);
+    chosen.options.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kVocd);
+    chosen.options.mtldOptions = {705, 1000, false, 0, false};
     TMeasuresDialog dialog(chosen, nullptr);
     QCOMPARE(static_cast<int>(dialog.Boxes.size()), kMeasureCount);
-    QCOMPARE(dialog.Chosen(), chosen);
+    QCOMPARE(static_cast<int>(dialog.OrderBoxes.size()), kOrderMeasureCount);
+    QCOMPARE(dialog.Chosen().along, chosen.along);
+    QCOMPARE(dialog.Chosen().options.order, chosen.options.order);
+    QCOMPARE(dialog.Threshold->text(), QString("0.705"));
+    QCOMPARE(dialog.HddSample->value(), 42);
     QVERIFY(dialog.Boxes[static_cast<int>(TMeasure::kYule)]->toolTip().startsWith(QString::fromUtf8("10\u2074 (S2")));
     QVERIFY(dialog.Boxes[static_cast<int>(TMeasure::kMichea)]->toolTip().endsWith("N/A when V2 = 0"));
     QTest::mouseClick(dialog.AllButton, Qt::LeftButton);
-    QCOMPARE(dialog.Chosen(), kAllMeasures);
+    QCOMPARE(dialog.Chosen().along, kAllMeasures);
+    QCOMPARE(dialog.Chosen().options.order, (TOrderSet{1} << kOrderMeasureCount) - 1);
     QTest::mouseClick(dialog.NoneButton, Qt::LeftButton);
-    QCOMPARE(dialog.Chosen(), TMeasureSet{0});
+    QCOMPARE(dialog.Chosen().along, TMeasureSet{0});
+    QCOMPARE(dialog.Chosen().options.order, TOrderSet{0});
+    // A threshold that is no decimal fraction in (0, 1) keeps the dialog
+    // open, says why, and leaves the last good one.
+    for (const char* bad : {"1.2", "0,72", "", "0.0"}) {
+      dialog.Threshold->setText(bad);
+      QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+      QVERIFY2(dialog.result() != QDialog::Accepted, bad);
+      QVERIFY(dialog.Problem->isVisibleTo(&dialog));
+      QCOMPARE(dialog.Chosen().options.mtldOptions.thresholdNumerator, std::uint64_t{705});
+    }
+    dialog.Threshold->setText("0.66");
+    QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+    QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
+    QCOMPARE(dialog.Chosen().options.mtldOptions.thresholdNumerator, std::uint64_t{66});
+    QCOMPARE(dialog.Chosen().options.mtldOptions.thresholdDenominator, std::uint64_t{100});
   }
 
   void tabOrder() {
