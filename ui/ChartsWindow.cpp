@@ -93,6 +93,9 @@ TChartsWindow::TChartsWindow() {
   measuresLayout->addWidget(MeasureMeansTable);
   Tabs->addTab(MeasuresTab, "Measures");
   Tabs->setTabVisible(Tabs->indexOf(MeasuresTab), false);
+  PerTextView = new TPerTextView(Tabs);
+  Tabs->addTab(PerTextView, "Per text");
+  Tabs->setTabVisible(Tabs->indexOf(PerTextView), false);
   layout->addWidget(Tabs, 1);
   ReadOutLabel = new QLabel(this);
   layout->addWidget(ReadOutLabel);
@@ -216,6 +219,9 @@ void TChartsWindow::Compare(const QString& stem) {
     cancelReading_ = false;
     set->series = ReadSeries(base + kSeriesSuffix);
     set->averages = ReadAveragesFile(base + kAverageSuffix);
+    if (QFileInfo::exists(QString::fromStdU16String(base + kPerTextSuffix))) {
+      set->perText = ReadAveragesFile(base + kPerTextSuffix, 0);
+    }
   } catch (const TError& error) {
     if (error.IsStop()) return;  // cancelled: nothing to say
     Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
@@ -252,6 +258,26 @@ void TChartsWindow::UpdateCurves() {
     Messages->show();
   }
   ByTextView->SetCurves(std::move(curves));
+  UpdatePerText();
+}
+
+void TChartsWindow::UpdatePerText() {
+  std::vector<TPerTextSet> sets;
+  try {
+    if (!perText_.empty()) sets.push_back(PerTextFromRows(perText_, QFileInfo(stem_).fileName().toStdString()));
+    for (const auto& set : compared_) {
+      if (!set->perText.empty()) {
+        sets.push_back(PerTextFromRows(set->perText, QFileInfo(set->stem).fileName().toStdString()));
+      }
+    }
+  } catch (const TError& error) {
+    Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
+    Messages->show();
+  }
+  // Shown with the window's own per-text file; the compared sets' are
+  // laid beside it.
+  Tabs->setTabVisible(Tabs->indexOf(PerTextView), !perText_.empty());
+  PerTextView->SetSets(std::move(sets));
 }
 
 void TChartsWindow::Load(const QString& stem) {
@@ -279,10 +305,13 @@ void TChartsWindow::LoadNow(const QString& stem) {
   measures_ = {};
   distributions_.clear();
   averages_.clear();
+  perText_.clear();
   stem_ = stem;
   SeriesView->SetData(&series_, {});
   MeasuresView->SetData(&measures_, {});
   Tabs->setTabVisible(Tabs->indexOf(MeasuresTab), false);
+  Tabs->setTabVisible(Tabs->indexOf(PerTextView), false);
+  PerTextView->SetSets({});
   ByTextView->SetCurves({});
   DistributionView->SetData(&distributions_);
   FillTable(AveragesTable, {});
@@ -298,6 +327,7 @@ void TChartsWindow::LoadNow(const QString& stem) {
   measures_ = std::move(set.measures);
   distributions_ = std::move(set.distributions);
   averages_ = std::move(set.averages);
+  perText_ = std::move(set.perText);
   Messages->setText(set.problems.join("\n"));
   Messages->setVisible(!set.problems.isEmpty());
   const std::vector<TBoundary> boundaries =
@@ -337,6 +367,7 @@ bool TChartsWindow::Export(const QString& path) {
     scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
             : Tabs->currentWidget() == ByTextView     ? ByTextView->Scene(width, height)
             : Tabs->currentWidget() == MeasuresTab    ? MeasuresView->Scene(width, height)
+            : Tabs->currentWidget() == PerTextView    ? PerTextView->Scene(width, height)
                                                       : SeriesView->Scene(width, height);
   } catch (const TError& error) {
     Messages->setText(QString::fromStdString(ErrorForDisplay(error)));

@@ -19,6 +19,7 @@
 #include "charts/ChartScene.h"
 #include "charts/ResultFiles.h"
 #include "ui/ByTextView.h"
+#include "ui/PerTextView.h"
 #include "ui/DistributionView.h"
 #include "ui/ResultLoader.h"
 #include "ui/SeriesView.h"
@@ -77,6 +78,7 @@ class TChartsWindow : public QWidget {
   TSeriesView* SeriesView;
   TDistributionView* DistributionView;
   TByTextView* ByTextView;
+  TPerTextView* PerTextView;  // a tab of its own when the set has a per-text file
   // The chosen measures along the text, when a measures file sits beside
   // the series, and their per-file means.
   QWidget* MeasuresTab;
@@ -122,7 +124,10 @@ class TChartsWindow : public QWidget {
     QString stem;
     TSeries series;
     std::vector<std::vector<std::string>> averages;
+    std::vector<std::vector<std::string>> perText;  // empty without a per-text file
   };
+  std::vector<std::vector<std::string>> perText_;  // the set's per-text file, when it has one
+  void UpdatePerText();
   std::vector<std::unique_ptr<TComparedSet>> compared_;  // each keeps its place: curves point into it
 };
 

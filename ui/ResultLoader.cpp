@@ -168,6 +168,10 @@ TResultSet LoadResultSet(QWidget* parent, const QString& stem, const bool& cance
     }
   }
   set.hasMeasures = hasMeasures;
+  const std::u16string perTextName = base + kPerTextSuffix;
+  if (QFileInfo::exists(QString::fromStdU16String(perTextName))) {
+    attempt(perTextName, [&] { set.perText = ReadAveragesFile(perTextName, 0); });
+  }
   return set;
 }
 

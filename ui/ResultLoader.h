@@ -25,6 +25,8 @@ struct TResultSet {
   bool hasMeasures = false;
   TSeries measures;
   std::vector<std::vector<std::string>> measureMeans;
+  // The per-text file's rows, when there is one.
+  std::vector<std::vector<std::string>> perText;
   bool seriesFound = false;
   // What cannot be read or shown, one sentence each (naming file and line);
   // the rest of the set is shown.

@@ -694,6 +694,53 @@ class WindowsTest : public QObject {
     QVERIFY(charts.Messages->text().contains("is not a series file"));
   }
 
+  // The Per text tab: shown for a set with a per-text file, its measures
+  // to choose, a compared set's values beside them, exported like the
+  // other views; gone again for a set without one.
+  void perTextTabShowsEachTextsValues() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "a.txt", "a b a c a b d a b a c a b a a b c d e a b");
+    test::WriteBytes(dir / "b.txt", "x y x y z x y w");
+    TRunSettings settings;
+    settings.Format = THow::JWhiteSpaces;
+    settings.LagLength = 3;
+    settings.FileList = {(dir / "a.txt").u16string(), (dir / "b.txt").u16string()};
+    settings.Measures = 1;  // TTR
+    settings.MeasureOptions.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtld);
+    settings.OutputStem = (dir / "with").u16string();
+    RunProcessing(settings);
+    settings.OutputStem = (dir / "other").u16string();
+    settings.FileList = {(dir / "b.txt").u16string(), (dir / "a.txt").u16string()};
+    RunProcessing(settings);
+    settings.Measures = 0;
+    settings.MeasureOptions.order = 0;
+    settings.OutputStem = (dir / "without").u16string();
+    RunProcessing(settings);
+
+    TChartsWindow charts;
+    charts.show();
+    const int tab = charts.Tabs->indexOf(charts.PerTextView);
+    charts.Load(QString::fromStdString((dir / "with").string()));
+    QVERIFY(charts.Tabs->isTabVisible(tab));
+    QCOMPARE(charts.PerTextView->Measure->count(), 2);
+    QCOMPARE(charts.PerTextView->Measure->itemText(1), QString("MTLD"));
+    charts.PerTextView->Measure->setCurrentIndex(1);
+    QString chosen = QString::fromStdString((dir / "other-Series.txt").string());
+    charts.chooseSeriesFile = [&](QWidget*) { return chosen; };
+    charts.CompareClick();
+    QCOMPARE(charts.PerTextView->Sets().size(), std::size_t{2});
+    QCOMPARE(charts.PerTextView->Measure->currentText(), QString("MTLD"));  // kept
+    charts.Tabs->setCurrentWidget(charts.PerTextView);
+    const QString svg = QString::fromStdString((dir / "pertext.svg").string());
+    QVERIFY(charts.Export(svg));
+    const std::string drawn = test::ReadBytes(dir / "pertext.svg");
+    for (const char* text : {"a.txt", "b.txt", "MTLD, largest first", "with", "other"}) {
+      QVERIFY2(drawn.find(text) != std::string::npos, text);
+    }
+    charts.Load(QString::fromStdString((dir / "without").string()));
+    QVERIFY(!charts.Tabs->isTabVisible(tab));
+  }
+
   // A large series is read on a thread of its own: the window's thread
   // goes on (its timers fire), and Cancel leaves no results, never a part.
   void readingASeriesCanBeCancelled() {

@@ -1,0 +1,154 @@
+#include "charts/PerText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "charts/ResultFiles.h"
+#include "platform/Error.h"
+#include "platform/Utf8.h"
+
+namespace lexaret {
+namespace {
+
+constexpr TColor kAxis{90, 90, 90}, kText{20, 20, 20}, kBack{255, 255, 255}, kGrid{228, 228, 228};
+constexpr TColor kSetColors[] = {{31, 119, 180}, {214, 39, 40}, {44, 160, 44}, {148, 103, 189}, {255, 127, 14},
+                                 {23, 190, 207}, {140, 86, 75}, {227, 119, 194}};
+constexpr double kTop = 40, kBottom = 40, kRight = 24, kDot = 3.5;
+
+std::string WithoutFolder(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+TPerTextSet PerTextFromRows(const std::vector<std::vector<std::string>>& rows, const std::string& set) {
+  TPerTextSet out;
+  out.set = set;
+  if (rows.empty()) return out;
+  for (std::size_t c = 2; c < rows[0].size(); ++c) out.columns.push_back(rows[0][c]);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    TPerTextSet::TRow row;
+    row.name = WithoutFolder(rows[r].empty() ? std::string() : rows[r][0]);
+    for (std::size_t c = 2; c < rows[r].size() && c < rows[0].size(); ++c) {
+      double value = std::numeric_limits<double>::quiet_NaN();
+      if (rows[r][c] != "N/A" && !ParseResultReal(rows[r][c], value)) {
+        throw TError::CannotRead(DecodeUtf8(set), "Row " + std::to_string(r + 1) + " of the per-text file holds \"" +
+                                                      rows[r][c] + "\" where a number belongs");
+      }
+      row.values.push_back(value);
+    }
+    row.values.resize(out.columns.size(), std::numeric_limits<double>::quiet_NaN());
+    out.rows.push_back(std::move(row));
+  }
+  return out;
+}
+
+TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string& column, bool sorted, double width,
+                         double height, const TNumberStyle& style) {
+  TScene scene;
+  scene.width = width;
+  scene.height = height;
+  scene.rects.push_back({0, 0, width, height, kBack});
+  // Each set's column of that name, if it has one.
+  std::vector<int> columnOf;
+  std::size_t lines = 0;
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (const TPerTextSet& s : sets) {
+    const auto at = std::find(s.columns.begin(), s.columns.end(), column);
+    columnOf.push_back(at == s.columns.end() ? -1 : static_cast<int>(at - s.columns.begin()));
+    lines = std::max(lines, s.rows.size());
+    if (columnOf.back() < 0) continue;
+    for (const auto& row : s.rows) {
+      const double v = row.values[static_cast<std::size_t>(columnOf.back())];
+      if (std::isfinite(v)) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    }
+  }
+  if (lines == 0 || !(low <= high)) {
+    scene.texts.push_back({{width / 2, height / 2}, column + ": no text has a value", TScene::TAlign::kCenter, kText});
+    return scene;
+  }
+  // Some room on both sides of the values, so no dot sits on the frame.
+  const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(low) * 0.05, 1e-9);
+  low -= margin;
+  high += margin;
+  // The order of the lines: the first set's values, largest first (texts
+  // without one last), or the list's.
+  std::vector<std::size_t> order(lines);
+  std::iota(order.begin(), order.end(), 0);
+  if (sorted && columnOf[0] >= 0) {
+    const auto& rows = sets[0].rows;
+    const auto c = static_cast<std::size_t>(columnOf[0]);
+    auto key = [&](std::size_t k) {
+      const double v = k < rows.size() ? rows[k].values[c] : std::numeric_limits<double>::quiet_NaN();
+      return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) > key(b); });
+  }
+  double nameWidth = 40;
+  for (const TPerTextSet& s : sets) {
+    for (const auto& row : s.rows) nameWidth = std::max(nameWidth, TextWidth(row.name));
+  }
+  const double left = std::min(width / 2, nameWidth + 16), right = width - kRight;
+  const double top = kTop, bottom = height - kBottom;
+  const double step = (bottom - top) / static_cast<double>(lines);
+  scene.texts.push_back({{left, 16}, column + (sorted ? ", largest first" : ", in the list's order"),
+                         TScene::TAlign::kLeft, kText});
+  // The sets' legend beside the title, when there are several.
+  if (sets.size() > 1) {
+    double x = right;
+    for (std::size_t s = sets.size(); s-- > 0;) {
+      const TColor color = kSetColors[s % std::size(kSetColors)];
+      scene.texts.push_back({{x, 16}, sets[s].set, TScene::TAlign::kRight, color});
+      x -= TextWidth(sets[s].set) + 20;
+      scene.rects.push_back({x + 8, 16 - 2 * kDot, 2 * kDot, 2 * kDot, color});
+    }
+  }
+  const TTicks ticks = FittingTicks(low, high, right - left, true, style);
+  for (double value : ticks.values) {
+    const double x = left + (value - low) / (high - low) * (right - left);
+    scene.lines.push_back({{x, top}, {x, bottom}, kGrid});
+    scene.lines.push_back({{x, bottom}, {x, bottom + 4}, kAxis});
+    scene.texts.push_back({{x, bottom + 16}, TickLabel(value, ticks.decimals, style), TScene::TAlign::kCenter, kAxis});
+  }
+  scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
+  scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
+  // The names only where a line is tall enough to read them; the dots always.
+  const bool names = step >= 11;
+  for (std::size_t line = 0; line < lines; ++line) {
+    const std::size_t k = order[line];
+    const double y = top + (static_cast<double>(line) + 0.5) * step;
+    bool any = false;
+    std::string name;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+      if (k >= sets[s].rows.size()) continue;
+      if (name.empty()) name = sets[s].rows[k].name;
+      if (columnOf[s] < 0) continue;
+      const double v = sets[s].rows[k].values[static_cast<std::size_t>(columnOf[s])];
+      if (std::isnan(v)) continue;
+      any = true;
+      // The sets side by side within the line.
+      const double offset = sets.size() == 1 ? 0
+                                             : (static_cast<double>(s) - (static_cast<double>(sets.size()) - 1) / 2) *
+                                                   std::min(2 * kDot, step / static_cast<double>(sets.size()));
+      const double x = left + (v - low) / (high - low) * (right - left);
+      const double r = std::min(kDot, std::max(1.0, step / 3));
+      scene.rects.push_back({x - r, y + offset - r, 2 * r, 2 * r, kSetColors[s % std::size(kSetColors)]});
+    }
+    if (names) {
+      scene.texts.push_back({{left - 8, y + 4}, any ? name : name + "  N/A", TScene::TAlign::kRight, kText});
+    }
+  }
+  if (!names) {
+    scene.texts.push_back({{left, height - 6}, std::to_string(lines) + " texts: make the chart taller to read their names",
+                           TScene::TAlign::kLeft, kAxis});
+  }
+  return scene;
+}
+
+}  // namespace lexaret

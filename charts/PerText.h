@@ -1,0 +1,38 @@
+// The "Per text" view: one value of each text (a column of STEM-PerText.txt)
+// as a dot beside the text's name, in list order or sorted, for one result
+// set or several side by side (a colour each).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "charts/Axis.h"
+#include "charts/ChartScene.h"
+
+namespace lexaret {
+
+// One result set's per-text file: its measures' names and, for each text,
+// its name (without its folder) and values (NaN where the file says N/A).
+struct TPerTextSet {
+  std::string set;                   // the result set's name, for the legend
+  std::vector<std::string> columns;  // the measures, after the token count
+  struct TRow {
+    std::string name;
+    std::vector<double> values;      // one per column
+  };
+  std::vector<TRow> rows;
+};
+
+// The set from the per-text file's rows (header first, as ReadAveragesFile
+// gives them). Throws TError::CannotRead naming the row when a field is no
+// number and not N/A.
+TPerTextSet PerTextFromRows(const std::vector<std::vector<std::string>>& rows, const std::string& set);
+
+// The dots of `column` (a name among the sets' columns) for the texts of
+// every set, sorted by the first set's values (largest first) or in list
+// order; the sets' dots of the k-th text side by side on its line. Texts
+// without a value are listed with "N/A".
+TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string& column, bool sorted, double width,
+                         double height, const TNumberStyle& style = {});
+
+}  // namespace lexaret

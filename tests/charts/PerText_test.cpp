@@ -1,0 +1,103 @@
+// The per-text view's scene: each text a line with its name and a dot per
+// result set, sorted by the first set's values or in the list's order;
+// texts without a value listed as N/A; a per-text file with a field that
+// is no number refused, naming the row.
+#include "charts/PerText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "platform/Error.h"
+
+namespace lexaret {
+namespace {
+
+const std::vector<std::vector<std::string>> kRows = {
+    {"File Name", "Number Of Tokens", "MTLD", "vocd-D"},
+    {"/texts/Genesis.txt", "38315", "37.38", "68.54"},
+    {"C:\\texts\\Jude.txt", "609", "84.23", "96.54"},
+    {"/texts/Short.txt", "20", "N/A", "N/A"},
+    {"/texts/Mark.txt", "15182", "48.79", "71.99"},
+};
+
+// Where the scene writes `name`: its baseline's height, or NaN.
+double LineOf(const TScene& scene, const std::string& name) {
+  for (const TScene::TText& text : scene.texts) {
+    if (text.text == name) return text.at.y;
+  }
+  return std::nan("");
+}
+
+TEST(PerText, RowsBecomeNamedValues) {
+  const TPerTextSet set = PerTextFromRows(kRows, "kjv");
+  ASSERT_EQ(set.columns, (std::vector<std::string>{"MTLD", "vocd-D"}));
+  ASSERT_EQ(set.rows.size(), 4u);
+  EXPECT_EQ(set.rows[0].name, "Genesis.txt");
+  EXPECT_EQ(set.rows[1].name, "Jude.txt");
+  EXPECT_EQ(set.rows[1].values[1], 96.54);
+  EXPECT_TRUE(std::isnan(set.rows[2].values[0]));
+
+  std::vector<std::vector<std::string>> bad = kRows;
+  bad[3][2] = "many";
+  try {
+    PerTextFromRows(bad, "kjv");
+    FAIL() << "a field that is no number was read";
+  } catch (const TError& error) {
+    EXPECT_NE(error.Message().find("Row 4"), std::string::npos) << error.Message();
+    EXPECT_NE(error.Message().find("\"many\""), std::string::npos) << error.Message();
+  }
+}
+
+TEST(PerText, SortedOrInTheListsOrder) {
+  const std::vector<TPerTextSet> sets = {PerTextFromRows(kRows, "kjv")};
+  const TScene sorted = BuildPerTextScene(sets, "MTLD", true, 600, 400);
+  // Largest first; a text without a value last, said so.
+  EXPECT_LT(LineOf(sorted, "Jude.txt"), LineOf(sorted, "Mark.txt"));
+  EXPECT_LT(LineOf(sorted, "Mark.txt"), LineOf(sorted, "Genesis.txt"));
+  EXPECT_LT(LineOf(sorted, "Genesis.txt"), LineOf(sorted, "Short.txt  N/A"));
+  const TScene listed = BuildPerTextScene(sets, "MTLD", false, 600, 400);
+  EXPECT_LT(LineOf(listed, "Genesis.txt"), LineOf(listed, "Jude.txt"));
+  EXPECT_LT(LineOf(listed, "Jude.txt"), LineOf(listed, "Short.txt  N/A"));
+  EXPECT_LT(LineOf(listed, "Short.txt  N/A"), LineOf(listed, "Mark.txt"));
+  // Three dots (the texts with a value), each inside the chart.
+  std::size_t dots = 0;
+  for (const TScene::TRect& r : sorted.rects) {
+    if (r.width < 10 && r.height < 10) {
+      ++dots;
+      EXPECT_GT(r.x, 0);
+      EXPECT_LT(r.x + r.width, 600);
+    }
+  }
+  EXPECT_EQ(dots, 3u);
+}
+
+TEST(PerText, SeveralSetsSideBySideAndManyTexts) {
+  std::vector<std::vector<std::string>> other = kRows;
+  for (std::size_t r = 1; r < other.size(); ++r) other[r][2] = other[r][2] == "N/A" ? "N/A" : "50";
+  const std::vector<TPerTextSet> sets = {PerTextFromRows(kRows, "kjv"), PerTextFromRows(other, "web")};
+  const TScene scene = BuildPerTextScene(sets, "MTLD", true, 600, 400);
+  EXPECT_FALSE(std::isnan(LineOf(scene, "kjv")));  // the legend names both sets
+  EXPECT_FALSE(std::isnan(LineOf(scene, "web")));
+  std::vector<std::tuple<int, int, int>> colours;
+  for (const TScene::TRect& r : scene.rects) {
+    if (r.width < 10 && r.height < 10) colours.emplace_back(r.fill.r, r.fill.g, r.fill.b);
+  }
+  std::sort(colours.begin(), colours.end());
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  EXPECT_EQ(colours.size(), 2u);
+
+  // More texts than lines can name: no name is drawn over another, and the
+  // chart says how to read them.
+  std::vector<std::vector<std::string>> many = {kRows[0]};
+  for (int k = 0; k < 500; ++k) many.push_back({"t" + std::to_string(k), "100", std::to_string(k), "1"});
+  const TScene crowded = BuildPerTextScene({PerTextFromRows(many, "many")}, "MTLD", true, 600, 400);
+  EXPECT_TRUE(std::isnan(LineOf(crowded, "t7")));
+  EXPECT_FALSE(std::isnan(LineOf(crowded, "500 texts: make the chart taller to read their names")));
+  // A measure no set has says so instead of drawing nothing.
+  const TScene none = BuildPerTextScene(sets, "MSTTR", true, 600, 400);
+  EXPECT_FALSE(std::isnan(LineOf(none, "MSTTR: no text has a value")));
+}
+
+}  // namespace
+}  // namespace lexaret
