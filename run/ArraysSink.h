@@ -45,6 +45,7 @@ class TArraysSink final : public TWindowSink {
   // The chosen measures, in the table's order, and their values.
   const std::vector<TMeasure>& Chosen() const { return chosen_; }
   const std::vector<double>& Values(std::size_t k) const { return measures_[k]; }
+  std::vector<double> TakeValues(std::size_t k) { return std::move(measures_[k]); }
 
  private:
   TMeasureValues values_;

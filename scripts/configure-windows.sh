@@ -14,5 +14,5 @@ else
 fi
 if [ ! -f build-windows/build.ninja ]; then
   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DLEXARET_BUILD_BENCH=OFF -DLEXARET_BUILD_UI=$ui -DLEXARET_QT_WINDOWS="$qt"
+    -DLEXARET_BUILD_BENCH=OFF -DLEXARET_BUILD_PYTHON=OFF -DLEXARET_BUILD_UI=$ui -DLEXARET_QT_WINDOWS="$qt"
 fi

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 if [ ! -f build-fuzz/build.ninja ]; then
   CXX=clang++-14 CC=clang-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLEXARET_BUILD_FUZZ=ON -DLEXARET_BUILD_UI=OFF -DLEXARET_BUILD_BENCH=OFF -DLEXARET_BUILD_TESTS=OFF
+    -DLEXARET_BUILD_FUZZ=ON -DLEXARET_BUILD_UI=OFF -DLEXARET_BUILD_BENCH=OFF -DLEXARET_BUILD_TESTS=OFF -DLEXARET_BUILD_PYTHON=OFF
 fi
 cmake --build build-fuzz
 mkdir -p build-fuzz/findings

@@ -13,10 +13,11 @@ export QT_QPA_PLATFORM=offscreen
 # the tokenizer's and the window's threads take turns: same results.
 first_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
 taskset -c "$first_cpu" build/tests/lexaret_tests --gtest_brief=1
+sh scripts/test-python-package.sh
 
 if [ ! -f build-sanitize/build.ninja ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLEXARET_SANITIZE=address,undefined -DLEXARET_BUILD_BENCH=OFF
+    -DLEXARET_SANITIZE=address,undefined -DLEXARET_BUILD_BENCH=OFF -DLEXARET_BUILD_PYTHON=OFF
 fi
 cmake --build build-sanitize
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \

@@ -70,6 +70,20 @@ void TIntervals::WriteCounts(TTextOut out) const {
   if (!piece.empty()) out(piece);
 }
 
+void TIntervals::Bins(std::vector<double>& values, std::vector<std::uint64_t>& counts) const {
+  const double granularity = aGranularity;
+  values.clear();
+  counts.clear();
+  for (std::size_t i = NovaDistribuceZaporna.size(); i-- > 0;) {
+    values.push_back(-static_cast<double>(i + 1) / granularity);
+    counts.push_back(NovaDistribuceZaporna[i]);
+  }
+  for (std::size_t i = 0; i < NovaDistribuce.size(); ++i) {
+    values.push_back(static_cast<double>(i) / granularity);
+    counts.push_back(NovaDistribuce[i]);
+  }
+}
+
 void TIntervals::GetOutput(std::vector<std::string>& OutputList, std::string_view decimalSeparator) const {
   std::string line;
   auto append = [&](std::string_view text) { line += text; };

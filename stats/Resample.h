@@ -56,6 +56,8 @@ class TIntervals {
   using TTextOut = TFunctionRef<void(std::string_view text)>;
   void WriteValues(TTextOut out, std::string_view decimalSeparator) const;
   void WriteCounts(TTextOut out) const;
+  // The same bins as numbers: each bin's value and count.
+  void Bins(std::vector<double>& values, std::vector<std::uint64_t>& counts) const;
 
  private:
   void AddToNewBin(double rounded, std::uint64_t Kolik);

@@ -1,0 +1,288 @@
+"""Lexaret in Python: the vocabulary of texts along a sliding window, and per text.
+
+The numbers are Lexaret's own, computed by its C++ core (the same bits as the
+files ``lexaret-batch`` writes); this package only hands texts in and arrays out.
+
+Sources, for every function:
+
+- a ``str``: one text, cut into tokens in the chosen ``format``;
+- a path (``pathlib.Path`` or any ``os.PathLike``): one UTF-8 file;
+- a list or tuple of ``str``: one text already tokenized (or lemmatized), each
+  string one token, counted as given (as the ``lines`` format counts lines);
+- several texts: a ``dict`` of name -> any of the above, or a list whose items
+  are paths or token lists (a list of plain strings is one token sequence).
+
+Functions: :func:`along`, :func:`per_text`, :func:`distributions`, :func:`run`,
+:func:`tokens`; :data:`MEASURES` lists the measures' short names.
+"""
+
+import os
+
+from . import _lexaret
+
+__all__ = ["along", "per_text", "distributions", "run", "tokens", "number_text", "Error", "MEASURES", "FORMATS"]
+
+Error = _lexaret.Error
+Error.__doc__ = "A run failed: the message names the file and what went wrong (for UTF-8 errors, line and byte)."
+
+#: The input formats, in the order of the main window's list.
+FORMATS = ("standard", "arabic", "lines", "spaces", "tabs", "corpus")
+
+#: Short name -> name of every measure: along the window (also per text), then
+#: those of a text's order (per text only).
+MEASURES = dict(_lexaret.along_measures + _lexaret.order_measures)
+_ORDER = {short for short, _ in _lexaret.order_measures}
+
+_KIND_FILE, _KIND_TEXT, _KIND_TOKENS = 0, 1, 2
+
+
+def number_text(value):
+    """A number as Lexaret's result files write it (15 significant digits)."""
+    return _lexaret.number_text(float(value))
+
+
+def _is_tokens(value):
+    return isinstance(value, (list, tuple)) and all(isinstance(t, str) for t in value)
+
+
+def _one(value, argument):
+    if isinstance(value, os.PathLike):
+        return (_KIND_FILE, os.fspath(value), None)
+    if isinstance(value, str):
+        return (_KIND_TEXT, value, None)
+    if _is_tokens(value):
+        tokens = list(value)
+        for k, token in enumerate(tokens):
+            if any(c in token for c in "\r\n\0"):
+                raise ValueError(f"{argument}: token {k} holds a line break or NUL; a token is one line")
+        return (_KIND_TOKENS, None, tokens)
+    if isinstance(value, bytes):
+        raise TypeError(f"{argument}: bytes are not a text; decode them first (Lexaret reads UTF-8 files by path)")
+    raise TypeError(f"{argument}: expected a str, a path or a list of token strings, not {type(value).__name__}")
+
+
+def _inputs(source, argument="source"):
+    """The source as (items, names)."""
+    if isinstance(source, dict):
+        if not source:
+            raise ValueError(f"{argument}: no text in it")
+        return [_one(v, f"{argument}[{k!r}]") for k, v in source.items()], [str(k) for k in source]
+    if isinstance(source, (list, tuple)) and not source:
+        raise ValueError(f"{argument}: an empty list: neither a token nor a text")
+    if isinstance(source, (str, os.PathLike)) or _is_tokens(source):
+        item = _one(source, argument)
+        return [item], [item[1] if item[0] == _KIND_FILE else "text 0"]
+    if isinstance(source, (list, tuple)):
+        if not source:
+            raise ValueError(f"{argument}: no text in it")
+        items = [_one(v, f"{argument}[{k}]") for k, v in enumerate(source)]
+        return items, [i[1] if i[0] == _KIND_FILE else f"text {k}" for k, i in enumerate(items)]
+    return [_one(source, argument)], []
+
+
+def _whole(value, argument, least=0):
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{argument}: expected a whole number, not {type(value).__name__}")
+    if value < least or value > 4294967295:
+        raise ValueError(f"{argument}: from {least} to 4294967295, not {value}")
+    return value
+
+
+def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld_strict, mtld_min_factor,
+              mtld_combine, msttr_segment, hdd_sample):
+    if format not in FORMATS:
+        raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
+    if isinstance(measures, str):
+        measures = [m for m in measures.split(",") if m]
+    measures = list(measures)
+    if measures == ["all"]:
+        measures = [short for short, _ in _lexaret.along_measures]
+    for m in measures:
+        if not isinstance(m, str):
+            raise TypeError(f"measures: expected short names (str), not {type(m).__name__}")
+        if m not in MEASURES:
+            raise ValueError(f"measures: {m!r} is no measure's short name; see lexaret.MEASURES")
+    if mtld_combine not in ("values", "factors"):
+        raise ValueError(f"mtld_combine: 'values' or 'factors', not {mtld_combine!r}")
+    threshold = mtld_threshold if isinstance(mtld_threshold, str) else repr(float(mtld_threshold))
+    return {
+        "lag": _whole(lag, "lag", 1),
+        "every": _whole(every, "every"),
+        "format": FORMATS.index(format),
+        "case_sensitive": bool(case_sensitive),
+        "measures": measures,
+        "mtld_threshold": threshold,
+        "mtld_strict": bool(mtld_strict),
+        "mtld_min_factor": _whole(mtld_min_factor, "mtld_min_factor"),
+        "mtld_combine": mtld_combine,
+        "msttr_segment": _whole(0 if msttr_segment is None else msttr_segment, "msttr_segment"),
+        "hdd_sample": _whole(hdd_sample, "hdd_sample", 1),
+    }
+
+
+def _progress(progress):
+    """A callable taking the tokens counted so far, or None."""
+    if progress is None or progress is False:
+        return None
+    if callable(progress):
+        return progress
+    if progress is True:
+        try:
+            from tqdm.auto import tqdm
+        except ImportError:
+            return None
+        bar = tqdm(unit=" tokens", unit_scale=True)
+
+        def update(tokens):
+            bar.update(tokens - bar.n)
+        update.close = bar.close
+        return update
+    raise TypeError("progress: True, False, None or a callable taking the tokens counted so far")
+
+
+def _call(function, *arguments, progress=None):
+    report = _progress(progress)
+    try:
+        return function(*arguments, report)
+    finally:
+        if hasattr(report, "close"):
+            report.close()
+
+
+def _frame(columns):
+    try:
+        import pandas
+    except ImportError:
+        return columns
+    return pandas.DataFrame(columns)
+
+
+_COMMON = dict(lag=100, every=1, format="standard", case_sensitive=True, measures=(), mtld_threshold="0.72",
+               mtld_strict=False, mtld_min_factor=0, mtld_combine="values", msttr_segment=None, hdd_sample=42)
+
+
+def _split(options):
+    unknown = set(options) - set(_COMMON)
+    if unknown:
+        raise TypeError(f"unexpected argument {sorted(unknown)[0]!r}")
+    merged = dict(_COMMON)
+    merged.update(options)
+    return merged
+
+
+def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_windows=None, progress=None, **options):
+    """The window's figures along the text: one row per reported window.
+
+    Columns: ``token`` (the window's last token, counted from the start of the
+    run), ``text`` (the index of the text it ends in), ``types``, ``hapax``,
+    ``entropy`` (bits) and one column per chosen measure (short names, see
+    :data:`MEASURES`; NaN where undefined); with ``both_passes=True`` also the
+    second pass over all texts, with a ``pass`` column (1 or 2). Every
+    ``every``-th full window is reported. A ``pandas.DataFrame`` when pandas
+    can be imported, else a dict of numpy arrays.
+
+    Options as :func:`per_text`: ``format``, ``case_sensitive``, ``hdd_sample``
+    and the rest. ``chunk_windows=N`` gives an iterator of frames of at most N
+    rows instead of one frame. ``progress=True`` shows a tqdm bar; a callable
+    is called with the tokens counted so far. Ctrl+C stops the run.
+
+    >>> along(["a", "b", "a", "c"], lag=2)["types"].tolist()
+    [2, 2, 2]
+    """
+    o = _split(options)
+    o["lag"], o["every"], o["measures"] = lag, every, measures
+    settings = _settings(**o)
+    items, _ = _inputs(source)
+    out = _call(_lexaret.in_memory, items, settings, bool(both_passes), progress=progress)
+    columns = {"token": out["token"], "text": out["text"]}
+    if both_passes:
+        columns["pass"] = out["pass"]
+    columns.update(types=out["types"], hapax=out["hapax"], entropy=out["entropy"])
+    for short, values in out["measures"]:
+        columns[short] = values
+    if chunk_windows is None:
+        return _frame(columns)
+    size = _whole(chunk_windows, "chunk_windows", 1)
+    return (_frame({k: v[start:start + size] for k, v in columns.items()})
+            for start in range(0, len(columns["token"]), size))
+
+
+def per_text(source, lag=100, measures=(), *, progress=None, **options):
+    """One row per text: its figures over its own windows and over it whole.
+
+    Columns: ``name`` (the dict's key, the path, or ``text K``), ``tokens``, the
+    averages over the text's full windows ``types``, ``hapax``, ``entropy``
+    (NaN for a text shorter than the lag), then for each chosen measure along
+    the window its mean over the text's windows (``<name>_mean``) and its
+    value over the whole text (``<name>``), then the measures of the text's
+    order (``mtld``, ``mtld_ma_bid``, ``mtld_ma_wrap``, ``msttr``, ``vocd_d``)
+    when chosen. The values are those of the averages, measure means and
+    per-text files of ``lexaret-batch``.
+
+    Options: ``format`` (one of :data:`FORMATS`), ``case_sensitive``,
+    ``mtld_threshold`` (a decimal fraction, '0.72'), ``mtld_strict``,
+    ``mtld_min_factor``, ``mtld_combine`` ('values' or 'factors'),
+    ``msttr_segment`` (default the lag), ``hdd_sample`` (42).
+
+    >>> per_text({"a": "the cat saw the dog", "b": "a b a b"}, lag=2, measures=["ttr"])["ttr"].tolist()
+    [0.8, 0.5]
+    """
+    o = _split(options)
+    o["lag"], o["measures"] = lag, measures
+    settings = _settings(**o)
+    items, names = _inputs(source)
+    out = _call(_lexaret.in_memory, items, settings, False, progress=progress)
+    columns = {"name": names, "tokens": out["text_tokens"], "types": out["text_types"],
+               "hapax": out["text_hapax"], "entropy": out["text_entropy"]}
+    for short, values in out["text_means"]:
+        columns[short.replace("-", "_") + "_mean"] = values
+    for short, values in out["text_values"]:
+        columns[short.replace("-", "_")] = values
+    return _frame(columns)
+
+
+def distributions(source, lag=100, *, progress=None, **options):
+    """The distributions of the three figures over every full window of both passes.
+
+    A dict ``{"types": ..., "hapax": ..., "entropy": ...}``, each a frame (or a
+    dict of arrays) with ``value`` and ``windows`` columns: the class values
+    from the smallest up and how many windows fell in each, as the
+    distribution file has them (entropy in classes of 0.01 bit).
+    """
+    o = _split(options)
+    o["lag"], o["every"] = lag, 0
+    settings = _settings(**o)
+    items, _ = _inputs(source)
+    out = _call(_lexaret.in_memory, items, settings, True, progress=progress)
+    return {name: _frame({"value": values, "windows": counts})
+            for name, (values, counts) in zip(("types", "hapax", "entropy"), out["distributions"])}
+
+
+def run(paths, out="Output", lag=100, every=1, measures=(), *, progress=None, **options):
+    """The processing run on files: writes exactly the files ``lexaret-batch`` writes.
+
+    ``paths``: a path or a list of paths (files, each used as given).
+    ``out``: the stem of the result files (``OUT-Series.txt``,
+    ``OUTDistribution.txt``, ``OUTAverage.txt`` and, with measures, the
+    measures files). Returns a dict with ``message`` ("Done!" and any
+    warnings), ``warnings`` and ``tokens``. Raises :class:`Error` when the run
+    fails; Ctrl+C stops it as the Stop button does (the series lines so far
+    are kept, nothing else written).
+    """
+    o = _split(options)
+    o["lag"], o["every"], o["measures"] = lag, every, measures
+    settings = _settings(**o)
+    if isinstance(paths, (str, os.PathLike)):
+        paths = [paths]
+    if not isinstance(paths, (list, tuple)) or not all(isinstance(p, (str, os.PathLike)) for p in paths):
+        raise TypeError("paths: a path or a list of paths")
+    if not isinstance(out, (str, os.PathLike)):
+        raise TypeError("out: a path (the result files' stem)")
+    return _call(_lexaret.run_files, [os.fspath(p) for p in paths], os.fspath(out), settings, progress=progress)
+
+
+def tokens(source, format="standard", case_sensitive=True):
+    """The tokens of one text (a str, a path or a token list) as a run cuts and counts them."""
+    if format not in FORMATS:
+        raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
+    return _lexaret.tokens(_one(source, "source"), FORMATS.index(format), bool(case_sensitive))

@@ -1,0 +1,295 @@
+// lexaret._lexaret: the Python module's compiled half, a front end over the
+// run's computation (run/MemoryRun.h, run/ProcessingRun.h); nothing is
+// computed here. Each call runs on a thread of its own with the GIL
+// released, while the calling thread waits in steps of 50 ms, looking for
+// Ctrl+C (KeyboardInterrupt) and calling the progress callback: an
+// interrupt sets the run's stop flag, and the run ends within milliseconds.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "numeric/NumberText.h"
+#include "platform/Error.h"
+#include "platform/Utf8.h"
+#include "run/MemoryRun.h"
+#include "run/ProcessingRun.h"
+#include "stats/Measures.h"
+#include "stats/TextSequence.h"
+
+namespace py = pybind11;
+
+namespace lexaret {
+namespace {
+
+// The error every failure of a run becomes, with the product's message.
+py::object& LexaretError() {
+  static py::object error;
+  return error;
+}
+
+std::u16string Utf16(const std::string& text) {
+  try {
+    return DecodeUtf8(text);
+  } catch (const TError&) {
+    throw py::value_error("a string is not valid text (it holds a lone surrogate)");
+  }
+}
+
+// The run's settings from the keyword arguments the Python layer checked
+// for type; values are checked here, by the product's own parsers.
+TRunSettings SettingsOf(const py::dict& k) {
+  TRunSettings s;
+  s.LagLength = k["lag"].cast<std::uint32_t>();
+  s.OutputEvery = k["every"].cast<std::uint32_t>();
+  const int format = k["format"].cast<int>();
+  if (format < 0 || format >= kFormatCount) throw py::value_error("format: not one of the six");
+  s.Format = static_cast<THow>(format);
+  s.CaseSensitive = k["case_sensitive"].cast<bool>();
+  for (const std::string& name : k["measures"].cast<std::vector<std::string>>()) {
+    TOrderMeasure order;
+    TMeasureSet one = 0;
+    std::string unknown;
+    if (ParseOrderMeasure(name, order)) {
+      s.MeasureOptions.order |= TOrderSet{1} << static_cast<int>(order);
+    } else if (ParseMeasureList(name, one, unknown)) {
+      s.Measures |= one;
+    } else {
+      throw py::value_error("measures: \"" + name + "\" is no measure's short name (see lexaret.MEASURES)");
+    }
+  }
+  TMtldOptions& mtld = s.MeasureOptions.mtldOptions;
+  const std::string threshold = k["mtld_threshold"].cast<std::string>();
+  if (!ParseThreshold(threshold.c_str(), mtld)) {
+    throw py::value_error("mtld_threshold: a decimal fraction between 0 and 1 such as 0.72, not " + threshold);
+  }
+  mtld.strict = k["mtld_strict"].cast<bool>();
+  mtld.minimumFactor = k["mtld_min_factor"].cast<std::uint32_t>();
+  mtld.tokensOverFactors = k["mtld_combine"].cast<std::string>() == "factors";
+  s.MeasureOptions.segment = k["msttr_segment"].cast<std::uint32_t>();
+  const auto sample = k["hdd_sample"].cast<std::uint32_t>();
+  if (sample == 0 || sample > kLargestHddSample) {
+    throw py::value_error("hdd_sample: from 1 to " + std::to_string(kLargestHddSample) + " tokens");
+  }
+  s.MeasureOptions.hddSample = sample;
+  return s;
+}
+
+// Inputs from the Python layer: (kind, text or path, tokens) triples.
+std::vector<TMemoryInput> InputsOf(const py::list& items) {
+  std::vector<TMemoryInput> inputs;
+  for (const py::handle item : items) {
+    const auto triple = item.cast<py::tuple>();
+    TMemoryInput input;
+    input.kind = static_cast<TMemoryInput::TKind>(triple[0].cast<int>());
+    if (input.kind == TMemoryInput::TKind::kTokens) {
+      const auto tokens = triple[2].cast<py::list>();
+      input.tokens.reserve(tokens.size());
+      for (const py::handle token : tokens) input.tokens.push_back(Utf16(token.cast<std::string>()));
+    } else {
+      input.text = Utf16(triple[1].cast<std::string>());
+    }
+    inputs.push_back(std::move(input));
+  }
+  return inputs;
+}
+
+template <class T>
+py::array_t<T> ToArray(std::vector<T>&& values) {
+  auto* owned = new std::vector<T>(std::move(values));
+  py::capsule owner(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  return py::array_t<T>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
+}
+
+// Runs `compute(stop, tokens)` on a thread of its own while this thread
+// waits with the GIL released, looking for Ctrl+C and reporting progress
+// every 50 ms; the run's failure or the interrupt, raised here.
+template <class TResult, class TCompute>
+TResult Watched(TCompute compute, const py::object& progress) {
+  TStopFlag stop{false};
+  std::atomic<std::uint64_t> tokens{0};
+  std::optional<TResult> result;
+  std::exception_ptr failure;
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread worker([&] {
+    try {
+      result.emplace(compute(stop, tokens));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    finished.notify_one();
+  });
+  auto stopAndJoin = [&] {
+    stop.store(true);
+    py::gil_scoped_release release;
+    worker.join();
+  };
+  for (;;) {
+    bool over;
+    {
+      py::gil_scoped_release release;
+      std::unique_lock<std::mutex> lock(mutex);
+      over = finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
+    }
+    if (over) break;
+    if (PyErr_CheckSignals() != 0) {
+      stopAndJoin();
+      throw py::error_already_set();
+    }
+    if (!progress.is_none()) {
+      try {
+        progress(tokens.load(std::memory_order_relaxed));
+      } catch (...) {
+        stopAndJoin();
+        throw;
+      }
+    }
+  }
+  {
+    py::gil_scoped_release release;
+    worker.join();
+  }
+  if (failure) std::rethrow_exception(failure);
+  return std::move(*result);
+}
+
+py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool bothPasses, const py::object& progress) {
+  const TRunSettings settings = SettingsOf(settingsArguments);
+  const std::vector<TMemoryInput> inputs = InputsOf(items);
+  TMemoryResults results = Watched<TMemoryResults>(
+      [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens) {
+        TMemoryRunOptions options;
+        options.bothPasses = bothPasses;
+        options.stop = &stop;
+        options.tokensDone = &tokens;
+        return RunInMemory(settings, inputs, options);
+      },
+      progress);
+  py::dict out;
+  TArraysSink& w = results.windows;
+  out["token"] = ToArray(std::move(w.tokens));
+  out["text"] = ToArray(std::move(results.windowText));
+  out["pass"] = ToArray(std::move(results.windowPass));
+  out["types"] = ToArray(std::move(w.types));
+  out["hapax"] = ToArray(std::move(w.hapax));
+  out["entropy"] = ToArray(std::move(w.entropy));
+  py::list measures;
+  for (std::size_t k = 0; k < w.Chosen().size(); ++k) {
+    measures.append(py::make_tuple(MeasureInfo(w.Chosen()[k]).shortName, ToArray(w.TakeValues(k))));
+  }
+  out["measures"] = measures;
+  // The texts' figures, a column each.
+  std::vector<std::uint64_t> textTokens;
+  std::vector<double> types, hapax, entropy;
+  std::vector<std::vector<double>> means(MeasuresOf(settings.Measures).size()), values;
+  for (const TTextFigures& t : results.texts) {
+    textTokens.push_back(t.tokens);
+    types.push_back(t.types);
+    hapax.push_back(t.hapax);
+    entropy.push_back(t.entropy);
+    for (std::size_t k = 0; k < t.means.size() && k < means.size(); ++k) means[k].push_back(t.means[k]);
+    if (values.size() < t.values.size()) values.resize(t.values.size());
+    for (std::size_t k = 0; k < t.values.size(); ++k) values[k].push_back(t.values[k]);
+  }
+  out["text_tokens"] = ToArray(std::move(textTokens));
+  out["text_types"] = ToArray(std::move(types));
+  out["text_hapax"] = ToArray(std::move(hapax));
+  out["text_entropy"] = ToArray(std::move(entropy));
+  py::list meanColumns, valueColumns;
+  const std::vector<TMeasure> chosen = MeasuresOf(settings.Measures);
+  for (std::size_t k = 0; k < means.size(); ++k) {
+    meanColumns.append(py::make_tuple(MeasureInfo(chosen[k]).shortName, ToArray(std::move(means[k]))));
+  }
+  // The per-text values: the chosen measures, then those of the order.
+  std::vector<std::string> valueNames;
+  for (TMeasure m : chosen) valueNames.push_back(MeasureInfo(m).shortName);
+  for (int m = 0; m < kOrderMeasureCount; ++m) {
+    if (Has(settings.MeasureOptions.order, static_cast<TOrderMeasure>(m))) {
+      valueNames.push_back(kOrderMeasureTable[m].shortName);
+    }
+  }
+  if (values.empty()) values.resize(valueNames.size());
+  for (std::size_t k = 0; k < valueNames.size() && k < values.size(); ++k) {
+    valueColumns.append(py::make_tuple(valueNames[k], ToArray(std::move(values[k]))));
+  }
+  out["text_means"] = meanColumns;
+  out["text_values"] = valueColumns;
+  py::list distributions;
+  for (TDistributionBins& d : results.distributions) {
+    distributions.append(py::make_tuple(ToArray(std::move(d.values)), ToArray(std::move(d.counts))));
+  }
+  out["distributions"] = distributions;
+  return out;
+}
+
+py::dict RunFiles(const std::vector<std::string>& paths, const std::string& stem, const py::dict& settingsArguments,
+                  const py::object& progress) {
+  TRunSettings settings = SettingsOf(settingsArguments);
+  settings.OutputStem = Utf16(stem);
+  for (const std::string& path : paths) settings.FileList.push_back(Utf16(path));
+  const TRunReport report = Watched<TRunReport>(
+      [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens) {
+        auto observe = [&tokens](const TRunProgress& p) { tokens.store(p.tokens, std::memory_order_relaxed); };
+        return RunProcessing(settings, TRunObserver::Of(observe), &stop);
+      },
+      progress);
+  py::dict out;
+  out["warnings"] = report.warnings;
+  out["tokens"] = report.tokens;
+  out["message"] = DoneMessage(report);
+  return out;
+}
+
+std::vector<std::string> Tokens(const py::tuple& item, int format, bool caseSensitive) {
+  py::list items;
+  items.append(item);
+  const std::vector<TMemoryInput> inputs = InputsOf(items);
+  if (format < 0 || format >= kFormatCount) throw py::value_error("format: not one of the six");
+  std::vector<std::u16string> tokens;
+  {
+    py::gil_scoped_release release;
+    tokens = TokensOf(inputs[0], static_cast<THow>(format), caseSensitive);
+  }
+  std::vector<std::string> out;
+  out.reserve(tokens.size());
+  for (const std::u16string& token : tokens) out.push_back(EncodeUtf8(token));
+  return out;
+}
+
+}  // namespace
+}  // namespace lexaret
+
+PYBIND11_MODULE(_lexaret, m) {
+  using namespace lexaret;
+  m.doc() = "Lexaret's computation; use the lexaret package, not this module.";
+  LexaretError() = py::exception<TError>(m, "Error");
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const TError& error) {
+      PyErr_SetString(LexaretError().ptr(), ErrorForDisplay(error).c_str());
+    }
+  });
+  m.def("in_memory", &InMemory);
+  m.def("run_files", &RunFiles);
+  m.def("tokens", &Tokens);
+  m.def("number_text", [](double value) { return RealText(value); },
+        "A real as the result files write it (15 significant digits, '.' as the decimal separator).");
+  py::list along, order;
+  for (const TMeasureInfo& info : kMeasureTable) along.append(py::make_tuple(info.shortName, info.name));
+  for (const TOrderMeasureInfo& info : kOrderMeasureTable) order.append(py::make_tuple(info.shortName, info.name));
+  m.attr("along_measures") = along;
+  m.attr("order_measures") = order;
+}

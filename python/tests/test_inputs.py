@@ -1,0 +1,154 @@
+"""Every kind of input, every bad argument, failures of a run, Ctrl+C, several
+Python threads at once, the chunked iterator, and a corpus spread with dask."""
+import _thread
+import pathlib
+import threading
+
+import numpy
+import pandas
+import pytest
+
+import lexaret
+
+
+def test_every_kind_of_input_gives_the_same_windows(tmp_path):
+    text = "The cat saw the dog and the dog saw the cat"
+    path = tmp_path / "a.txt"
+    path.write_text(text, encoding="utf-8")
+    tokens = lexaret.tokens(text)
+    assert tokens[:3] == ["The", "cat", "saw"]
+    expected = lexaret.along(text, lag=3)
+    for source in (path, tokens, tuple(tokens), {"only": text}, [path], [tokens]):
+        assert lexaret.along(source, lag=3).equals(expected), repr(source)[:40]
+    # Several texts: one stream, each window labelled with the text it ends in.
+    both = lexaret.along({"first": text, "second": ["x", "y", "x"]}, lag=3)
+    assert both["text"].tolist() == [0] * 9 + [1, 1, 1]
+    assert both["token"].tolist() == list(range(3, 15))
+    names = lexaret.per_text([path, tokens], lag=3)["name"].tolist()
+    assert names == [str(path), "text 1"]
+
+
+@pytest.mark.parametrize("call, error, words", [
+    (lambda: lexaret.along(42), TypeError, "source"),
+    (lambda: lexaret.along(b"bytes"), TypeError, "source"),
+    (lambda: lexaret.along({}), ValueError, "source"),
+    (lambda: lexaret.along([]), ValueError, "source"),
+    (lambda: lexaret.along([["a"], 3]), TypeError, "source[1]"),
+    (lambda: lexaret.along(["a\nb"]), ValueError, "token 0"),
+    (lambda: lexaret.along("a b", lag=0), ValueError, "lag"),
+    (lambda: lexaret.along("a b", lag=-1), ValueError, "lag"),
+    (lambda: lexaret.along("a b", lag=2.5), TypeError, "lag"),
+    (lambda: lexaret.along("a b", lag=True), TypeError, "lag"),
+    (lambda: lexaret.along("a b", every=-1), ValueError, "every"),
+    (lambda: lexaret.along("a b", format="xml"), ValueError, "format"),
+    (lambda: lexaret.along("a b", measures=["ttr", "bogus"]), ValueError, "measures"),
+    (lambda: lexaret.along("a b", measures=[3]), TypeError, "measures"),
+    (lambda: lexaret.per_text("a b", mtld_threshold="1.5", measures=["mtld"]), ValueError, "mtld_threshold"),
+    (lambda: lexaret.per_text("a b", mtld_combine="mean"), ValueError, "mtld_combine"),
+    (lambda: lexaret.per_text("a b", hdd_sample=0), ValueError, "hdd_sample"),
+    (lambda: lexaret.per_text("a b", hdd_sample=100001), ValueError, "hdd_sample"),
+    (lambda: lexaret.per_text("a b", colour="red"), TypeError, "colour"),
+    (lambda: lexaret.along("a b", chunk_windows=0), ValueError, "chunk_windows"),
+    (lambda: lexaret.along("a b", progress="yes"), TypeError, "progress"),
+    (lambda: lexaret.run(3), TypeError, "paths"),
+    (lambda: lexaret.tokens("a", format="json"), ValueError, "format"),
+])
+def test_bad_arguments_name_the_argument(call, error, words):
+    with pytest.raises(error) as raised:
+        call()
+    assert words in str(raised.value)
+
+
+def test_a_failed_run_raises_lexaret_error_with_the_products_message(tmp_path):
+    with pytest.raises(lexaret.Error) as missing:
+        lexaret.along(tmp_path / "none.txt")
+    assert "none.txt" in str(missing.value)
+    bad = tmp_path / "bad.txt"
+    bad.write_bytes(b"good words\nand \xff here\n")
+    with pytest.raises(lexaret.Error) as raised:
+        lexaret.per_text(bad)
+    message = str(raised.value)
+    assert "bad.txt" in message and "line 2" in message and "byte" in message
+    # The run through files: the message, and nothing passed off as whole.
+    with pytest.raises(lexaret.Error):
+        lexaret.run([bad], out=tmp_path / "r")
+    assert not (tmp_path / "rAverage.txt").exists()
+
+
+def test_run_writes_the_batch_files(tmp_path):
+    (tmp_path / "a.txt").write_text("a b a c a b", encoding="utf-8")
+    report = lexaret.run(tmp_path / "a.txt", out=tmp_path / "r", lag=2, measures=["ttr", "mtld"])
+    assert report["message"] == "Done!" and report["tokens"] == 12  # both passes
+    for suffix in ("-Series.txt", "Distribution.txt", "Average.txt", "-Measures.txt", "-MeasureMeans.txt",
+                   "-PerText.txt"):
+        assert (tmp_path / ("r" + suffix)).exists(), suffix
+    short = lexaret.run([tmp_path / "a.txt"], out=tmp_path / "s", lag=20)
+    assert "fewer than the lag of 20" in short["message"] and short["warnings"]
+
+
+def big_text():
+    words = [f"w{k}" for k in range(5000)]
+    rng = numpy.random.default_rng(1)
+    return " ".join(words[i] for i in rng.zipf(1.3, 3_000_000) % 5000)
+
+
+def test_ctrl_c_stops_the_run_and_the_next_one_runs():
+    text = big_text()
+    timer = threading.Timer(0.3, _thread.interrupt_main)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            for _ in range(100):  # far longer than the timer, should Ctrl+C be missed
+                lexaret.along(text, lag=100, measures=["all"])
+    finally:
+        timer.cancel()
+    assert len(lexaret.along("a b c", lag=2)) == 2
+
+
+def test_progress_reaches_the_callback_and_a_failing_callback_stops_the_run():
+    text = big_text()
+    seen = []
+    lexaret.along(text, lag=100, measures=["all"], progress=seen.append)
+    assert seen and all(a <= b for a, b in zip(seen, seen[1:]))
+
+    def refuse(tokens):
+        raise RuntimeError("enough")
+    with pytest.raises(RuntimeError, match="enough"):
+        lexaret.along(text * 3, lag=100, measures=["all"], progress=refuse)
+
+
+def test_two_threads_at_once_get_what_one_gets():
+    texts = [big_text()[: 400_000], "the cat saw the dog " * 20_000]
+    alone = [lexaret.along(t, lag=50, measures=["ttr", "hdd"]) for t in texts]
+    together = [None, None]
+
+    def work(k):
+        together[k] = lexaret.along(texts[k], lag=50, measures=["ttr", "hdd"])
+    threads = [threading.Thread(target=work, args=(k,)) for k in range(2)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for a, b in zip(alone, together):
+        assert a.equals(b)
+
+
+def test_chunks_make_the_whole_frame():
+    text = "a b c a b d a e " * 1000
+    whole = lexaret.along(text, lag=10, measures=["ttr"])
+    chunks = list(lexaret.along(text, lag=10, measures=["ttr"], chunk_windows=777))
+    assert all(len(c) <= 777 for c in chunks)
+    assert pandas.concat(chunks, ignore_index=True).equals(whole)
+
+
+def test_a_corpus_spread_with_dask_gives_the_frame_of_one_call():
+    dask_bag = pytest.importorskip("dask.bag")
+    corpus = {f"essay {k}": " ".join(f"w{(k * j) % 37}" for j in range(200 + k)) for k in range(40)}
+    options = dict(lag=20, measures=["ttr", "mtld", "hdd"])
+
+    def partition(items):
+        items = list(items)
+        return [lexaret.per_text(dict(items), **options)] if items else []
+    frames = dask_bag.from_sequence(list(corpus.items()), npartitions=4).map_partitions(partition)
+    spread = pandas.concat(frames.compute(scheduler="threads"), ignore_index=True)
+    assert spread.equals(lexaret.per_text(corpus, **options))

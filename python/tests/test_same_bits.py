@@ -1,0 +1,113 @@
+"""The module's numbers are lexaret-batch's: every array, written with the
+product's own number text, equals the result files of the same run, on every
+format and with measures along the window and per text."""
+import math
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+import lexaret
+
+DATA = pathlib.Path(__file__).resolve().parents[2] / "tests" / "data"
+BATCH = os.environ.get("LEXARET_BATCH", str(pathlib.Path(__file__).resolve().parents[2] / "build" / "lexaret-batch"))
+
+
+def text(value):
+    """A value as the files write it: whole numbers plainly, N/A for NaN."""
+    if isinstance(value, str):
+        return value
+    if math.isnan(value):
+        return "N/A"
+    if float(value).is_integer() and abs(value) < 2**53 and not isinstance(value, float):
+        return str(int(value))
+    return lexaret.number_text(value)
+
+
+def rows(path):
+    lines = path.read_bytes().decode("utf-8-sig").split("\r\n")
+    assert lines[-1] == ""
+    return [line.split("\t") for line in lines[:-1]]
+
+
+def batch(tmp_path, files, format, lag, every, measures, extra=()):
+    stem = tmp_path / "out"
+    arguments = [BATCH, "--format", format, "--lag", str(lag), "--every", str(every), "--out", str(stem)]
+    if measures:
+        arguments += ["--measures", ",".join(measures)]
+    arguments += list(extra) + [str(f) for f in files]
+    subprocess.run(arguments, check=True, capture_output=True)
+    return stem
+
+
+RUNS = [
+    # format, files, lag, every, measures, case sensitive
+    ("standard", ["mixed.txt"], 100, 1, ["ttr", "yule", "hdd", "evenness", "mtld", "msttr"], True),
+    ("arabic", ["mixed.txt"], 50, 3, ["maas", "honore"], True),
+    ("lines", ["tags.txt", "fields.txt"], 353, 7, ["all"], True),
+    ("spaces", ["mixed.txt"], 40, 1, ["guiraud", "vocd-d", "mtld-ma-bid"], False),
+    ("tabs", ["fields.txt", "tags.txt"], 25, 1, [], True),
+    ("corpus", ["mixed.txt"], 13, 1, ["sichel", "jarvis"], False),
+]
+
+
+@pytest.mark.parametrize("format, names, lag, every, measures, case", RUNS, ids=[r[0] for r in RUNS])
+def test_arrays_are_the_files(tmp_path, format, names, lag, every, measures, case):
+    files = [DATA / n for n in names]
+    stem = batch(tmp_path, files, format, lag, every, measures, [] if case else ["--case-insensitive"])
+    source = files if len(files) > 1 else files[0]
+    options = dict(format=format, case_sensitive=case)
+
+    # The series, both passes, and the measures along the window.
+    frame = lexaret.along(source, lag, every, measures, both_passes=True, **options)
+    series = rows(pathlib.Path(str(stem) + "-Series.txt"))[1:]
+    assert len(series) == len(frame)
+    for line, row in zip(series, frame.itertuples(index=False)):
+        assert line == [str(row.token), str(row.types), str(row.hapax), text(row.entropy)]
+    along_measures = [c for c in frame.columns if c in lexaret.MEASURES]
+    if along_measures:
+        written = rows(pathlib.Path(str(stem) + "-Measures.txt"))[1:]
+        assert len(written) == len(frame)
+        for line, (_, row) in zip(written, frame.iterrows()):
+            assert line == [str(int(row["token"]))] + [text(row[c]) for c in along_measures]
+
+    # Each text's averages, measure means and whole-text values.
+    texts = lexaret.per_text(source, lag, measures, **options)
+    averages = rows(pathlib.Path(str(stem) + "Average.txt"))[1:]
+    assert len(averages) == len(texts)
+    for line, (_, row) in zip(averages, texts.iterrows()):
+        assert line[1:] == [str(int(row["tokens"])), text(row["types"]), text(row["hapax"]), text(row["entropy"])]
+    if measures:
+        per_text = rows(pathlib.Path(str(stem) + "-PerText.txt"))
+        columns = [c for c in texts.columns[5:] if not c.endswith("_mean")]
+        assert len(per_text) - 1 == len(texts)
+        for line, (_, row) in zip(per_text[1:], texts.iterrows()):
+            assert line[1:] == [str(int(row["tokens"]))] + [text(row[c]) for c in columns]
+    if along_measures:
+        means = rows(pathlib.Path(str(stem) + "-MeasureMeans.txt"))[1:]
+        for line, (_, row) in zip(means, texts.iterrows()):
+            assert line[2:] == [text(row[c.replace("-", "_") + "_mean"]) for c in along_measures]
+
+    # The three distributions.
+    distribution = rows(pathlib.Path(str(stem) + "Distribution.txt"))
+    found = lexaret.distributions(source, lag, **options)
+    for k, name in enumerate(("types", "hapax", "entropy")):
+        values, counts = distribution[3 * k + 1], distribution[3 * k + 2]
+        assert values[-1] == "" and counts[-1] == ""
+        d = found[name]
+        assert values[:-1] == [text(v) for v in d["value"]]
+        assert counts[:-1] == [str(c) for c in d["windows"]]
+
+
+def test_a_token_sequence_is_the_lines_format(tmp_path):
+    tokens = ["In", "the", "beginning", "the", "word", "In", "é", "È", "the"] * 40
+    path = tmp_path / "tokens.txt"
+    path.write_text("\n".join(tokens) + "\n", encoding="utf-8")
+    for case in (True, False):
+        given = lexaret.along(tokens, lag=7, measures=["ttr", "hdd"], case_sensitive=case)
+        read = lexaret.along(path, lag=7, measures=["ttr", "hdd"], format="lines", case_sensitive=case)
+        assert given.equals(read)
+        assert lexaret.per_text(tokens, lag=7, measures=["mtld"], case_sensitive=case).drop(columns="name").equals(
+            lexaret.per_text(path, lag=7, measures=["mtld"], format="lines", case_sensitive=case).drop(columns="name"))
+    assert lexaret.tokens(tokens, case_sensitive=False)[:3] == ["in", "the", "beginning"]

@@ -1,0 +1,166 @@
+#include "run/MemoryRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "platform/Error.h"
+#include "run/NumberPipe.h"
+#include "run/WordNumbering.h"
+#include "stats/Window.h"
+#include "tokenizer/Tokenizer.h"
+
+namespace lexaret {
+namespace {
+
+constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
+
+// The token road without files: tokenizer, numbering, pipe, window. Every
+// member the window's thread uses comes before the pipe that starts it.
+class TMemoryRoad {
+ public:
+  TMemoryRoad(const TRunSettings& settings, TWindowSink& sink, const TMemoryRunOptions& options)
+      : window_(sink, settings.LagLength, settings.OutputEvery, settings.Measures, OptionsOf(settings)),
+        pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_)),
+        numbering_(pipe_),
+        tokenizer_(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering_), !settings.CaseSensitive,
+                   settings.Format, settings.Locale),
+        tokensDone_(options.tokensDone) {
+    tokenizer_.SetStop(options.stop);
+    numbering_.SetStop(options.stop);
+    if (tokensDone_ != nullptr) {
+      numbering_.SetTokenProgress(TWordNumbering::TTokenProgress::Bind<&TMemoryRoad::OnTokens>(this));
+    }
+  }
+
+  // The input's tokens into the window, then drained; its token count. The
+  // window's failure first when both fail: it came at an earlier token.
+  std::uint64_t Feed(const TMemoryInput& input) {
+    const std::uint64_t before = numbering_.Tokens();
+    try {
+      switch (input.kind) {
+        case TMemoryInput::TKind::kFile:
+          if (!tokenizer_.TokenizeFile(input.text)) throw TError::CannotOpen(input.text, "There is no such file.");
+          break;
+        case TMemoryInput::TKind::kText:
+          tokenizer_.TokenizeString(input.text);
+          break;
+        case TMemoryInput::TKind::kTokens:
+          tokenizer_.TokenizeStringList(input.tokens);
+          break;
+      }
+      pipe_.Drain();
+    } catch (...) {
+      if (std::exception_ptr windowFailure = pipe_.DrainQuietly()) std::rethrow_exception(windowFailure);
+      throw;
+    }
+    if (tokensDone_ != nullptr) tokensDone_->store(numbering_.Tokens(), std::memory_order_relaxed);
+    return numbering_.Tokens() - before;
+  }
+
+  TWindow& Window() { return window_; }
+
+ private:
+  static TMeasureOptions OptionsOf(const TRunSettings& settings) {
+    TMeasureOptions options = settings.MeasureOptions;
+    if (options.segment == 0) options.segment = std::max<std::uint32_t>(1, settings.LagLength);
+    return options;
+  }
+  void OnTokens(std::uint64_t tokens) { tokensDone_->store(tokens, std::memory_order_relaxed); }
+
+  TWindow window_;
+  TNumberPipe pipe_;
+  TWordNumbering numbering_;
+  TTokenization tokenizer_;
+  std::atomic<std::uint64_t>* tokensDone_;
+};
+
+// The lines format reads lines; a token must be one line, so that a token
+// sequence counts as the same tokens one per line would.
+void CheckTokens(const TMemoryInput& input) {
+  for (const std::u16string& token : input.tokens) {
+    if (token.find_first_of(u"\r\n", 0, 3) != std::u16string::npos) {  // CR, LF or U+0000
+      throw TError::CannotRead(u"", "A token holds a line break or U+0000; a token is one line of the lines format.");
+    }
+  }
+}
+
+}  // namespace
+
+TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs,
+                           const TMemoryRunOptions& options) {
+  if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
+  for (const TMemoryInput& input : inputs) CheckTokens(input);
+  TMemoryResults results(settings);
+  TMemoryRoad road(settings, results.windows, options);
+  TWindow& window = road.Window();
+  std::vector<std::uint64_t> ends;  // each input's last token, counted from the run's start
+  std::uint64_t total = 0;
+  for (const TMemoryInput& input : inputs) {
+    total += road.Feed(input);
+    ends.push_back(total);
+    TTextFigures figures;
+    const TFileTotals totals = window.TakeFileTotals();
+    figures.tokens = totals.tokens;
+    if (totals.tokens < window.Lag()) {
+      figures.types = figures.hapax = figures.entropy = kNotAvailable;
+    } else {
+      // As the averages file divides them.
+      const double windows = static_cast<double>(totals.windows);
+      figures.types = StatisticsDivide(static_cast<double>(totals.types), windows);
+      figures.hapax = StatisticsDivide(static_cast<double>(totals.hapax), windows);
+      figures.entropy = StatisticsDivide(totals.entropy, windows);
+    }
+    figures.means = window.TakeMeasureMeans();
+    figures.values = window.TakeTextValues();
+    results.texts.push_back(std::move(figures));
+  }
+  if (options.bothPasses) {
+    window.EndMeasureMeans();
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+      // A file read again must give what it gave: the same tokens.
+      if (road.Feed(inputs[k]) != results.texts[k].tokens) {
+        throw TError::CannotRead(inputs[k].text, "It changed while the run read it.");
+      }
+    }
+    window.TypesDistribution().Bins(results.distributions[0].values, results.distributions[0].counts);
+    window.HapaxDistribution().Bins(results.distributions[1].values, results.distributions[1].counts);
+    window.EntropyDistribution().Bins(results.distributions[2].values, results.distributions[2].counts);
+  }
+  // Each window's input and pass, from the token it ends at.
+  const std::vector<std::uint64_t>& tokens = results.windows.tokens;
+  results.windowText.reserve(tokens.size());
+  results.windowPass.reserve(tokens.size());
+  for (const std::uint64_t token : tokens) {
+    const bool second = token > total;
+    const std::uint64_t at = second ? token - total : token;
+    const auto input = static_cast<std::uint32_t>(std::lower_bound(ends.begin(), ends.end(), at) - ends.begin());
+    results.windowText.push_back(input);
+    results.windowPass.push_back(second ? 2 : 1);
+  }
+  return results;
+}
+
+std::vector<std::u16string> TokensOf(const TMemoryInput& input, THow format, bool caseSensitive, TLocaleRef locale) {
+  CheckTokens(input);
+  std::vector<std::u16string> tokens;
+  auto collect = [&tokens](std::u16string_view token, TPosition, TPosition, std::int32_t, TToT) {
+    tokens.emplace_back(token);
+  };
+  TTokenization tokenizer(TMainFN::Of(collect), !caseSensitive, format, std::move(locale));
+  switch (input.kind) {
+    case TMemoryInput::TKind::kFile:
+      if (!tokenizer.TokenizeFile(input.text)) throw TError::CannotOpen(input.text, "There is no such file.");
+      break;
+    case TMemoryInput::TKind::kText:
+      tokenizer.TokenizeString(input.text);
+      break;
+    case TMemoryInput::TKind::kTokens:
+      tokenizer.TokenizeStringList(input.tokens);
+      break;
+  }
+  return tokens;
+}
+
+}  // namespace lexaret

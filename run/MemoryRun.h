@@ -1,0 +1,76 @@
+// The computation of a run with its results kept in memory, for callers
+// that want numbers rather than files (the Python module): the same road
+// for a token as the processing run (tokenizer, word numbering, pipe,
+// window) with the window's records going to arrays, and each text's
+// figures (its averages, measure means and whole-text values) as numbers.
+// The inputs are files, texts held in memory, or token sequences (each
+// token counted as given, as the lines format counts a line).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Stop.h"
+#include "run/ArraysSink.h"
+#include "run/ProcessingRun.h"
+
+namespace lexaret {
+
+struct TMemoryInput {
+  enum class TKind { kFile, kText, kTokens };
+  TKind kind = TKind::kText;
+  std::u16string text;                // the file's name, or the text
+  std::vector<std::u16string> tokens; // kTokens: one token each
+};
+
+// One text's figures from the first pass, as the averages, measure means
+// and per-text files have them (NaN where they say N/A).
+struct TTextFigures {
+  std::uint64_t tokens = 0;
+  double types = 0, hapax = 0, entropy = 0;  // the averages over its windows
+  std::vector<double> means;                 // the chosen measures' means
+  std::vector<double> values;                // the per-text file's values after the token count
+};
+
+// One distribution: its bins' values and how many windows fell in each,
+// from the most negative bin up, as the distribution file has them.
+struct TDistributionBins {
+  std::vector<double> values;
+  std::vector<std::uint64_t> counts;
+};
+
+struct TMemoryResults {
+  // The reported windows (every OutputEvery-th, in both passes when asked).
+  TArraysSink windows;
+  std::vector<std::uint32_t> windowText;  // the input each window ends in
+  std::vector<std::uint8_t> windowPass;   // 1 or 2
+  std::vector<TTextFigures> texts;        // one per input, first pass
+  TDistributionBins distributions[3];     // types, hapax, entropy; with both passes only
+  explicit TMemoryResults(const TRunSettings& settings)
+      : windows(settings.LagLength, settings.Measures, settings.MeasureOptions.hddSample) {}
+};
+
+struct TMemoryRunOptions {
+  bool bothPasses = false;  // the second pass too (and then the distributions)
+  // Stops the run with TError::Stopped within some milliseconds once set.
+  const TStopFlag* stop = nullptr;
+  // Tokens counted so far, updated every 2^20 tokens (for a progress bar on
+  // another thread).
+  std::atomic<std::uint64_t>* tokensDone = nullptr;
+};
+
+// Runs `inputs` in order as one token stream, the window over them all, as
+// the processing run does with the settings' lag, output every, format,
+// case, measures and locale (its list and stem are not used; nothing is
+// written). Throws TError: a file that cannot be read, a lag of 0, a stop.
+TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs,
+                           const TMemoryRunOptions& options);
+
+// The tokens of one input as the run cuts them (lowercased unless case
+// sensitive), in order.
+std::vector<std::u16string> TokensOf(const TMemoryInput& input, THow format, bool caseSensitive,
+                                     TLocaleRef locale = ProcessLocale());
+
+}  // namespace lexaret
