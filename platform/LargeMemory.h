@@ -46,4 +46,19 @@ class TLargeArray {
   std::size_t size_ = 0;
 };
 
+// An allocator for growing columns of numbers (the window's records kept in
+// memory): blocks of some megabytes come in large pages, so filling them
+// costs a page fault every 2 MB instead of every 4 KB.
+template <class T>
+struct TLargeAllocator {
+  using value_type = T;
+  TLargeAllocator() = default;
+  template <class U>
+  TLargeAllocator(const TLargeAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) { return static_cast<T*>(AllocateLarge(count * sizeof(T))); }
+  void deallocate(T* memory, std::size_t count) noexcept { FreeLarge(memory, count * sizeof(T)); }
+  template <class U>
+  bool operator==(const TLargeAllocator<U>&) const noexcept { return true; }
+};
+
 }  // namespace lexaret

@@ -83,29 +83,65 @@ TRunSettings SettingsOf(const py::dict& k) {
   return s;
 }
 
-// Inputs from the Python layer: (kind, text or path, tokens) triples.
+// A token sequence (a list or tuple of str) as the lines format's text:
+// each token's code units and a line feed, read straight from the str
+// objects. A token that is no str, or holds a line break or U+0000, is
+// refused naming its place in `argument`.
+std::u16string JoinedTokens(const py::handle sequence, const std::string& argument) {
+  if (!PyList_Check(sequence.ptr()) && !PyTuple_Check(sequence.ptr())) {
+    throw py::type_error(argument + ": a token sequence is a list or tuple of str");
+  }
+  const Py_ssize_t count = PySequence_Fast_GET_SIZE(sequence.ptr());
+  PyObject** items = PySequence_Fast_ITEMS(sequence.ptr());
+  std::u16string text;
+  text.reserve(static_cast<std::size_t>(count) * 8);
+  for (Py_ssize_t k = 0; k < count; ++k) {
+    PyObject* token = items[k];
+    auto where = [&] { return argument + ": token " + std::to_string(k); };
+    if (!PyUnicode_Check(token)) throw py::type_error(where() + " is no str");
+    const int kind = PyUnicode_KIND(token);
+    const void* data = PyUnicode_DATA(token);
+    const Py_ssize_t length = PyUnicode_GET_LENGTH(token);
+    for (Py_ssize_t i = 0; i < length; ++i) {
+      const Py_UCS4 c = PyUnicode_READ(kind, data, i);
+      if (c == u'\r' || c == u'\n' || c == 0) throw py::value_error(where() + " holds a line break or U+0000; a token is one line");
+      if (c < 0x10000) {
+        if (c >= 0xD800 && c < 0xE000) throw py::value_error(where() + " holds a lone surrogate");
+        text.push_back(static_cast<char16_t>(c));
+      } else {
+        text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      }
+    }
+    text.push_back(u'\n');
+  }
+  return text;
+}
+
+// Inputs from the Python layer: (kind, text or path, tokens, argument)
+// tuples; the tokens a list or tuple.
 std::vector<TMemoryInput> InputsOf(const py::list& items) {
   std::vector<TMemoryInput> inputs;
   for (const py::handle item : items) {
-    const auto triple = item.cast<py::tuple>();
+    const auto tuple = item.cast<py::tuple>();
     TMemoryInput input;
-    input.kind = static_cast<TMemoryInput::TKind>(triple[0].cast<int>());
+    input.kind = static_cast<TMemoryInput::TKind>(tuple[0].cast<int>());
     if (input.kind == TMemoryInput::TKind::kTokens) {
-      const auto tokens = triple[2].cast<py::list>();
-      input.tokens.reserve(tokens.size());
-      for (const py::handle token : tokens) input.tokens.push_back(Utf16(token.cast<std::string>()));
+      input.text = JoinedTokens(tuple[2], tuple[3].cast<std::string>());
     } else {
-      input.text = Utf16(triple[1].cast<std::string>());
+      input.text = Utf16(tuple[1].cast<std::string>());
     }
     inputs.push_back(std::move(input));
   }
   return inputs;
 }
 
-template <class T>
-py::array_t<T> ToArray(std::vector<T>&& values) {
-  auto* owned = new std::vector<T>(std::move(values));
-  py::capsule owner(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+// The column handed to numpy as it is, without a copy: the array owns it.
+template <class T, class TAllocator>
+py::array_t<T> ToArray(std::vector<T, TAllocator>&& values) {
+  using TVector = std::vector<T, TAllocator>;
+  auto* owned = new TVector(std::move(values));
+  py::capsule owner(owned, [](void* p) { delete static_cast<TVector*>(p); });
   return py::array_t<T>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
 }
 

@@ -8,10 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/LargeMemory.h"
 #include "stats/Measures.h"
 #include "stats/WindowSink.h"
 
 namespace lexaret {
+
+// A column of the records: large pages for long runs.
+template <class T>
+using TColumn = std::vector<T, TLargeAllocator<T>>;
 
 class TArraysSink final : public TWindowSink {
  public:
@@ -35,22 +40,22 @@ class TArraysSink final : public TWindowSink {
     types.clear();
     hapax.clear();
     entropy.clear();
-    for (std::vector<double>& column : measures_) column.clear();
+    for (TColumn<double>& column : measures_) column.clear();
   }
 
-  std::vector<std::uint64_t> tokens;
-  std::vector<std::uint32_t> types;
-  std::vector<std::uint32_t> hapax;
-  std::vector<double> entropy;
+  TColumn<std::uint64_t> tokens;
+  TColumn<std::uint32_t> types;
+  TColumn<std::uint32_t> hapax;
+  TColumn<double> entropy;
   // The chosen measures, in the table's order, and their values.
   const std::vector<TMeasure>& Chosen() const { return chosen_; }
-  const std::vector<double>& Values(std::size_t k) const { return measures_[k]; }
-  std::vector<double> TakeValues(std::size_t k) { return std::move(measures_[k]); }
+  const TColumn<double>& Values(std::size_t k) const { return measures_[k]; }
+  TColumn<double> TakeValues(std::size_t k) { return std::move(measures_[k]); }
 
  private:
   TMeasureValues values_;
   std::vector<TMeasure> chosen_;
-  std::vector<std::vector<double>> measures_;
+  std::vector<TColumn<double>> measures_;
 };
 
 }  // namespace lexaret

@@ -26,8 +26,11 @@ class TMemoryRoad {
         numbering_(pipe_),
         tokenizer_(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering_), !settings.CaseSensitive,
                    settings.Format, settings.Locale),
+        lines_(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering_), !settings.CaseSensitive, THow::JLines,
+               settings.Locale),
         tokensDone_(options.tokensDone) {
     tokenizer_.SetStop(options.stop);
+    lines_.SetStop(options.stop);
     numbering_.SetStop(options.stop);
     if (tokensDone_ != nullptr) {
       numbering_.SetTokenProgress(TWordNumbering::TTokenProgress::Bind<&TMemoryRoad::OnTokens>(this));
@@ -47,7 +50,7 @@ class TMemoryRoad {
           tokenizer_.TokenizeString(input.text);
           break;
         case TMemoryInput::TKind::kTokens:
-          tokenizer_.TokenizeStringList(input.tokens);
+          lines_.TokenizeString(input.text);
           break;
       }
       pipe_.Drain();
@@ -73,25 +76,15 @@ class TMemoryRoad {
   TNumberPipe pipe_;
   TWordNumbering numbering_;
   TTokenization tokenizer_;
+  TTokenization lines_;  // token sequences
   std::atomic<std::uint64_t>* tokensDone_;
 };
-
-// The lines format reads lines; a token must be one line, so that a token
-// sequence counts as the same tokens one per line would.
-void CheckTokens(const TMemoryInput& input) {
-  for (const std::u16string& token : input.tokens) {
-    if (token.find_first_of(u"\r\n", 0, 3) != std::u16string::npos) {  // CR, LF or U+0000
-      throw TError::CannotRead(u"", "A token holds a line break or U+0000; a token is one line of the lines format.");
-    }
-  }
-}
 
 }  // namespace
 
 TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs,
                            const TMemoryRunOptions& options) {
   if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
-  for (const TMemoryInput& input : inputs) CheckTokens(input);
   TMemoryResults results(settings);
   TMemoryRoad road(settings, results.windows, options);
   TWindow& window = road.Window();
@@ -129,7 +122,7 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
     window.EntropyDistribution().Bins(results.distributions[2].values, results.distributions[2].counts);
   }
   // Each window's input and pass, from the token it ends at.
-  const std::vector<std::uint64_t>& tokens = results.windows.tokens;
+  const TColumn<std::uint64_t>& tokens = results.windows.tokens;
   results.windowText.reserve(tokens.size());
   results.windowPass.reserve(tokens.size());
   for (const std::uint64_t token : tokens) {
@@ -143,21 +136,19 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
 }
 
 std::vector<std::u16string> TokensOf(const TMemoryInput& input, THow format, bool caseSensitive, TLocaleRef locale) {
-  CheckTokens(input);
   std::vector<std::u16string> tokens;
   auto collect = [&tokens](std::u16string_view token, TPosition, TPosition, std::int32_t, TToT) {
     tokens.emplace_back(token);
   };
-  TTokenization tokenizer(TMainFN::Of(collect), !caseSensitive, format, std::move(locale));
+  TTokenization tokenizer(TMainFN::Of(collect), !caseSensitive,
+                          input.kind == TMemoryInput::TKind::kTokens ? THow::JLines : format, std::move(locale));
   switch (input.kind) {
     case TMemoryInput::TKind::kFile:
       if (!tokenizer.TokenizeFile(input.text)) throw TError::CannotOpen(input.text, "There is no such file.");
       break;
     case TMemoryInput::TKind::kText:
-      tokenizer.TokenizeString(input.text);
-      break;
     case TMemoryInput::TKind::kTokens:
-      tokenizer.TokenizeStringList(input.tokens);
+      tokenizer.TokenizeString(input.text);
       break;
   }
   return tokens;

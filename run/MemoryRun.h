@@ -3,8 +3,9 @@
 // for a token as the processing run (tokenizer, word numbering, pipe,
 // window) with the window's records going to arrays, and each text's
 // figures (its averages, measure means and whole-text values) as numbers.
-// The inputs are files, texts held in memory, or token sequences (each
-// token counted as given, as the lines format counts a line).
+// The inputs are files, texts held in memory, or token sequences: each
+// token counted as given, in the lines format whatever the run's format,
+// as the same tokens one a line in a file would be.
 #pragma once
 
 #include <atomic>
@@ -21,8 +22,9 @@ namespace lexaret {
 struct TMemoryInput {
   enum class TKind { kFile, kText, kTokens };
   TKind kind = TKind::kText;
-  std::u16string text;                // the file's name, or the text
-  std::vector<std::u16string> tokens; // kTokens: one token each
+  // The file's name; the text; or the tokens, each followed by a line
+  // feed (none holds a CR, LF or U+0000).
+  std::u16string text;
 };
 
 // One text's figures from the first pass, as the averages, measure means
@@ -44,8 +46,8 @@ struct TDistributionBins {
 struct TMemoryResults {
   // The reported windows (every OutputEvery-th, in both passes when asked).
   TArraysSink windows;
-  std::vector<std::uint32_t> windowText;  // the input each window ends in
-  std::vector<std::uint8_t> windowPass;   // 1 or 2
+  TColumn<std::uint32_t> windowText;  // the input each window ends in
+  TColumn<std::uint8_t> windowPass;   // 1 or 2
   std::vector<TTextFigures> texts;        // one per input, first pass
   TDistributionBins distributions[3];     // types, hapax, entropy; with both passes only
   explicit TMemoryResults(const TRunSettings& settings)

@@ -42,20 +42,18 @@ def number_text(value):
 
 
 def _is_tokens(value):
-    return isinstance(value, (list, tuple)) and all(isinstance(t, str) for t in value)
+    """A list or tuple whose first item is a str: a token sequence (each
+    token is checked when it is read)."""
+    return isinstance(value, (list, tuple)) and len(value) > 0 and isinstance(value[0], str)
 
 
 def _one(value, argument):
     if isinstance(value, os.PathLike):
-        return (_KIND_FILE, os.fspath(value), None)
+        return (_KIND_FILE, os.fspath(value), None, argument)
     if isinstance(value, str):
-        return (_KIND_TEXT, value, None)
-    if _is_tokens(value):
-        tokens = list(value)
-        for k, token in enumerate(tokens):
-            if any(c in token for c in "\r\n\0"):
-                raise ValueError(f"{argument}: token {k} holds a line break or NUL; a token is one line")
-        return (_KIND_TOKENS, None, tokens)
+        return (_KIND_TEXT, value, None, argument)
+    if _is_tokens(value) or (isinstance(value, (list, tuple)) and not value):
+        return (_KIND_TOKENS, None, value, argument)
     if isinstance(value, bytes):
         raise TypeError(f"{argument}: bytes are not a text; decode them first (Lexaret reads UTF-8 files by path)")
     raise TypeError(f"{argument}: expected a str, a path or a list of token strings, not {type(value).__name__}")

@@ -101,7 +101,8 @@ def test_arrays_are_the_files(tmp_path, format, names, lag, every, measures, cas
 
 
 def test_a_token_sequence_is_the_lines_format(tmp_path):
-    tokens = ["In", "the", "beginning", "the", "word", "In", "é", "È", "the"] * 40
+    # Whatever the run's format: "New York" stays one token, as a line does.
+    tokens = ["In", "the", "beginning", "New York", "don't", "the", "", " word ", "In", "é", "È", "𝔘", "the"] * 40
     path = tmp_path / "tokens.txt"
     path.write_text("\n".join(tokens) + "\n", encoding="utf-8")
     for case in (True, False):
@@ -110,4 +111,4 @@ def test_a_token_sequence_is_the_lines_format(tmp_path):
         assert given.equals(read)
         assert lexaret.per_text(tokens, lag=7, measures=["mtld"], case_sensitive=case).drop(columns="name").equals(
             lexaret.per_text(path, lag=7, measures=["mtld"], format="lines", case_sensitive=case).drop(columns="name"))
-    assert lexaret.tokens(tokens, case_sensitive=False)[:3] == ["in", "the", "beginning"]
+    assert lexaret.tokens(tokens, case_sensitive=False)[:5] == ["in", "the", "beginning", "new york", "don't"]
