@@ -156,6 +156,8 @@ for kind in folder link dangling file foreign; do
   done
 done
 
+kReasonInTheWay='lateDistribution.txt.lexaret-partial". A link or a special file of that name is in the way.'
+kReasonFolderInTheWay='lateDistribution.txt.lexaret-partial". A folder of that name is in the way.'
 # A link or a folder put at a name aside while the run goes on: the run
 # fails naming it when it comes to write there; the link's target and an
 # earlier result stay as they were, and no result becomes a link.
@@ -172,7 +174,14 @@ for kind in link folder; do
   esac
   wait $pid
   check "$kind during the run exit" 1 $?
-  check "$kind during the run message" "Cannot create file \"$dir/lateDistribution.txt.lexaret-partial\". File exists." "$(text err)"
+  # Put there before the run has looked at the names aside (it holds its
+  # series file a moment before), it is refused as in the way; after, the
+  # exclusive creation finds it: both fail naming it.
+  said=$(text err)
+  case $said in
+    *"$kReasonInTheWay"* | *"$kReasonFolderInTheWay"*) said="Cannot create file \"$dir/lateDistribution.txt.lexaret-partial\". File exists." ;;
+  esac
+  check "$kind during the run message" "Cannot create file \"$dir/lateDistribution.txt.lexaret-partial\". File exists." "$said"
   check "$kind during the run victim" "the user's" "$(cat victim)"
   check "$kind during the run distribution" earlier "$(cat lateDistribution.txt)"
   check "$kind during the run no link" absent "$([ -L lateDistribution.txt ] && echo present || echo absent)"
