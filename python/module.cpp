@@ -20,6 +20,7 @@
 #include "numeric/NumberText.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
+#include "run/ChunkedRun.h"
 #include "run/MemoryRun.h"
 #include "run/ProcessingRun.h"
 #include "stats/Measures.h"
@@ -288,6 +289,84 @@ py::dict RunFiles(const std::vector<std::string>& paths, const std::string& stem
   return out;
 }
 
+// The windows of a run a chunk at a time (run/ChunkedRun.h), as a Python
+// iterator of dicts of arrays.
+class TChunks {
+ public:
+  TChunks(const py::list& items, const py::dict& settingsArguments, std::size_t rows, bool bothPasses,
+          py::object progress)
+      : progress_(std::move(progress)) {
+    const TRunSettings settings = SettingsOf(settingsArguments);
+    run_ = std::make_unique<TChunkedRun>(settings, InputsOf(items), rows, bothPasses);
+  }
+  py::dict Next() {
+    if (!run_) throw py::stop_iteration();
+    TWindowChunk chunk;
+    for (;;) {
+      TChunkedRun::TNext next;
+      {
+        py::gil_scoped_release release;
+        try {
+          next = run_->Next(chunk, 50);
+        } catch (...) {
+          py::gil_scoped_acquire acquire;
+          run_.reset();
+          throw;
+        }
+      }
+      if (next == TChunkedRun::TNext::kChunk) break;
+      if (next == TChunkedRun::TNext::kEnd) {
+        Close();
+        throw py::stop_iteration();
+      }
+      if (PyErr_CheckSignals() != 0) {
+        Close();
+        throw py::error_already_set();
+      }
+      if (!progress_.is_none()) {
+        try {
+          progress_(run_->TokensDone());
+        } catch (...) {
+          Close();
+          throw;
+        }
+      }
+    }
+    py::dict out;
+    TArraysSink& w = *chunk.windows;
+    out["token"] = ToArray(std::move(w.tokens));
+    out["text"] = ToArray(std::move(chunk.text));
+    out["pass"] = ToArray(std::move(chunk.pass));
+    out["types"] = ToArray(std::move(w.types));
+    out["hapax"] = ToArray(std::move(w.hapax));
+    out["entropy"] = ToArray(std::move(w.entropy));
+    py::list measures;
+    for (std::size_t k = 0; k < w.Chosen().size(); ++k) {
+      measures.append(py::make_tuple(MeasureInfo(w.Chosen()[k]).shortName, ToArray(w.TakeValues(k))));
+    }
+    out["measures"] = measures;
+    return out;
+  }
+  // Stops the run and waits for its thread (the iterator dropped early).
+  void Close() {
+    if (!run_) return;
+    run_->Stop();
+    py::gil_scoped_release release;
+    run_.reset();
+  }
+  ~TChunks() {
+    if (run_) {
+      run_->Stop();
+      py::gil_scoped_release release;
+      run_.reset();
+    }
+  }
+
+ private:
+  std::unique_ptr<TChunkedRun> run_;
+  py::object progress_;
+};
+
 std::vector<std::string> Tokens(const py::tuple& item, int format, bool caseSensitive) {
   py::list items;
   items.append(item);
@@ -321,6 +400,11 @@ PYBIND11_MODULE(_lexaret, m) {
   m.def("in_memory", &InMemory);
   m.def("run_files", &RunFiles);
   m.def("tokens", &Tokens);
+  py::class_<TChunks>(m, "Chunks")
+      .def(py::init<const py::list&, const py::dict&, std::size_t, bool, py::object>())
+      .def("__iter__", [](TChunks& self) -> TChunks& { return self; })
+      .def("__next__", &TChunks::Next)
+      .def("close", &TChunks::Close);
   m.def("number_text", [](double value) { return RealText(value); },
         "A real as the result files write it (15 significant digits, '.' as the decimal separator).");
   py::list along, order;

@@ -86,12 +86,13 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
                            const TMemoryRunOptions& options) {
   if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
   TMemoryResults results(settings);
-  TMemoryRoad road(settings, results.windows, options);
+  TMemoryRoad road(settings, options.windows != nullptr ? *options.windows : results.windows, options);
   TWindow& window = road.Window();
   std::vector<std::uint64_t> ends;  // each input's last token, counted from the run's start
   std::uint64_t total = 0;
-  for (const TMemoryInput& input : inputs) {
-    total += road.Feed(input);
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    if (options.beginning) options.beginning(k, 1);
+    total += road.Feed(inputs[k]);
     ends.push_back(total);
     TTextFigures figures;
     const TFileTotals totals = window.TakeFileTotals();
@@ -112,6 +113,7 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
   if (options.bothPasses) {
     window.EndMeasureMeans();
     for (std::size_t k = 0; k < inputs.size(); ++k) {
+      if (options.beginning) options.beginning(k, 2);
       // A file read again must give what it gave: the same tokens.
       if (road.Feed(inputs[k]) != results.texts[k].tokens) {
         throw TError::CannotRead(inputs[k].text, "It changed while the run read it.");

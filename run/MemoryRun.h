@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ struct TMemoryRunOptions {
   // Tokens counted so far, updated every 2^20 tokens (for a progress bar on
   // another thread).
   std::atomic<std::uint64_t>* tokensDone = nullptr;
+  // The records go here instead of the results' arrays (which then stay
+  // empty), and `beginning` hears of each input (0-based) and pass (1, 2)
+  // before its first token: the sink may label its records with them.
+  TWindowSink* windows = nullptr;
+  std::function<void(std::size_t input, int pass)> beginning;
 };
 
 // Runs `inputs` in order as one token stream, the window over them all, as

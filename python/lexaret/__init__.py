@@ -191,18 +191,35 @@ def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_win
     o["lag"], o["every"], o["measures"] = lag, every, measures
     settings = _settings(**o)
     items, _ = _inputs(source)
+    if chunk_windows is not None:
+        size = _whole(chunk_windows, "chunk_windows", 1)
+        report = _progress(progress)
+        chunks = _lexaret.Chunks(items, settings, size, bool(both_passes), report)
+        return _chunks(chunks, bool(both_passes), report)
     out = _call(_lexaret.in_memory, items, settings, bool(both_passes), progress=progress)
+    return _frame(_columns(out, both_passes))
+
+
+def _columns(out, both_passes):
     columns = {"token": out["token"], "text": out["text"]}
     if both_passes:
         columns["pass"] = out["pass"]
     columns.update(types=out["types"], hapax=out["hapax"], entropy=out["entropy"])
     for short, values in out["measures"]:
         columns[short] = values
-    if chunk_windows is None:
-        return _frame(columns)
-    size = _whole(chunk_windows, "chunk_windows", 1)
-    return (_frame({k: v[start:start + size] for k, v in columns.items()})
-            for start in range(0, len(columns["token"]), size))
+    return columns
+
+
+def _chunks(chunks, both_passes, report):
+    """The frames of a run a chunk at a time; the run waits while two are
+    waiting, so memory stays small; closing the iterator stops the run."""
+    try:
+        for out in chunks:
+            yield _frame(_columns(out, both_passes))
+    finally:
+        chunks.close()
+        if hasattr(report, "close"):
+            report.close()
 
 
 def per_text(source, lag=100, measures=(), *, progress=None, **options):

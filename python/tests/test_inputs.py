@@ -134,11 +134,24 @@ def test_two_threads_at_once_get_what_one_gets():
 
 
 def test_chunks_make_the_whole_frame():
-    text = "a b c a b d a e " * 1000
-    whole = lexaret.along(text, lag=10, measures=["ttr"])
-    chunks = list(lexaret.along(text, lag=10, measures=["ttr"], chunk_windows=777))
-    assert all(len(c) <= 777 for c in chunks)
-    assert pandas.concat(chunks, ignore_index=True).equals(whole)
+    texts = {"one": "a b c a b d a e " * 1000, "two": ["x", "y", "a", "x"] * 500, "three": "a b"}
+    for both in (False, True):
+        whole = lexaret.along(texts, lag=10, measures=["ttr", "hdd"], both_passes=both)
+        chunks = list(lexaret.along(texts, lag=10, measures=["ttr", "hdd"], both_passes=both, chunk_windows=777))
+        assert all(len(c) == 777 for c in chunks[:-1]) and 0 < len(chunks[-1]) <= 777
+        assert pandas.concat(chunks, ignore_index=True).equals(whole)
+    # A bad setting is said at once, not at the first chunk.
+    with pytest.raises(ValueError, match="mtld_threshold"):
+        lexaret.along("a b", mtld_threshold="2", chunk_windows=5)
+
+
+def test_leaving_the_chunks_early_stops_the_run():
+    text = big_text()
+    chunks = lexaret.along(text, lag=100, measures=["all"], chunk_windows=1000)
+    first = next(chunks)
+    assert len(first) == 1000 and first["token"].iloc[0] == 100
+    chunks.close()  # the run stops; its thread ends
+    assert len(lexaret.along("a b c", lag=2)) == 2
 
 
 def test_a_corpus_spread_with_dask_gives_the_frame_of_one_call():
