@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSettings>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -186,6 +187,12 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   MeasuresButton->setToolTip("Lexical-diversity measures to compute besides types, hapax legomena and entropy");
   anchors_.Place(MeasuresButton, QRect(174, 584, 110, 25), E::kBottom | E::kLeft);
 
+  // The free space's rest, before Info.
+  NewButton = new QPushButton("New", this);
+  NewButton->setObjectName("New");
+  NewButton->setToolTip("Clear the list and put every setting back as at the first start");
+  anchors_.Place(NewButton, QRect(292, 584, 75, 25), E::kBottom | E::kLeft);
+
   Info = new QPushButton("Info", this);
   Info->setObjectName("Info");
   anchors_.Place(Info, QRect(455, 584, 75, 25), E::kBottom | E::kRight);
@@ -201,16 +208,19 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   setTabOrder(OutFileNameEdit, OutputEveryEdit);
   setTabOrder(OutputEveryEdit, Charts);
   setTabOrder(Charts, MeasuresButton);
+  setTabOrder(MeasuresButton, NewButton);
 
   // FormCreate: the format list, first item chosen.
   for (const char* label : kFormatLabels) InputDruh->addItem(label);
   InputDruh->setCurrentIndex(0);
+  RestoreRunSettings();
 
   JmenoZpracovavany->viewport()->installEventFilter(this);
   connect(Otevri2, &QPushButton::clicked, this, &THlavniForm::Otevri2Click);
   connect(Info, &QPushButton::clicked, this, &THlavniForm::InfoClick);
   connect(Process, &QPushButton::clicked, this, &THlavniForm::ProcessClick);
   connect(Charts, &QPushButton::clicked, this, &THlavniForm::ChartsClick);
+  connect(NewButton, &QPushButton::clicked, this, &THlavniForm::NewClick);
   connect(MeasuresButton, &QPushButton::clicked, this, [this] {
     TMeasureChoice chosen = measures_;
     if (!dialogs_.chooseMeasures || !dialogs_.chooseMeasures(this, chosen)) return;
@@ -306,7 +316,52 @@ void THlavniForm::InfoClick() {
   info_->activateWindow();
 }
 
+namespace {
+
+constexpr char kListKey[] = "main/list", kFormatKey[] = "main/format", kCaseKey[] = "main/caseSensitive",
+               kLagKey[] = "main/lag", kEveryKey[] = "main/every", kOutputKey[] = "main/output";
+
+}  // namespace
+
+void THlavniForm::RememberRunSettings() const {
+  QSettings settings("Lexaret", "Lexaret");
+  settings.setValue(kListKey, JmenoZpracovavany->document()->toRawText());
+  settings.setValue(kFormatKey, InputDruh->currentIndex());
+  settings.setValue(kCaseKey, ChCaseSensitive->isChecked());
+  settings.setValue(kLagKey, VelikostLagu->Value());
+  settings.setValue(kEveryKey, OutputEveryEdit->Value());
+  settings.setValue(kOutputKey, OutFileNameEdit->text());
+}
+
+void THlavniForm::RestoreRunSettings() {
+  // Each setting only when it is there and valid: the first start, and a
+  // setting a later version wrote otherwise, keep the defaults.
+  QSettings settings("Lexaret", "Lexaret");
+  if (settings.contains(kListKey)) JmenoZpracovavany->setPlainText(settings.value(kListKey).toString());
+  bool ok = false;
+  const int format = settings.value(kFormatKey).toInt(&ok);
+  if (ok && format >= 0 && format < InputDruh->count()) InputDruh->setCurrentIndex(format);
+  if (settings.contains(kCaseKey)) ChCaseSensitive->setChecked(settings.value(kCaseKey).toBool());
+  const int lag = settings.value(kLagKey).toInt(&ok);
+  if (ok) VelikostLagu->SetValue(lag);
+  const int every = settings.value(kEveryKey).toInt(&ok);
+  if (ok) OutputEveryEdit->SetValue(every);
+  if (settings.contains(kOutputKey)) OutFileNameEdit->setText(settings.value(kOutputKey).toString());
+}
+
+void THlavniForm::NewClick() {
+  QSettings settings("Lexaret", "Lexaret");
+  for (const char* key : {kListKey, kFormatKey, kCaseKey, kLagKey, kEveryKey, kOutputKey}) settings.remove(key);
+  JmenoZpracovavany->clear();
+  InputDruh->setCurrentIndex(0);
+  ChCaseSensitive->setChecked(true);
+  VelikostLagu->SetValue(100);
+  OutputEveryEdit->SetValue(1);
+  OutFileNameEdit->setText("Output");
+}
+
 void THlavniForm::ProcessClick() {
+  RememberRunSettings();
   const TRunSettings settings = ReadRunSettings();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   running_ = true;
@@ -358,6 +413,7 @@ void THlavniForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  RememberRunSettings();
   QWidget::closeEvent(event);
   QCoreApplication::quit();  // the Info window goes with the main window
 }

@@ -72,6 +72,9 @@ class THlavniForm : public QWidget {
   QPushButton* Info;
   QPushButton* Charts;
   QPushButton* MeasuresButton;
+  // Back to the first start's settings: an empty list, the first format,
+  // case sensitive, lag 100, every token, "Output"; nothing remembered.
+  QPushButton* NewButton;
   QLabel* VelikostLaguLab;
   TSpinEdit* VelikostLagu;
   QLabel* OutFileNameLabel;
@@ -86,6 +89,12 @@ class THlavniForm : public QWidget {
   void ProcessClick();
   // Opens the Charts window on the result files of the output stem.
   void ChartsClick();
+  void NewClick();
+  // The list, format, case, lag, output every and output name, kept for
+  // the next start (when a run begins and when the window closes), and
+  // put back at the start.
+  void RememberRunSettings() const;
+  void RestoreRunSettings();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -58,6 +59,8 @@ class CloseMessageTest : public QObject {
   void closeRequestStopsTheRun() {
     QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
     test::TTempDir dir;
+    // The window's remembered settings go to the test's own folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.Path().string()));
     // A run of many seconds, with every series line written.
     std::string text;
     for (int k = 0; k < 6000000; ++k) text += "w" + std::to_string(k % 70000) + " ";

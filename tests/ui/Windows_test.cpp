@@ -106,6 +106,8 @@ class WindowsTest : public QObject {
   }
 
   void init() {
+    // Each test's main window starts as at the first start.
+    QSettings("Lexaret", "Lexaret").remove("main");
     nextChoice_.clear();
     doneShown_ = errorShown_ = stoppedShown_ = 0;
     doneMessage_.clear();
@@ -225,6 +227,53 @@ class WindowsTest : public QObject {
     QCOMPARE(form->ReadRunSettings().Measures, chosen);
     QVERIFY(sameOptions(form->ReadRunSettings().MeasureOptions, choice.options));
     QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026 (3)"));
+  }
+
+  // The list, format, case, lag, output every and output name: the first
+  // start's defaults, then those of the last run at the next start; New
+  // puts the defaults back and forgets the rest; New touches nothing of
+  // the spec's controls' places.
+  void mainWindowRemembersItsSettings() {
+    test::TTempDir dir;
+    test::WriteBytes(dir / "in.txt", "a b a c");
+    TfrmInfo info;
+    auto form = std::make_unique<THlavniForm>(&info, Dialogs());
+    const auto expectDefaults = [](THlavniForm& f) {
+      QCOMPARE(f.JmenoZpracovavany->toPlainText(), QString());
+      QCOMPARE(f.InputDruh->currentIndex(), 0);
+      QVERIFY(f.ChCaseSensitive->isChecked());
+      QCOMPARE(f.VelikostLagu->Value(), 100);
+      QCOMPARE(f.OutputEveryEdit->Value(), 1);
+      QCOMPARE(f.OutFileNameEdit->text(), QString("Output"));
+    };
+    expectDefaults(*form);
+    form->JmenoZpracovavany->setPlainText(Native(dir / "in.txt") + "\n" + Native(dir / "missing.txt"));
+    form->InputDruh->setCurrentIndex(3);
+    form->ChCaseSensitive->setChecked(false);
+    form->VelikostLagu->SetValue(2);
+    form->OutputEveryEdit->SetValue(3);
+    form->OutFileNameEdit->setText(Native(dir / "Res"));
+    QTest::mouseClick(form->Process, Qt::LeftButton);
+    QCOMPARE(doneShown_, 1);
+
+    form = std::make_unique<THlavniForm>(&info, Dialogs());  // the next start
+    QCOMPARE(form->JmenoZpracovavany->toPlainText(), Native(dir / "in.txt") + "\n" + Native(dir / "missing.txt"));
+    QCOMPARE(form->InputDruh->currentIndex(), 3);
+    QVERIFY(!form->ChCaseSensitive->isChecked());
+    QCOMPARE(form->VelikostLagu->Value(), 2);
+    QCOMPARE(form->OutputEveryEdit->Value(), 3);
+    QCOMPARE(form->OutFileNameEdit->text(), Native(dir / "Res"));
+
+    form->show();
+    for (QWidget* other : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other != form->NewButton && other->isVisible()) {
+        QVERIFY2(!other->geometry().intersects(form->NewButton->geometry()), qPrintable(other->objectName()));
+      }
+    }
+    QTest::mouseClick(form->NewButton, Qt::LeftButton);
+    expectDefaults(*form);
+    form = std::make_unique<THlavniForm>(&info, Dialogs());
+    expectDefaults(*form);
   }
 
   // The dialog: a box for each measure, grouped, its formula as tooltip;
