@@ -38,7 +38,15 @@ TRunProgressDialog::TRunProgressDialog(QWidget* parent, const TRunSettings& sett
   SeriesLabel->hide();
   StopButton = new QPushButton("Stop", this);
   StopButton->setObjectName("Stop");
-  for (QLabel* label : {PassLabel, FileLabel, AmountLabel, TimeLabel, SeriesLabel}) layout->addWidget(label);
+  Bar = new QProgressBar(this);
+  Bar->setObjectName("Bar");
+  Bar->setRange(0, 1000);
+  Bar->setValue(0);
+  Bar->setTextVisible(false);  // the percentage is in the text below it
+  layout->addWidget(PassLabel);
+  layout->addWidget(FileLabel);
+  layout->addWidget(Bar);
+  for (QLabel* label : {AmountLabel, TimeLabel, SeriesLabel}) layout->addWidget(label);
   layout->addWidget(StopButton, 0, Qt::AlignRight);
   FileLabel->setMinimumWidth(360);
   connect(StopButton, &QPushButton::clicked, this, &TRunProgressDialog::reject);
@@ -150,6 +158,12 @@ void TRunProgressDialog::Show(const TRunProgress& progress, double seconds) {
   const double done = progress.bytesTotal == 0
                           ? 0
                           : std::min(1.0, static_cast<double>(progress.bytesDone) / static_cast<double>(progress.bytesTotal));
+  if (progress.bytesTotal == 0 || progress.writing) {
+    Bar->setRange(0, 0);  // busy
+  } else {
+    Bar->setRange(0, 1000);
+    Bar->setValue(static_cast<int>(done * 1000));
+  }
   QString amount;
   if (progress.bytesTotal > 0) amount = locale.toString(100 * done, 'f', 1) + " % done, ";
   amount += Megabytes(locale, progress.bytesRead) + " read, " + locale.toString(static_cast<qulonglong>(progress.tokens)) +

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QProgressBar>
 #include <QString>
 
 #include "run/ProcessingRun.h"
@@ -35,6 +36,9 @@ class TRunProgressDialog : public QDialog {
   QLabel* AmountLabel;
   QLabel* TimeLabel;
   QLabel* SeriesLabel;  // shown when the series file grows to gigabytes
+  // The share of both passes' bytes read, in thousandths; busy (no share)
+  // while the sizes are unknown and while the final files are written.
+  QProgressBar* Bar;
   QPushButton* StopButton;
 
  public slots:

@@ -462,6 +462,7 @@ class WindowsTest : public QObject {
     form.OutFileNameEdit->setText(Native(dir / "Out"));
     form.JmenoZpracovavany->setPlainText(Native(dir / "long.txt") + "\n" + Native(dir / "long.txt"));
     QString pass, file, amount;
+    int bar = -1, barMaximum = -1;
     bool heldTheWindow = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
@@ -471,6 +472,8 @@ class WindowsTest : public QObject {
       pass = dialog->PassLabel->text();
       file = dialog->FileLabel->text();
       amount = dialog->AmountLabel->text();
+      bar = dialog->Bar->value();
+      barMaximum = dialog->Bar->maximum();
       // The main window takes no input meanwhile: typed keys go nowhere.
       const QString stem = form.OutFileNameEdit->text();
       QTest::keyClicks(form.OutFileNameEdit, "typed");
@@ -485,6 +488,10 @@ class WindowsTest : public QObject {
     QCOMPARE(pass, QString("Pass 1 of 2"));
     QCOMPARE(file, QString("File 1 of 2: long.txt"));
     QVERIFY2(amount.endsWith(" tokens"), qPrintable(amount));
+    // The bar shows the share the text says: "12.3 % done" as 123 of 1000.
+    QCOMPARE(barMaximum, 1000);
+    const double percent = QLocale().toDouble(amount.section(" % done", 0, 0));
+    QVERIFY2(std::abs(bar - percent * 10) <= 1, qPrintable(amount + " against " + QString::number(bar)));
     QVERIFY(heldTheWindow);
     QCOMPARE(stoppedShown_, 1);
     QCOMPARE(doneShown_, 0);
