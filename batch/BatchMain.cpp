@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     lexaret::WriteText(1, lexaret::BatchUsage());
     return 0;
   }
+  if (options.version) {
+    lexaret::WriteText(1, "lexaret-batch " LEXARET_VERSION "\n");
+    return 0;
+  }
 
   // Ctrl+C and SIGTERM stop the run like a failure: the series keeps its
   // lines, and no distribution or averages file is written.

@@ -41,6 +41,7 @@ constexpr char kUsageStart[] =
     "  --msttr-segment N   MSTTR's segments, in tokens (default the lag)\n"
     "  --hdd-sample N      HD-D's sample, in tokens, from 1 to 100000 (default 42)\n"
     "  --help              show this help\n"
+    "  --version           show the version, to cite\n"
     "\n"
     "N is a whole decimal number from 0 to 4294967295, optionally after +; -1 means\n"
     "4294967295. A name that does not exist is tried\n"
@@ -117,6 +118,10 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     }
     if (argument == "--help") {
       options.help = true;
+      continue;
+    }
+    if (argument == "--version") {
+      options.version = true;
       continue;
     }
     if (argument == "--strict") {

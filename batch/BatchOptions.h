@@ -21,6 +21,7 @@ struct TBatchOptions {
   TRunSettings settings;  // FileList stays empty until ExpandInputs
   std::vector<TBatchInput> inputs;  // in command-line order
   bool help = false;
+  bool version = false;  // --version: the version, to cite
   bool strict = false;  // warnings fail the run (exit 1)
 };
 

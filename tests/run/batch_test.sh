@@ -8,6 +8,7 @@
 set -u
 batch=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 emulator="${2:-}"
+source=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail=0
@@ -179,6 +180,10 @@ run --format spaces --lag 2 --out folder texts >out 2>err
 check "folder exit" 0 $?
 if [ -n "$emulator" ]; then separator='\'; else separator=/; fi
 check "folder entries" "texts${separator}a.txt texts${separator}b.TXT" "$(sed -n '2,$p' folderAverage.txt | cut -f 1 | tr -d '\r' | tr '\n' ' ' | sed 's/ $//')"
+
+run --version >out 2>err
+check "version exit" 0 $?
+check "version" "lexaret-batch $(sed -n 's/^project(Lexaret VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")" "$(text out)"
 
 # MTLD and MSTTR of each text, with the conventions as options.
 printf 'a b a c a b d a b a c a b a a b c d e a b' > order.txt
