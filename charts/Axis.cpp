@@ -63,8 +63,69 @@ double TextWidth(const std::string& utf8) {
   return static_cast<double>(characters) * kCharWidth;
 }
 
+namespace {
+
+// The ticks of the largest nice step (1, 2 or 5 times a power of ten) that
+// puts at least `least` ticks inside [low, high]; fewer only when no step
+// does (a whole axis over too few whole numbers).
+TTicks AtLeast(double low, double high, std::size_t least, bool whole) {
+  TTicks best;
+  const double span = high - low;
+  if (!(span > 0) || !std::isfinite(span)) return NiceTicks(low, high, 1, whole);
+  double power = std::pow(10.0, std::ceil(std::log10(span)));
+  for (int k = 0; k < 60; ++k) {
+    for (const double factor : {5.0, 2.0, 1.0}) {
+      const double step = factor * power / 10;
+      if (whole && step < 1) return best;
+      TTicks ticks;
+      const double first = std::ceil(low / step - 1e-9), last = std::floor(high / step + 1e-9);
+      for (double i = first; i <= last; ++i) ticks.values.push_back(i * step);
+      ticks.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+      best = ticks;
+      if (ticks.values.size() >= least) return ticks;
+    }
+    power /= 10;
+  }
+  return best;
+}
+
+// Whether the labels of `ticks` fit along `length` pixels without touching.
+bool LabelsFit(const TTicks& ticks, double low, double high, double length, bool horizontal,
+               const TNumberStyle& style) {
+  if (ticks.values.size() <= 1) return true;
+  double widest = 0;
+  for (double value : ticks.values) widest = std::max(widest, TextWidth(TickLabel(value, ticks.decimals, style)));
+  const double room = length / static_cast<double>(ticks.values.size() - 1) *
+                      ((ticks.values.back() - ticks.values.front()) / (high - low));
+  return (horizontal ? widest + kLabelGap : kLineHeight) <= room;
+}
+
+}  // namespace
+
+
 TTicks FittingTicks(double low, double high, double length, bool horizontal, const TNumberStyle& style,
                     bool whole) {
+  TTicks ticks = FittingTicksAsMany(low, high, length, horizontal, style, whole);
+  // A narrow range can miss every multiple of the coarse step: one tick
+  // at least, of a finer one.
+  if (ticks.values.empty()) {
+    TTicks one = AtLeast(low, high, 1, whole);
+    if (!one.values.empty()) one.values = {one.values[one.values.size() / 2]};
+    if (!one.values.empty()) ticks = one;
+  }
+  // At least three labelled ticks where the axis can hold them: a finer
+  // step than the one chosen for room when that one gave fewer.
+  if (ticks.values.size() < 3) {
+    const TTicks three = AtLeast(low, high, 3, whole);
+    if (three.values.size() > ticks.values.size() && LabelsFit(three, low, high, length, horizontal, style)) {
+      return three;
+    }
+  }
+  return ticks;
+}
+
+TTicks FittingTicksAsMany(double low, double high, double length, bool horizontal, const TNumberStyle& style,
+                          bool whole) {
   // Fewer ticks until their labels fit, each with a gap on both sides.
   for (int wanted = std::max(1, static_cast<int>(length / (horizontal ? 60 : 28))); wanted >= 1; --wanted) {
     TTicks ticks = NiceTicks(low, high, wanted, whole);
@@ -75,7 +136,12 @@ TTicks FittingTicks(double low, double high, double length, bool horizontal, con
                         ((ticks.values.back() - ticks.values.front()) / (high - low));
     if ((horizontal ? widest + kLabelGap : kLineHeight) <= room) return ticks;
   }
-  return NiceTicks(low, high, 1, whole);
+  // Not even two fit: the middle one alone.
+  TTicks ticks = NiceTicks(low, high, 1, whole);
+  if (ticks.values.size() > 1 && !LabelsFit(ticks, low, high, length, horizontal, style)) {
+    ticks.values = {ticks.values[ticks.values.size() / 2]};
+  }
+  return ticks;
 }
 
 }  // namespace lexaret

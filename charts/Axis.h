@@ -32,7 +32,12 @@ double TextWidth(const std::string& utf8);
 
 // The ticks of an axis `length` pixels long whose labels, `horizontal`ly
 // side by side or stacked, never touch one another.
+// At least three when the axis can hold them and the range has them (a whole
+// axis over two whole numbers has two).
 TTicks FittingTicks(double low, double high, double length, bool horizontal, const TNumberStyle& style,
                     bool whole = false);
+// As many as fit, as few as one: FittingTicks before its least of three.
+TTicks FittingTicksAsMany(double low, double high, double length, bool horizontal, const TNumberStyle& style,
+                          bool whole = false);
 
 }  // namespace lexaret

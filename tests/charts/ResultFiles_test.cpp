@@ -3,6 +3,7 @@
 
 #include <random>
 #include <cmath>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -288,6 +289,50 @@ TEST(Axis, NiceTicksForRangesOfEverySize) {
   EXPECT_EQ(TickLabel(4.25, 2, comma), "4,25");
   EXPECT_EQ(TickLabel(-1234.5, 1, {}), "-1,234.5");
   EXPECT_EQ(TickLabel(-0.0, 1, {}), "0.0");
+}
+
+// Every value axis a panel can hold three labels on gets three at least,
+// inside the range, of one nice step, never touching, with as many
+// decimals as the step needs (so no label is rounded to a neighbour's):
+// the narrow ranges of measures (TTR, HD-D, Tuldava's LN) included. Fewer
+// only where the axis is too short or a whole axis has too few values.
+TEST(Axis, AtLeastThreeTicksWhereTheyFit) {
+  const struct {
+    double low, high;
+    bool whole;
+  } ranges[] = {{0.42, 0.58, false},  {0.4998, 0.5003, false}, {-0.2171, -0.2168, false}, {3.5, 6.3, false},
+                {0, 1, false},        {20, 22, true},          {0, 1e6, true},            {1e-9, 1.3e-9, false},
+                {115293855, 115294855, true}, {-3, 40, false}};
+  const TNumberStyle style;
+  for (const auto& r : ranges) {
+    for (const double length : {20.0, 42.0, 60.0, 100.0, 400.0, 1600.0}) {
+      for (const bool horizontal : {false, true}) {
+        const TTicks ticks = FittingTicks(r.low, r.high, length, horizontal, style, r.whole);
+        const std::string what = std::to_string(r.low) + ".." + std::to_string(r.high) + " on " +
+                                 std::to_string(length) + (horizontal ? " across" : " down");
+        double widest = 0;
+        std::set<std::string> labels;
+        for (double v : ticks.values) {
+          EXPECT_GE(v, r.low - 1e-12 * std::abs(r.low)) << what;
+          EXPECT_LE(v, r.high + 1e-12 * std::abs(r.high)) << what;
+          const std::string label = TickLabel(v, ticks.decimals, style);
+          widest = std::max(widest, TextWidth(label));
+          EXPECT_TRUE(labels.insert(label).second) << what << ": two ticks read " << label;
+        }
+        if (ticks.values.size() >= 2) {
+          const double spacing = length * (ticks.values[1] - ticks.values[0]) / (r.high - r.low);
+          EXPECT_GE(spacing, horizontal ? widest + 10 : 14) << what;
+        }
+        // Three ticks of the largest step that gives three are a fifth of
+        // the axis apart at the least: room for stacked labels from 70
+        // pixels, for side-by-side ones of up to 11 characters from 600.
+        const bool room = horizontal ? length >= 600 : length >= 70;
+        EXPECT_GE(ticks.values.size(), 1u) << what;
+        const bool valuesEnough = !r.whole || std::floor(r.high) - std::ceil(r.low) >= 2;
+        if (room && valuesEnough) EXPECT_GE(ticks.values.size(), 3u) << what;
+      }
+    }
+  }
 }
 
 // At any size, the labels of an axis never touch: side by side on the
