@@ -87,8 +87,9 @@ void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>&
   WidenRange(low, high);
   WidenRange(from, to);
   AddTokenGrid(scene, tokenTicks, left, right, top, bottom, from, to);
-  AddValueAxis(scene, FittingTicks(low, high, height, false, style, whole), left, right, top, bottom, low, high,
-               style);
+  const TTicks valueTicks = FittingTicks(low, high, height, false, style, whole);
+  AddValueAxis(scene, valueTicks, left, right, top, bottom, low, high, style);
+  scene.panelDecimals.push_back(valueTicks.decimals);
   scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
   scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
   scene.texts.push_back({{left, top - 6}, title, TScene::TAlign::kLeft, kText});

@@ -50,6 +50,9 @@ struct TScene {
   std::vector<TLine> lines;
   std::vector<TPolyline> polylines;
   std::vector<TText> texts;
+  // The series scenes: each panel's value axis' decimals, so that a
+  // read-out shows one digit more than the axis.
+  std::vector<int> panelDecimals;
 };
 
 // A file boundary on the token axis and the name of the file that starts

@@ -122,10 +122,12 @@ TChartsWindow::TChartsWindow() {
   connect(SeriesView, &TSeriesView::rangeChanged, MeasuresView, &TSeriesView::ZoomTo);
   connect(MeasuresView, &TSeriesView::rangeChanged, SeriesView, &TSeriesView::ZoomTo);
   connect(MeasuresView, &TSeriesView::readOut, ReadOutLabel, &QLabel::setText);
+  connect(MeasuresView, &TSeriesView::readOutFull, ReadOutLabel, &QLabel::setToolTip);
   connect(Tabs, &QTabWidget::currentChanged, MeasuresView, &TSeriesView::ClearReadOut);
   connect(BothPassesBox, &QCheckBox::toggled, MeasuresView, &TSeriesView::ShowBothPasses);
   connect(ExportButton, &QPushButton::clicked, this, &TChartsWindow::ExportClick);
   connect(SeriesView, &TSeriesView::readOut, ReadOutLabel, &QLabel::setText);
+  connect(SeriesView, &TSeriesView::readOutFull, ReadOutLabel, &QLabel::setToolTip);
   // The read-out speaks of the series only.
   connect(Tabs, &QTabWidget::currentChanged, SeriesView, &TSeriesView::ClearReadOut);
   connect(OpenButton, &QPushButton::clicked, this, &TChartsWindow::OpenClick);

@@ -82,7 +82,7 @@ TScene TSeriesView::Scene(double width, double height) const {
   return BuildSeriesScene(data_ != nullptr ? *data_ : kNone, from_, to_, width, height, boundaries_, UserNumberStyle());
 }
 
-QString TSeriesView::ReadOut(int x) const {
+QString TSeriesView::ReadOut(int x, bool full) {
   if (data_ == nullptr || data_->Size() == 0) return {};
   const double token = TokenAt(x);
   TSeriesLine line;
@@ -96,7 +96,16 @@ QString TSeriesView::ReadOut(int x) const {
   } catch (const TError&) {
     return {};  // the chart says why
   }
-  QString text = QString("Tokens %1").arg(line.token);
+  const QLocale locale;
+  QString text = QString("Tokens %1").arg(locale.toString(static_cast<qulonglong>(line.token)));
+  // The file the window's last token lies in: the last that starts before it.
+  const TBoundary* file = nullptr;
+  for (const TBoundary& boundary : boundaries_) {
+    if (boundary.token < line.token) file = &boundary;
+  }
+  if (file != nullptr) text += QString(" in %1%2").arg(file->secondPass ? "pass 2: " : "", QString::fromStdString(file->name));
+  const std::vector<int>& decimals = ViewScene().panelDecimals;
+  const TNumberStyle style = UserNumberStyle();
   static const char* const kSeriesNames[3] = {"types", "hapax legomena", "entropy"};
   for (std::size_t k = 0; k < line.values.size(); ++k) {
     const double value = line.values[k];
@@ -104,9 +113,11 @@ QString TSeriesView::ReadOut(int x) const {
     if (value != value) {
       shown = "N/A";
     } else if (!data_->IsMeasures() && k < 2) {
-      shown = QString::number(static_cast<std::uint64_t>(value));
+      shown = locale.toString(static_cast<qulonglong>(value));
+    } else if (full || k >= decimals.size()) {
+      shown = QString::fromStdString(RealText(value, style.decimalSeparator));
     } else {
-      shown = QString::fromStdString(RealText(value));
+      shown = QString::fromStdString(TickLabel(value, decimals[k] + 1, style));
     }
     const QString name = data_->IsMeasures() || k >= 3 ? QString::fromStdString(data_->Names()[k]) : kSeriesNames[k];
     text += QString("   %1 %2").arg(name, shown);
@@ -151,6 +162,7 @@ void TSeriesView::mouseMoveEvent(QMouseEvent* event) {
   const int x = static_cast<int>(event->position().x());
   crosshair_ = x;
   emit readOut(ReadOut(x));
+  emit readOutFull(ReadOut(x, true));
   if (bandStart_ >= 0) band_->setGeometry(QRect(QPoint(std::min(bandStart_, x), 0), QPoint(std::max(bandStart_, x), height())));
   update();
 }

@@ -42,10 +42,15 @@ class TSeriesView : public QWidget {
   int PanelsHeight() const;
   TScene Scene(double width, double height) const;
   // The read-out of the window nearest to the token at `x` (pixels).
-  QString ReadOut(int x) const;
+  // "Tokens 1,234 in a.txt   types 27 ..." for the window nearest the
+  // pixel column x: values with a digit more than their axis shows; with
+  // `full`, every value to the files' 15 digits instead.
+  QString ReadOut(int x, bool full = false);
 
  signals:
   void readOut(const QString& text);
+  // The same at full precision, for a tooltip.
+  void readOutFull(const QString& text);
   // The visible token range changed (zoom, reset, new data).
   void rangeChanged(double from, double to);
 

@@ -658,8 +658,10 @@ class WindowsTest : public QObject {
     charts.Tabs->setCurrentWidget(charts.MeasuresTab);
     const TScene scene = charts.MeasuresView->Scene(640, 480);
     QCOMPARE(static_cast<int>(scene.polylines.size()), 1);  // Michéa's M is N/A throughout
-    QVERIFY(charts.MeasuresView->ReadOut(static_cast<int>(SeriesPlotLeft())).startsWith(
-        QString::fromUtf8("Tokens 2   Type-Token Ratio 1   Mich\u00E9a's M N/A")));
+    const QString full = charts.MeasuresView->ReadOut(static_cast<int>(SeriesPlotLeft()), true);
+    QVERIFY2(full.startsWith("Tokens 2 in ") &&
+                 full.contains(QString::fromUtf8("   Type-Token Ratio 1   Mich\u00E9a's M N/A")),
+             qPrintable(full));
     charts.SeriesView->ZoomTo(3, 5);
     QCOMPARE(charts.MeasuresView->From(), 3.0);
     QCOMPARE(charts.MeasuresView->To(), 5.0);
@@ -979,7 +981,12 @@ class WindowsTest : public QObject {
     QVERIFY(view->From() > 2.0 && view->To() < 12.0);
     QTest::mouseClick(charts->ResetZoomButton, Qt::LeftButton);
     QCOMPARE(view->From(), 2.0);
-    QCOMPARE(view->ReadOut(static_cast<int>(SeriesPlotLeft())), QString("Tokens 2   types 1   hapax legomena 0   entropy 0"));
+    // The file, and values to a digit more than the axis shows; every digit
+    // the files hold in the tooltip's text.
+    QCOMPARE(view->ReadOut(static_cast<int>(SeriesPlotLeft())),
+             QString("Tokens 2 in in.txt   types 1   hapax legomena 0   entropy 0.00"));
+    QCOMPARE(view->ReadOut(static_cast<int>(SeriesPlotLeft()), true),
+             QString("Tokens 2 in in.txt   types 1   hapax legomena 0   entropy 0"));
 
     charts->ExportWidth->setValue(640);
     charts->ExportHeight->setValue(400);
