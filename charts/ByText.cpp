@@ -21,6 +21,14 @@ std::uint64_t LagOfSeries(const TSeries& series) {
   return first >= every ? first - every + 1 : first;
 }
 
+std::string SettingsOfSeries(const TSeries& series) {
+  const std::uint64_t lag = LagOfSeries(series);
+  if (lag == 0) return {};
+  std::string text = "lag " + std::to_string(lag);
+  if (series.Size() >= 2) text += ", every " + std::to_string(series.Line(1).token - series.FirstToken());
+  return text;
+}
+
 std::vector<TTextCurve> CurvesByText(const TSeries& series, const std::vector<std::vector<std::string>>& averages,
                                      const std::string& set) {
   std::vector<TTextCurve> curves;

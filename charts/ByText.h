@@ -30,6 +30,9 @@ struct TTextCurve {
 // line stands at lag + every - 1, the next every tokens on); from one line
 // alone, as if every line were written. 0 for an empty series.
 std::uint64_t LagOfSeries(const TSeries& series);
+// "lag 100, every 10": what the series tells of its run's settings (the
+// lag, and output every from its second line); empty for an empty series.
+std::string SettingsOfSeries(const TSeries& series);
 
 // The curves of one result set: a curve for each row of its averages file
 // (header first) with at least one window wholly inside its file.

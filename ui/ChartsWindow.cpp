@@ -247,11 +247,28 @@ void TChartsWindow::ClearComparison() {
 void TChartsWindow::UpdateCurves() {
   std::vector<TTextCurve> curves;
   try {
-    curves = CurvesByText(series_, averages_, QFileInfo(stem_).fileName().toStdString());
+    // Each set named with its lag in the legend: curves of different lags
+    // are not comparable window for window.
+    const auto label = [](const QString& stem, const TSeries& series) {
+      return QFileInfo(stem).fileName().toStdString() + " (lag " + std::to_string(LagOfSeries(series)) + ")";
+    };
+    curves = CurvesByText(series_, averages_, label(stem_, series_));
+    QStringList lags;
     for (const auto& set : compared_) {
-      std::vector<TTextCurve> more =
-          CurvesByText(set->series, set->averages, QFileInfo(set->stem).fileName().toStdString());
+      std::vector<TTextCurve> more = CurvesByText(set->series, set->averages, label(set->stem, set->series));
       curves.insert(curves.end(), more.begin(), more.end());
+      if (LagOfSeries(set->series) != LagOfSeries(series_)) {
+        lags << QString("%1 has lag %2").arg(QFileInfo(set->stem).fileName()).arg(LagOfSeries(set->series));
+      }
+    }
+    if (lags.isEmpty() && Messages->text().startsWith("The compared results differ in lag")) Messages->hide();
+    if (!lags.isEmpty()) {
+      Messages->setText(QString("The compared results differ in lag: %1 has lag %2, %3. Their curves differ for that "
+                                "reason too.")
+                            .arg(QFileInfo(stem_).fileName())
+                            .arg(LagOfSeries(series_))
+                            .arg(lags.join(", ")));
+      Messages->show();
     }
   } catch (const TError& error) {
     // A series read back from its file that changed since: the view shows
@@ -319,7 +336,7 @@ void TChartsWindow::LoadNow(const QString& stem) {
   FillTable(AveragesTable, {});
   FillTable(MeasureMeansTable, {});
   Messages->hide();
-  setWindowTitle("Charts - " + QFileInfo(stem).fileName());
+  setWindowTitle("Charts - " + QFileInfo(stem).fileName());  // the settings, once the series is read
   cancelReading_ = false;
   TResultSet set = LoadResultSet(this, stem, cancelReading_);
   if (set.seriesFound) Remember(stem);
@@ -336,6 +353,10 @@ void TChartsWindow::LoadNow(const QString& stem) {
       averages_.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages_);
   const std::uint64_t firstPassEnd = averages_.empty() ? 0 : FirstPassEnd(averages_);
   SeriesView->SetData(&series_, boundaries, firstPassEnd);
+  const std::string settings = SettingsOfSeries(series_);
+  if (!settings.empty()) {
+    setWindowTitle("Charts - " + QFileInfo(stem).fileName() + " (" + QString::fromStdString(settings) + ")");
+  }
   UpdateCurves();
   DistributionView->SetData(&distributions_);
   FillTable(AveragesTable, averages_);

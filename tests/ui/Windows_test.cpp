@@ -736,15 +736,28 @@ class WindowsTest : public QObject {
     charts.CompareClick();
     QCOMPARE(charts.Tabs->currentWidget(), static_cast<QWidget*>(charts.ByTextView));
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{2});
-    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("second"));
+    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("second (lag 2)"));
+    QVERIFY(charts.Messages->isHidden());  // the same lag: nothing to say
     QCOMPARE(charts.ByTextView->To(), 7.0);  // the longer text
     charts.ExportWidth->setValue(500);
     charts.ExportHeight->setValue(400);
     const QString svg = QString::fromStdString((dir / "bytext.svg").string());
     QVERIFY(charts.Export(svg));
-    QVERIFY(test::ReadBytes(dir / "bytext.svg").find("second: b.txt (types") != std::string::npos);
+    QVERIFY(test::ReadBytes(dir / "bytext.svg").find("second (lag 2): b.txt (types") != std::string::npos);
     charts.ClearComparison();
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
+    // Another lag: said in the window, and in the legend.
+    settings.LagLength = 3;
+    settings.OutputStem = (dir / "third").u16string();
+    RunProcessing(settings);
+    chosen = QString::fromStdString((dir / "third-Series.txt").string());
+    charts.CompareClick();
+    QVERIFY(charts.Messages->isVisible());
+    QVERIFY2(charts.Messages->text().contains("differ in lag: first has lag 2, third has lag 3"),
+             qPrintable(charts.Messages->text()));
+    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("third (lag 3)"));
+    charts.ClearComparison();
+    QVERIFY(charts.Messages->isHidden());
 
     chosen = QString::fromStdString((dir / "a.txt").string());
     charts.OpenClick();
@@ -844,7 +857,7 @@ class WindowsTest : public QObject {
     again.stop();
     QCOMPARE(deepest, 1);
     QCOMPARE(charts.Series().Size(), std::size_t{2});
-    QVERIFY(charts.windowTitle().endsWith("small"));
+    QVERIFY2(charts.windowTitle().endsWith("small (lag 2, every 1)"), qPrintable(charts.windowTitle()));
   }
 
   // A run that ends within half a second shows no dialog at all.
@@ -886,7 +899,7 @@ class WindowsTest : public QObject {
       if (auto* found = qobject_cast<TChartsWindow*>(widget)) charts = found;
     }
     QVERIFY(charts != nullptr && charts->isVisible());
-    QVERIFY(charts->windowTitle().endsWith("Out"));
+    QVERIFY2(charts->windowTitle().contains("Out (lag "), qPrintable(charts->windowTitle()));
     charts->close();
   }
 
