@@ -341,6 +341,24 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
   return scene;
 }
 
+TScene WithTitle(const TScene& scene, const std::string& title, double band) {
+  if (title.empty()) return scene;
+  TScene out = scene;
+  out.height = scene.height + band;
+  for (TScene::TRect& r : out.rects) r.y += band;
+  for (TScene::TLine& l : out.lines) {
+    l.from.y += band;
+    l.to.y += band;
+  }
+  for (TScene::TPolyline& p : out.polylines) {
+    for (TScene::TPoint& point : p.points) point.y += band;
+  }
+  for (TScene::TText& t : out.texts) t.at.y += band;
+  out.rects.insert(out.rects.begin(), {0, 0, scene.width, band, kBack});
+  out.texts.push_back({{scene.width / 2, band - 9}, title, TScene::TAlign::kCenter, kText});
+  return out;
+}
+
 std::string SceneToSvg(const TScene& scene) {
   auto color = [](TColor c) {
     char text[8];

@@ -84,6 +84,10 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
 // `text` where a chart would be: why it cannot be drawn.
 TScene MessageScene(double width, double height, const std::string& text);
 
+// `scene` below a title band of `band` pixels holding `title` (the picture
+// grows by the band): the exported figure says what it shows.
+TScene WithTitle(const TScene& scene, const std::string& title, double band = 28);
+
 // The scene as an SVG document.
 std::string SceneToSvg(const TScene& scene);
 

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
@@ -109,6 +110,12 @@ TChartsWindow::TChartsWindow() {
   ExportButton = new QPushButton("Export...", this);
   buttons->addWidget(ResetZoomButton);
   buttons->addStretch(1);
+  ExportTitle = new QLineEdit(this);
+  ExportTitle->setObjectName("ExportTitle");
+  ExportTitle->setPlaceholderText("no title");
+  ExportTitle->setToolTip("The title above the exported figure (empty: none)");
+  buttons->addWidget(new QLabel("Title:", this));
+  buttons->addWidget(ExportTitle, 1);
   buttons->addWidget(new QLabel("Export size:", this));
   buttons->addWidget(ExportWidth);
   buttons->addWidget(new QLabel("x", this));
@@ -357,6 +364,8 @@ void TChartsWindow::LoadNow(const QString& stem) {
   if (!settings.empty()) {
     setWindowTitle("Charts - " + QFileInfo(stem).fileName() + " (" + QString::fromStdString(settings) + ")");
   }
+  ExportTitle->setText(QFileInfo(stem).fileName() +
+                       (settings.empty() ? QString() : " (" + QString::fromStdString(settings) + ")"));
   UpdateCurves();
   DistributionView->SetData(&distributions_);
   FillTable(AveragesTable, averages_);
@@ -384,7 +393,10 @@ void TChartsWindow::FillTable(QTableWidget* table, const std::vector<std::vector
 }
 
 bool TChartsWindow::Export(const QString& path) {
-  const double width = ExportWidth->value(), height = ExportHeight->value();
+  const double width = ExportWidth->value();
+  // The title's band comes out of the chosen height: the file has the size asked for.
+  const std::string title = ExportTitle->text().trimmed().toStdString();
+  const double height = ExportHeight->value() - (title.empty() ? 0 : 28);
   TScene scene;
   try {
     scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
@@ -397,6 +409,7 @@ bool TChartsWindow::Export(const QString& path) {
     Messages->show();
     return false;
   }
+  scene = WithTitle(scene, title);
   bool written;
   if (path.endsWith(".svg", Qt::CaseInsensitive)) {
     QFile file(path);
@@ -405,7 +418,7 @@ bool TChartsWindow::Export(const QString& path) {
               file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
     written = file.flush() && written;
   } else {
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    QImage image(static_cast<int>(scene.width), static_cast<int>(scene.height), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -420,8 +433,20 @@ bool TChartsWindow::Export(const QString& path) {
   return written;
 }
 
+QString TChartsWindow::DefaultExportName() const {
+  // "kjv-bytext.png" beside the results: the stem and the view.
+  const QString view = Tabs->currentWidget() == DistributionView ? "distributions"
+                       : Tabs->currentWidget() == ByTextView     ? "bytext"
+                       : Tabs->currentWidget() == MeasuresTab    ? "measures"
+                       : Tabs->currentWidget() == PerTextView    ? "pertext"
+                                                                 : "series";
+  if (stem_.isEmpty()) return view + ".png";
+  return stem_ + "-" + view + ".png";
+}
+
 void TChartsWindow::ExportClick() {
-  const QString path = QFileDialog::getSaveFileName(this, "Export chart", "chart.png", "PNG image (*.png);;SVG drawing (*.svg)");
+  const QString path =
+      QFileDialog::getSaveFileName(this, "Export chart", DefaultExportName(), "PNG image (*.png);;SVG drawing (*.svg)");
   if (!path.isEmpty()) Export(path);
 }
 

@@ -63,6 +63,8 @@ class TChartsWindow : public QWidget {
   // Writes the chart of the tab in view at the chosen size: PNG, or SVG for
   // a name ending in ".svg". False, with the reason in the window, on failure.
   bool Export(const QString& path);
+  // The export dialog's suggestion: the stem and the view, as PNG.
+  QString DefaultExportName() const;
 
   const TSeries& Series() const { return series_; }
   const TSeries& Measures() const { return measures_; }
@@ -89,6 +91,9 @@ class TChartsWindow : public QWidget {
   QTableWidget* AveragesTable;
   QPushButton* ResetZoomButton;
   QPushButton* ExportButton;
+  // Above the exported figure; filled with the set's stem and settings as
+  // a set is opened, and the user's to change.
+  QLineEdit* ExportTitle;
   QSpinBox* ExportWidth;
   QSpinBox* ExportHeight;
 

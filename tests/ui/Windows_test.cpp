@@ -744,6 +744,14 @@ class WindowsTest : public QObject {
     const QString svg = QString::fromStdString((dir / "bytext.svg").string());
     QVERIFY(charts.Export(svg));
     QVERIFY(test::ReadBytes(dir / "bytext.svg").find("second (lag 2): b.txt (types") != std::string::npos);
+    // The figure's title: the stem and its settings unless changed; the
+    // file name offered: the stem and the view.
+    QVERIFY(test::ReadBytes(dir / "bytext.svg").find(">first (lag 2, every 1)<") != std::string::npos);
+    QCOMPARE(charts.DefaultExportName(), QString::fromStdString((dir / "first").string()) + "-bytext.png");
+    charts.ExportTitle->setText("Two texts");
+    const QString titled = QString::fromStdString((dir / "titled.png").string());
+    QVERIFY(charts.Export(titled));
+    QCOMPARE(QImage(titled).size(), QSize(500, 400));
     charts.ClearComparison();
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
     // Another lag: said in the window, and in the legend.
