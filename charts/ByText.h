@@ -21,6 +21,9 @@ struct TTextCurve {
   std::uint64_t length = 0;        // the file's tokens
   std::string name;                // the file, without its folder
   std::string set;                 // the result set it comes from
+  // Its colour and pattern (CurveColor, CurveDash): kept when other
+  // curves are left out of the picture; by position when unset.
+  std::size_t look = static_cast<std::size_t>(-1);
   // The file's averages from the averages file: types, hapax legomena,
   // entropy (NaN where it says "N/A").
   double averages[3] = {0, 0, 0};

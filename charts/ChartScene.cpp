@@ -107,6 +107,16 @@ void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>&
 
 }  // namespace
 
+namespace {
+// Twelve colours far apart (a qualitative palette for print and screen).
+constexpr TColor kTwelve[12] = {{31, 119, 180},  {214, 39, 40},  {44, 160, 44},   {148, 103, 189},
+                                {255, 127, 14},  {23, 190, 207}, {140, 86, 75},   {227, 119, 194},
+                                {127, 127, 127}, {188, 189, 34}, {0, 0, 128},     {128, 0, 0}};
+}  // namespace
+
+TColor CurveColor(std::size_t k) { return kTwelve[k % std::size(kTwelve)]; }
+TScene::TDash CurveDash(std::size_t k) { return static_cast<TScene::TDash>((k / std::size(kTwelve)) % 4); }
+
 std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std::string>>& rows) {
   std::vector<TBoundary> boundaries;
   std::uint64_t at = 0;
@@ -210,17 +220,26 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   bool severalSets = false;
   for (const TTextCurve& curve : curves) severalSets = severalSets || curve.set != curves.front().set;
   double x = left, y = 14;
+  // The legend takes a third of the picture at most; the texts past it are
+  // counted (the window's list names them all).
+  const double legendEnd = std::max(14.0, height / 3);
+  auto lookOf = [&](std::size_t c) { return curves[c].look != static_cast<std::size_t>(-1) ? curves[c].look : c; };
   for (std::size_t c = 0; c < curves.size(); ++c) {
     const TTextCurve& curve = curves[c];
     const std::string label = (severalSets ? curve.set + ": " : "") + curve.name + " (" + AveragesText(curve, style) + ")";
-    const double w = 16 + TextWidth(label) + 14;
+    const double w = 26 + TextWidth(label) + 14;
     if (x + w > right && x > left) {
       x = left;
       y += 16;
     }
-    const TColor color = kCurveColors[c % std::size(kCurveColors)];
-    scene.rects.push_back({x, y - 8, 12, 4, color});
-    scene.texts.push_back({{x + 16, y}, label, TScene::TAlign::kLeft, kText});
+    if (y + 16 > legendEnd && c + 1 < curves.size()) {
+      scene.texts.push_back({{x, y}, "... and " + std::to_string(curves.size() - c) + " more texts", TScene::TAlign::kLeft, kAxis});
+      break;
+    }
+    // A swatch of the curve: its colour and its pattern.
+    TScene::TPolyline swatch{{{x, y - 5}, {x + 22, y - 5}}, CurveColor(lookOf(c)), CurveDash(lookOf(c))};
+    scene.polylines.push_back(std::move(swatch));
+    scene.texts.push_back({{x + 26, y}, label, TScene::TAlign::kLeft, kText});
     x += w;
   }
   const double top0 = y + 30;
@@ -251,7 +270,7 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     scene.texts.push_back({{left, top - 6}, titles[measure], TScene::TAlign::kLeft, kText});
     auto toY = [&](double value) { return panelBottom - (std::clamp(value, low, high) - low) / (high - low) * panel; };
     for (std::size_t c = 0; c < curves.size(); ++c) {
-      TScene::TPolyline line{{}, kCurveColors[c % std::size(kCurveColors)]};
+      TScene::TPolyline line{{}, CurveColor(lookOf(c)), CurveDash(lookOf(c))};
       for (std::size_t column = 0; column < columns; ++column) {
         const TColumnRange& range = ranges[c][measure][column];
         if (!range.any) continue;
@@ -380,7 +399,9 @@ std::string SceneToSvg(const TScene& scene) {
            (l.dashed ? " stroke-dasharray=\"4 3\"" : "") + "/>\n";
   }
   for (const TScene::TPolyline& p : scene.polylines) {
-    svg += "<polyline fill=\"none\" stroke=\"" + color(p.color) + "\" points=\"";
+    static const char* const kDashes[4] = {"", " stroke-dasharray=\"6 3\"", " stroke-dasharray=\"1.5 2.5\"",
+                                           " stroke-dasharray=\"6 3 1.5 3\""};
+    svg += "<polyline fill=\"none\" stroke=\"" + color(p.color) + "\"" + kDashes[static_cast<int>(p.dash)] + " points=\"";
     for (const TScene::TPoint& point : p.points) svg += number(point.x) + "," + number(point.y) + " ";
     svg += "\"/>\n";
   }

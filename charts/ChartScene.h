@@ -30,9 +30,13 @@ struct TScene {
     TColor color;
     bool dashed = false;
   };
+  // The patterns of lines beside their colours, so that curves of one
+  // colour still differ.
+  enum class TDash { kSolid, kDashed, kDotted, kDashDot };
   struct TPolyline {
     std::vector<TPoint> points;
     TColor color;
+    TDash dash = TDash::kSolid;
   };
   enum class TAlign { kLeft, kCenter, kRight };
   struct TText {
@@ -87,6 +91,12 @@ TScene MessageScene(double width, double height, const std::string& text);
 // `scene` below a title band of `band` pixels holding `title` (the picture
 // grows by the band): the exported figure says what it shows.
 TScene WithTitle(const TScene& scene, const std::string& title, double band = 28);
+
+// The look of the k-th of many curves: one of 12 distinct colours, then
+// one of 4 patterns, so that no two of the first 48 look alike.
+TColor CurveColor(std::size_t k);
+TScene::TDash CurveDash(std::size_t k);
+inline constexpr std::size_t kDistinctCurves = 48;
 
 // The scene as an SVG document.
 std::string SceneToSvg(const TScene& scene);

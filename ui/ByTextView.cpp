@@ -1,10 +1,8 @@
 #include "ui/ByTextView.h"
 
-#include <QFontMetricsF>
-#include <QLocale>
-#include <QMouseEvent>
+#include <QHBoxLayout>
 #include <QPainter>
-#include <QRubberBand>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -13,48 +11,131 @@
 
 namespace lexaret {
 
-TByTextView::TByTextView(QWidget* parent) : QWidget(parent) { setMinimumSize(400, 300); }
+// The chart: the view's scene at its own size, laid out again only when
+// the range, the size or the texts drawn change; the wheel zooms.
+class TByTextView::TChart : public QWidget {
+ public:
+  TChart(TByTextView* view, QWidget* parent) : QWidget(parent), view_(view) { setMinimumSize(300, 300); }
+  void Invalidate() {
+    valid_ = false;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!valid_ || scene_.width != width() || scene_.height != height()) {
+      scene_ = SceneOrReason(width(), height(), [&] { return view_->Scene(width(), height()); });
+      valid_ = true;
+    }
+    QPainter painter(this);
+    PaintScene(painter, scene_);
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0) return;
+    const double left = SeriesPlotLeft(), right = SeriesPlotRight(width());
+    const double share = std::clamp((event->position().x() - left) / std::max(1.0, right - left), 0.0, 1.0);
+    TByTextView& v = *view_;
+    const double centre = v.from_ + share * (v.to_ - v.from_);
+    const double factor = std::pow(0.8, steps);
+    const double from = std::max(0.0, centre - (centre - v.from_) * factor), to = centre + (v.to_ - centre) * factor;
+    if (to - from >= 2) {
+      v.from_ = from;
+      v.to_ = to;
+      Invalidate();
+    }
+    event->accept();
+  }
+
+ private:
+  TByTextView* view_;
+  TScene scene_;
+  bool valid_ = false;
+};
+
+TByTextView::TByTextView(QWidget* parent) : QWidget(parent) {
+  setObjectName("ByTextView");
+  auto* layout = new QHBoxLayout(this);
+  auto* side = new QVBoxLayout;
+  Filter = new QLineEdit(this);
+  Filter->setObjectName("byTextFilter");
+  Filter->setPlaceholderText("Filter by name");
+  Filter->setClearButtonEnabled(true);
+  List = new QListWidget(this);
+  List->setObjectName("byTextList");
+  AllButton = new QPushButton("All", this);
+  NoneButton = new QPushButton("None", this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(AllButton);
+  buttons->addWidget(NoneButton);
+  side->addWidget(Filter);
+  side->addWidget(List, 1);
+  side->addLayout(buttons);
+  auto* sideWidget = new QWidget(this);
+  sideWidget->setLayout(side);
+  sideWidget->setMaximumWidth(240);
+  chart_ = new TChart(this, this);
+  layout->addWidget(sideWidget);
+  layout->addWidget(chart_, 1);
+  connect(List, &QListWidget::itemChanged, this, [this] { Changed(); });
+  // All and None act on the rows the filter shows.
+  auto checkShown = [this](Qt::CheckState state) {
+    List->blockSignals(true);
+    for (int k = 0; k < List->count(); ++k) {
+      if (!List->item(k)->isHidden()) List->item(k)->setCheckState(state);
+    }
+    List->blockSignals(false);
+    Changed();
+  };
+  connect(AllButton, &QPushButton::clicked, this, [checkShown] { checkShown(Qt::Checked); });
+  connect(NoneButton, &QPushButton::clicked, this, [checkShown] { checkShown(Qt::Unchecked); });
+  connect(Filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+    for (int k = 0; k < List->count(); ++k) {
+      List->item(k)->setHidden(!List->item(k)->text().contains(text, Qt::CaseInsensitive));
+    }
+  });
+}
 
 void TByTextView::SetCurves(std::vector<TTextCurve> curves) {
   curves_ = std::move(curves);
+  List->blockSignals(true);
+  List->clear();
+  bool severalSets = false;
+  for (const TTextCurve& curve : curves_) severalSets = severalSets || curve.set != curves_.front().set;
+  for (std::size_t k = 0; k < curves_.size(); ++k) {
+    curves_[k].look = k;
+    const TTextCurve& curve = curves_[k];
+    auto* item = new QListWidgetItem(QString::fromStdString((severalSets ? curve.set + ": " : "") + curve.name), List);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+    const TColor color = CurveColor(k);
+    item->setForeground(QColor(color.r, color.g, color.b));
+  }
+  List->blockSignals(false);
+  Filter->clear();
+  ResetZoom();
+}
+
+std::vector<TTextCurve> TByTextView::ShownCurves() const {
+  std::vector<TTextCurve> shown;
+  for (std::size_t k = 0; k < curves_.size() && k < static_cast<std::size_t>(List->count()); ++k) {
+    if (List->item(static_cast<int>(k))->checkState() == Qt::Checked) shown.push_back(curves_[k]);
+  }
+  return shown;
+}
+
+void TByTextView::Changed() {
   ResetZoom();
 }
 
 void TByTextView::ResetZoom() {
   from_ = 0;
-  to_ = std::max<double>(1, static_cast<double>(LongestText(curves_)));
-  viewSceneValid_ = false;
-  update();
+  to_ = std::max<double>(1, static_cast<double>(LongestText(ShownCurves())));
+  chart_->Invalidate();
 }
 
 TScene TByTextView::Scene(double width, double height) const {
-  return BuildByTextScene(curves_, from_, to_, width, height, UserNumberStyle());
-}
-
-void TByTextView::paintEvent(QPaintEvent*) {
-  if (!viewSceneValid_ || viewScene_.width != width() || viewScene_.height != height()) {
-    viewScene_ = SceneOrReason(width(), height(), [&] { return Scene(width(), height()); });
-    viewSceneValid_ = true;
-  }
-  QPainter painter(this);
-  PaintScene(painter, viewScene_);
-}
-
-void TByTextView::wheelEvent(QWheelEvent* event) {
-  const double steps = event->angleDelta().y() / 120.0;
-  if (steps == 0) return;
-  const double left = SeriesPlotLeft(), right = SeriesPlotRight(width());
-  const double share = std::clamp((event->position().x() - left) / std::max(1.0, right - left), 0.0, 1.0);
-  const double centre = from_ + share * (to_ - from_);
-  const double factor = std::pow(0.8, steps);
-  const double from = std::max(0.0, centre - (centre - from_) * factor), to = centre + (to_ - centre) * factor;
-  if (to - from >= 2) {
-    from_ = from;
-    to_ = to;
-    viewSceneValid_ = false;
-    update();
-  }
-  event->accept();
+  return BuildByTextScene(ShownCurves(), from_, to_, width, height, UserNumberStyle());
 }
 
 }  // namespace lexaret

@@ -1,7 +1,13 @@
 // Each text's own windows as its own curve from its first token, for the
-// texts of a run and of the runs compared with it.
+// texts of a run and of the runs compared with it; beside the chart, a
+// list of the texts with a check box each (All, None, a filter by name)
+// choosing which are drawn.
 #pragma once
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QWidget>
 #include <vector>
 
@@ -10,27 +16,30 @@
 
 namespace lexaret {
 
-// Each text's own curve from its first token, for several texts and runs.
 class TByTextView : public QWidget {
  public:
   explicit TByTextView(QWidget* parent);
+  // Every text drawn; each keeps its colour and pattern as others come and go.
   void SetCurves(std::vector<TTextCurve> curves);
   const std::vector<TTextCurve>& Curves() const { return curves_; }
+  // Those whose box is checked.
+  std::vector<TTextCurve> ShownCurves() const;
   void ResetZoom();
   double From() const { return from_; }
   double To() const { return to_; }
   TScene Scene(double width, double height) const;
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
+  QListWidget* List;  // a checkable row a text, in the curves' order
+  QLineEdit* Filter;  // shows only the rows whose text holds it
+  QPushButton* AllButton;
+  QPushButton* NoneButton;
 
  private:
+  class TChart;
+  void Changed();
   std::vector<TTextCurve> curves_;
   double from_ = 0, to_ = 1;
-  // Laid out again only when the range, the size or the curves change.
-  TScene viewScene_;
-  bool viewSceneValid_ = false;
+  TChart* chart_;
 };
 
 }  // namespace lexaret

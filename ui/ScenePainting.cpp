@@ -26,7 +26,10 @@ void PaintScene(QPainter& painter, const TScene& scene) {
     QPolygonF polygon;
     polygon.reserve(static_cast<int>(p.points.size()));
     for (const TScene::TPoint& point : p.points) polygon << QPointF(point.x, point.y);
-    painter.setPen(QPen(Color(p.color), 1));
+    QPen pen(Color(p.color), 1);
+    static const Qt::PenStyle kStyles[4] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+    pen.setStyle(kStyles[static_cast<int>(p.dash)]);
+    painter.setPen(pen);
     painter.drawPolyline(polygon);
   }
   const QFontMetricsF metrics(painter.font());

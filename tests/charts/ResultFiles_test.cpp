@@ -4,6 +4,7 @@
 #include <random>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -335,6 +336,19 @@ TEST(Axis, AtLeastThreeTicksWhereTheyFit) {
   }
 }
 
+// Up to 48 curves, no two look alike: twelve colours, then four patterns.
+TEST(Axis, FortyEightCurvesLookApart) {
+  std::set<std::tuple<int, int, int, int>> looks;
+  for (std::size_t k = 0; k < kDistinctCurves; ++k) {
+    const TColor c = CurveColor(k);
+    looks.insert({c.r, c.g, c.b, static_cast<int>(CurveDash(k))});
+  }
+  EXPECT_EQ(looks.size(), kDistinctCurves);
+  std::set<std::tuple<int, int, int>> colours;
+  for (std::size_t k = 0; k < 12; ++k) colours.insert({CurveColor(k).r, CurveColor(k).g, CurveColor(k).b});
+  EXPECT_EQ(colours.size(), 12u);
+}
+
 // At any size, the labels of an axis never touch: side by side on the
 // token axis, stacked on the value axes.
 TEST(Axis, LabelsNeverTouchEvenWhenSmall) {
@@ -408,7 +422,7 @@ TEST(ByText, EachFileGetsItsOwnWindows) {
     EXPECT_EQ(AveragesText(curves[0], {}), "types 2.000, hapax 2.000, entropy 1.000") << "from the averages file";
 
     const TScene scene = BuildByTextScene(curves, 0, static_cast<double>(LongestText(curves)), 640, 480);
-    EXPECT_EQ(scene.polylines.size(), 6u);  // two curves in each of three charts
+    EXPECT_EQ(scene.polylines.size(), 8u);  // two curves in each of three charts, two swatches in the legend
     bool legend = false;
     for (const TScene::TText& text : scene.texts) legend = legend || text.text.rfind("b.txt (types", 0) == 0;
     EXPECT_TRUE(legend);

@@ -773,6 +773,58 @@ class WindowsTest : public QObject {
     QVERIFY(charts.Messages->text().contains("is not a series file"));
   }
 
+  // By text with 66 texts: a checkable row each; None, then six chosen,
+  // draws six; the filter narrows the rows All and None act on; the legend
+  // keeps to a third of the picture and counts the rest.
+  void byTextChoosesAmongManyTexts() {
+    test::TTempDir dir;
+    TRunSettings settings;
+    settings.Format = THow::JWhiteSpaces;
+    settings.LagLength = 5;
+    for (int k = 0; k < 66; ++k) {
+      std::string text;
+      for (int j = 0; j < 40 + k; ++j) text += "w" + std::to_string((j * (k + 3)) % (7 + k % 11)) + " ";
+      const std::string name = (k < 9 ? "0" : "") + std::to_string(k + 1) + (k < 39 ? " old" : " new") + ".txt";
+      test::WriteBytes(dir / name, text);
+      settings.FileList.push_back((dir / name).u16string());
+    }
+    settings.OutputStem = (dir / "books").u16string();
+    RunProcessing(settings);
+    TChartsWindow charts;
+    charts.show();
+    charts.Load(QString::fromStdString((dir / "books").string()));
+    TByTextView& view = *charts.ByTextView;
+    QCOMPARE(view.List->count(), 66);
+    QCOMPARE(view.ShownCurves().size(), std::size_t{66});
+    const TScene crowded = view.Scene(1600, 1000);
+    double lowestLegend = 0;
+    bool counted = false;
+    for (const TScene::TText& t : crowded.texts) {
+      if (t.text.find(".txt (types") != std::string::npos) lowestLegend = std::max(lowestLegend, t.at.y);
+      counted = counted || t.text.find("more texts") != std::string::npos;
+    }
+    QVERIFY(lowestLegend <= 1000.0 / 3);
+    QVERIFY(counted);
+
+    QTest::mouseClick(view.NoneButton, Qt::LeftButton);
+    QCOMPARE(view.ShownCurves().size(), std::size_t{0});
+    for (int k : {0, 1, 2, 39, 40, 41}) view.List->item(k)->setCheckState(Qt::Checked);
+    const std::vector<TTextCurve> six = view.ShownCurves();
+    QCOMPARE(six.size(), std::size_t{6});
+    QCOMPARE(six[3].look, std::size_t{39});  // its colour and pattern as among all 66
+    const TScene picture = view.Scene(1600, 1000);
+    int named = 0;
+    for (const TScene::TText& t : picture.texts) named += t.text.find(".txt (types") != std::string::npos;
+    QCOMPARE(named, 6);
+
+    view.Filter->setText("new");
+    int shownRows = 0;
+    for (int k = 0; k < view.List->count(); ++k) shownRows += !view.List->item(k)->isHidden();
+    QCOMPARE(shownRows, 27);
+    QTest::mouseClick(view.AllButton, Qt::LeftButton);
+    QCOMPARE(view.ShownCurves().size(), std::size_t{3 + 27});  // the three old ones stay
+  }
+
   // The Per text tab: shown for a set with a per-text file, its measures
   // to choose, a compared set's values beside them, exported like the
   // other views; gone again for a set without one.
