@@ -310,7 +310,21 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
   const double panel = std::max(10.0, (height - top0 - kBottom - 2 * kDistributionGap) / 3);
   const double left = kLeft, right = width - kRight;
   for (std::size_t d = 0; d < distributions.size() && d < 3; ++d) {
-    const TDistribution& distribution = distributions[d];
+    // The classes where windows fell, and one empty class on each side: the
+    // file lists every class from 0 up, but a chart of entropies between
+    // 3.5 and 6.3 should not spend most of its width on nothing.
+    TDistribution distribution = distributions[d];
+    std::size_t shownFirst = 0, shownLast = distribution.counts.size();
+    while (shownFirst < shownLast && distribution.counts[shownFirst] == 0) ++shownFirst;
+    while (shownLast > shownFirst && distribution.counts[shownLast - 1] == 0) --shownLast;
+    if (shownFirst < shownLast && distribution.values.size() == distribution.counts.size()) {
+      shownFirst = shownFirst > 0 ? shownFirst - 1 : 0;
+      shownLast = std::min(distribution.counts.size(), shownLast + 1);
+      distribution.values.assign(distributions[d].values.begin() + static_cast<std::ptrdiff_t>(shownFirst),
+                                 distributions[d].values.begin() + static_cast<std::ptrdiff_t>(shownLast));
+      distribution.counts.assign(distributions[d].counts.begin() + static_cast<std::ptrdiff_t>(shownFirst),
+                                 distributions[d].counts.begin() + static_cast<std::ptrdiff_t>(shownLast));
+    }
     const double top = top0 + static_cast<double>(d) * (panel + kDistributionGap), bottom = top + panel;
     scene.texts.push_back({{left, top - 6}, distribution.title + " (windows)", TScene::TAlign::kLeft, kText});
     std::uint64_t most = 1;

@@ -3,6 +3,7 @@
 
 #include <random>
 #include <cmath>
+#include <charconv>
 #include <set>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -333,6 +334,32 @@ TEST(Axis, AtLeastThreeTicksWhereTheyFit) {
         if (room && valuesEnough) EXPECT_GE(ticks.values.size(), 3u) << what;
       }
     }
+  }
+}
+
+// A distribution's chart spans the classes where windows fell (and one
+// empty class each side), not every class from 0: entropies between 3.5
+// and 6.3 fill the width, with three ticks at least on each axis.
+TEST(Axis, DistributionsSpanTheirData) {
+  TDistribution entropy{"Entropy Distribution", {}, {}};
+  for (int k = 0; k <= 700; ++k) {
+    entropy.values.push_back(k / 100.0);
+    entropy.counts.push_back(k >= 350 && k <= 630 ? static_cast<std::uint64_t>(1 + (k * 37) % 90) : 0);
+  }
+  const std::vector<TDistribution> three = {entropy, entropy, entropy};
+  for (const auto& [width, height] : std::vector<std::pair<double, double>>{{640, 480}, {1600, 1000}}) {
+    const TScene scene = BuildDistributionScene(three, width, height);
+    std::vector<double> ticks;
+    for (const TScene::TText& t : scene.texts) {
+      double value;
+      const auto [end, error] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
+      if (error == std::errc() && end == t.text.data() + t.text.size() && t.text.find('.') != std::string::npos) {
+        ticks.push_back(value);
+      }
+    }
+    ASSERT_GE(ticks.size(), 3u) << width;
+    EXPECT_GE(*std::min_element(ticks.begin(), ticks.end()), 3.4) << width;
+    EXPECT_LE(*std::max_element(ticks.begin(), ticks.end()), 6.4) << width;
   }
 }
 
