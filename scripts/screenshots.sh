@@ -10,7 +10,11 @@ root=$PWD
 sh scripts/install-deps.sh --screenshots
 sh scripts/build.sh > /dev/null
 . scripts/xvfb-session.sh
-fail() { echo "FAIL screenshots: $1"; exit 1; }
+fail() {
+  import -window root /tmp/screenshots-failed.png 2>/dev/null || true
+  echo "FAIL screenshots: $1 (the screen: /tmp/screenshots-failed.png)"
+  exit 1
+}
 # Finds a window by its exact title (waiting up to $2 seconds).
 find_window() {
   for _ in $(seq "$2"); do
@@ -31,7 +35,7 @@ export QT_QPA_PLATFORM=xcb
 # already chosen as a user would have chosen them the last time.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/Lexaret"
-printf '[run]\nmeasures=ttr, maas, honore, yule, herdan-vm, hdd\n' > "$XDG_CONFIG_HOME/Lexaret/Lexaret.conf"
+printf '[run]\nmeasures=ttr, maas, honore, yule, herdan-vm, hdd, mtld, mtld-ma-bid, vocd-d\n' > "$XDG_CONFIG_HOME/Lexaret/Lexaret.conf"
 (cd "$work" && exec "$root/build/ui/lexaret" > "$work/app.log" 2>&1) &
 app=$!
 main=$(find_window Lexaret 30) || fail "no main window"
@@ -51,9 +55,19 @@ progress=$(find_window Processing 10) || fail "no progress dialog"
 sleep 2
 import -window "$progress" docs/progress-dialog.png
 xdotool key --window "$progress" Escape
-stopped=$(find_window Lexaret 20 && true)
+# The stop message: a window of its own with the program's title; its OK
+# button is at its bottom right (with no window manager, keys need not
+# reach it).
+stopped=""
+for _ in $(seq 20); do
+  stopped=$(xdotool search --onlyvisible --name '^Lexaret$' 2>/dev/null | grep -v "^$main\$" | tail -n 1)
+  [ -n "$stopped" ] && break
+  sleep 0.5
+done
+[ -n "$stopped" ] || fail "no stop message"
 sleep 1
-xdotool key Return
+eval "$(xdotool getwindowgeometry --shell "$stopped")"
+xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 25)) click 1
 sleep 1
 
 # The measures dialog, as the Measures button opens it; Esc keeps the choice.
@@ -81,7 +95,7 @@ sleep 1
 [ -f "$work/OutputAverage.txt" ] || fail "the run on the real texts wrote no averages: $(cat "$work/app.log")"
 
 xdotool mousemove $((mainX + 128)) $((mainY + 596)) click 1
-charts=$(find_window "Charts - Output" 20) || fail "no Charts window"
+charts=$(find_window "Charts - Output \\(lag 100, every 1\\)" 20) || fail "no Charts window"
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$charts")"
 xdotool mousemove $((X + 450)) $((Y + 300))
@@ -118,5 +132,9 @@ import -window "$charts" docs/charts-by-text.png
 xdotool mousemove $((X + 410)) $((Y + 54)) click 1
 sleep 1
 import -window "$charts" docs/charts-measures.png
+# Per text: the sixth tab.
+xdotool mousemove $((X + 480)) $((Y + 54)) click 1
+sleep 1
+import -window "$charts" docs/charts-per-text.png
 ls -la docs/progress-dialog.png docs/charts-window.png docs/charts-zoomed.png docs/exported-chart.png \
-  docs/charts-by-text.png docs/measures-dialog.png docs/charts-measures.png
+  docs/charts-by-text.png docs/measures-dialog.png docs/charts-measures.png docs/charts-per-text.png
