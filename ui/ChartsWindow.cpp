@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -120,6 +122,19 @@ TChartsWindow::TChartsWindow() {
   buttons->addWidget(ExportWidth);
   buttons->addWidget(new QLabel("x", this));
   buttons->addWidget(ExportHeight);
+  ExportScale = new QSpinBox(this);
+  ExportScale->setObjectName("ExportScale");
+  ExportScale->setRange(1, 4);
+  ExportScale->setPrefix(QString::fromUtf8("\u00D7"));
+  ExportScale->setToolTip("Letters and lines this many times larger, for print");
+  ExportDpi = new QSpinBox(this);
+  ExportDpi->setObjectName("ExportDpi");
+  ExportDpi->setRange(72, 1200);
+  ExportDpi->setValue(96);
+  ExportDpi->setSuffix(" dpi");
+  ExportDpi->setToolTip("Pixels per inch: the printed size of a PNG, the page size of a PDF");
+  buttons->addWidget(ExportScale);
+  buttons->addWidget(ExportDpi);
   buttons->addWidget(ExportButton);
   layout->addLayout(buttons);
   connect(ResetZoomButton, &QPushButton::clicked, SeriesView, &TSeriesView::ResetZoom);
@@ -393,10 +408,12 @@ void TChartsWindow::FillTable(QTableWidget* table, const std::vector<std::vector
 }
 
 bool TChartsWindow::Export(const QString& path) {
-  const double width = ExportWidth->value();
-  // The title's band comes out of the chosen height: the file has the size asked for.
+  // Laid out at the size over the scale, then drawn scaled up: the file has
+  // the size asked for. The title's band comes out of the height.
+  const double scale = ExportScale->value();
+  const double width = ExportWidth->value() / scale;
   const std::string title = ExportTitle->text().trimmed().toStdString();
-  const double height = ExportHeight->value() - (title.empty() ? 0 : 28);
+  const double height = ExportHeight->value() / scale - (title.empty() ? 0 : 28);
   TScene scene;
   try {
     scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
@@ -411,17 +428,34 @@ bool TChartsWindow::Export(const QString& path) {
   }
   scene = WithTitle(scene, title);
   bool written;
-  if (path.endsWith(".svg", Qt::CaseInsensitive)) {
+  const double dpi = ExportDpi->value();
+  if (path.endsWith(".pdf", Qt::CaseInsensitive)) {
+    // Qt's own PDF writer: the figure as vectors on a page of its size.
+    QPdfWriter pdf(path);
+    pdf.setResolution(static_cast<int>(dpi));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setPageSize(QPageSize(QSizeF(ExportWidth->value() / dpi, ExportHeight->value() / dpi), QPageSize::Inch));
+    QPainter painter;
+    written = painter.begin(&pdf);
+    if (written) {
+      painter.scale(scale, scale);
+      PaintScene(painter, scene);
+      written = painter.end();
+    }
+  } else if (path.endsWith(".svg", Qt::CaseInsensitive)) {
     QFile file(path);
     const std::string svg = SceneToSvg(scene);
     written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
               file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
     written = file.flush() && written;
   } else {
-    QImage image(static_cast<int>(scene.width), static_cast<int>(scene.height), QImage::Format_RGB32);
+    QImage image(ExportWidth->value(), ExportHeight->value(), QImage::Format_RGB32);
     image.fill(Qt::white);
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     PaintScene(painter, scene);
     painter.end();
     written = image.save(path, "PNG");
@@ -446,7 +480,8 @@ QString TChartsWindow::DefaultExportName() const {
 
 void TChartsWindow::ExportClick() {
   const QString path =
-      QFileDialog::getSaveFileName(this, "Export chart", DefaultExportName(), "PNG image (*.png);;SVG drawing (*.svg)");
+      QFileDialog::getSaveFileName(this, "Export chart", DefaultExportName(),
+                                   "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
   if (!path.isEmpty()) Export(path);
 }
 

@@ -94,6 +94,11 @@ class TChartsWindow : public QWidget {
   // Above the exported figure; filled with the set's stem and settings as
   // a set is opened, and the user's to change.
   QLineEdit* ExportTitle;
+  // Everything drawn this many times larger (letters, lines): for print,
+  // a figure of many pixels that reads as one of fewer.
+  QSpinBox* ExportScale;
+  // The resolution written into a PNG and a PDF's page size (pixels per inch).
+  QSpinBox* ExportDpi;
   QSpinBox* ExportWidth;
   QSpinBox* ExportHeight;
 

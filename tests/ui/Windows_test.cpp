@@ -752,6 +752,18 @@ class WindowsTest : public QObject {
     const QString titled = QString::fromStdString((dir / "titled.png").string());
     QVERIFY(charts.Export(titled));
     QCOMPARE(QImage(titled).size(), QSize(500, 400));
+    // For print: twice as large letters and lines in the same pixels, the
+    // resolution in the PNG, and a PDF of vectors.
+    charts.ExportScale->setValue(2);
+    charts.ExportDpi->setValue(300);
+    QVERIFY(charts.Export(titled));
+    const QImage print(titled);
+    QCOMPARE(print.size(), QSize(500, 400));
+    QCOMPARE(print.dotsPerMeterX(), 11811);
+    const QString pdf = QString::fromStdString((dir / "figure.pdf").string());
+    QVERIFY(charts.Export(pdf));
+    QCOMPARE(test::ReadBytes(dir / "figure.pdf").substr(0, 5), std::string("%PDF-"));
+    charts.ExportScale->setValue(1);
     charts.ClearComparison();
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
     // Another lag: said in the window, and in the legend.
