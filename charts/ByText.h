@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/ChartScene.h"
@@ -46,10 +47,18 @@ std::vector<TTextCurve> CurvesByText(const TSeries& series, const std::vector<st
 // digits, for its legend.
 std::string AveragesText(const TTextCurve& curve, const TNumberStyle& style);
 
+// One curve's values of `measure` (0 types, 1 hapax, 2 entropy) averaged
+// over its windows whose x lies in (x - smoothing, x], at each window's x
+// in [from, to]: the x and the mean (windows without a value left out).
+std::vector<std::pair<double, double>> SmoothedCurve(const TTextCurve& curve, std::size_t measure,
+                                                     std::uint64_t smoothing, double from, double to);
+
 // The three measures, a curve per text over the file tokens [from, to],
-// with a legend that names each curve and its file's averages.
+// with a legend that names each curve and its file's averages. With
+// `smoothing` > 0 each curve is the moving average of its windows over the
+// last `smoothing` tokens, and the legend says so.
 TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, double to, double width, double height,
-                        const TNumberStyle& style = {});
+                        const TNumberStyle& style = {}, std::uint64_t smoothing = 0);
 // The longest text's tokens: the whole x range of the view.
 std::uint64_t LongestText(const std::vector<TTextCurve>& curves);
 

@@ -1,6 +1,7 @@
 #include "charts/ChartScene.h"
 
 #include <algorithm>
+#include <deque>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -208,8 +209,28 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
 }
 
 
+std::vector<std::pair<double, double>> SmoothedCurve(const TTextCurve& curve, std::size_t measure, std::uint64_t smoothing,
+                                                double from, double to) {
+  std::vector<std::pair<double, double>> points;
+  std::deque<std::pair<double, double>> window;
+  double sum = 0;
+  for (std::size_t k = curve.begin; k < curve.end; ++k) {
+    const TSeriesLine line = curve.series->Line(k);
+    const double x = static_cast<double>(line.token - curve.offset), value = line.values[measure];
+    if (value != value) continue;
+    window.emplace_back(x, value);
+    sum += value;
+    while (window.front().first <= x - static_cast<double>(smoothing)) {
+      sum -= window.front().second;
+      window.pop_front();
+    }
+    if (x >= from && x <= to) points.emplace_back(x, sum / static_cast<double>(window.size()));
+  }
+  return points;
+}
+
 TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, double to, double width, double height,
-                        const TNumberStyle& style) {
+                        const TNumberStyle& style, std::uint64_t smoothing) {
   TScene scene;
   scene.width = width;
   scene.height = height;
@@ -220,6 +241,11 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   bool severalSets = false;
   for (const TTextCurve& curve : curves) severalSets = severalSets || curve.set != curves.front().set;
   double x = left, y = 14;
+  if (smoothing > 0) {
+    scene.texts.push_back({{left, y}, "each curve the moving average over " + TickLabel(static_cast<double>(smoothing), 0, style) +
+                                          " tokens", TScene::TAlign::kLeft, kAxis});
+    y += 16;
+  }
   // The legend takes a third of the picture at most; the texts past it are
   // counted (the window's list names them all).
   const double legendEnd = std::max(14.0, height / 3);
@@ -254,12 +280,31 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   for (const TTextCurve& curve : curves) {
     ranges.push_back(curve.series->Columns(curve.begin, curve.end, curve.offset, from, to, columns));
   }
+  // Smoothed: each curve's means, their range the panel's, one point a
+  // pixel column (the column's last).
+  std::vector<std::vector<std::vector<std::pair<double, double>>>> smooth;
+  if (smoothing > 0) {
+    for (const TTextCurve& curve : curves) {
+      smooth.emplace_back();
+      for (std::size_t measure = 0; measure < 3; ++measure) smooth.back().push_back(SmoothedCurve(curve, measure, smoothing, from, to));
+    }
+  }
   const char* titles[3] = {"types", "hapax legomena", "entropy (bits)"};
   for (std::size_t measure = 0; measure < 3; ++measure) {
     const double top = top0 + static_cast<double>(measure) * (panel + kGap), panelBottom = top + panel;
     // The value range spans every curve in view.
     TColumnRange all;
-    for (const TMeasureColumns& curve : ranges) AddToRange(all, curve[measure]);
+    if (smoothing > 0) {
+      for (const auto& curve : smooth) {
+        for (const auto& [px, value] : curve[measure]) {
+          all.min = all.any ? std::min(all.min, value) : value;
+          all.max = all.any ? std::max(all.max, value) : value;
+          all.any = true;
+        }
+      }
+    } else {
+      for (const TMeasureColumns& curve : ranges) AddToRange(all, curve[measure]);
+    }
     double low = all.min, high = all.max;
     WidenRange(low, high);
     AddTokenGrid(scene, tokenTicks, left, right, top, panelBottom, from, to);
@@ -271,6 +316,21 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     auto toY = [&](double value) { return panelBottom - (std::clamp(value, low, high) - low) / (high - low) * panel; };
     for (std::size_t c = 0; c < curves.size(); ++c) {
       TScene::TPolyline line{{}, CurveColor(lookOf(c)), CurveDash(lookOf(c))};
+      if (smoothing > 0) {
+        double lastColumn = -1;
+        for (const auto& [px, value] : smooth[c][measure]) {
+          const double column = std::floor((px - from) / (to - from) * static_cast<double>(columns));
+          const TScene::TPoint point{left + std::min(column, static_cast<double>(columns) - 1) + 0.5, toY(value)};
+          if (column == lastColumn && !line.points.empty()) {
+            line.points.back() = point;
+          } else {
+            line.points.push_back(point);
+          }
+          lastColumn = column;
+        }
+        if (!line.points.empty()) scene.polylines.push_back(std::move(line));
+        continue;
+      }
       for (std::size_t column = 0; column < columns; ++column) {
         const TColumnRange& range = ranges[c][measure][column];
         if (!range.any) continue;

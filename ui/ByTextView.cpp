@@ -68,9 +68,17 @@ TByTextView::TByTextView(QWidget* parent) : QWidget(parent) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AllButton);
   buttons->addWidget(NoneButton);
+  Smoothing = new QSpinBox(this);
+  Smoothing->setObjectName("byTextSmoothing");
+  Smoothing->setRange(0, 100000000);
+  Smoothing->setSingleStep(100);
+  Smoothing->setSpecialValueText("no smoothing");
+  Smoothing->setSuffix(" tokens");
+  Smoothing->setToolTip("Each curve as the moving average of its windows over this many tokens");
   side->addWidget(Filter);
   side->addWidget(List, 1);
   side->addLayout(buttons);
+  side->addWidget(Smoothing);
   auto* sideWidget = new QWidget(this);
   sideWidget->setLayout(side);
   sideWidget->setMaximumWidth(240);
@@ -78,6 +86,7 @@ TByTextView::TByTextView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(sideWidget);
   layout->addWidget(chart_, 1);
   connect(List, &QListWidget::itemChanged, this, [this] { Changed(); });
+  connect(Smoothing, &QSpinBox::valueChanged, this, [this] { chart_->Invalidate(); });
   // All and None act on the rows the filter shows.
   auto checkShown = [this](Qt::CheckState state) {
     List->blockSignals(true);
@@ -135,7 +144,8 @@ void TByTextView::ResetZoom() {
 }
 
 TScene TByTextView::Scene(double width, double height) const {
-  return BuildByTextScene(ShownCurves(), from_, to_, width, height, UserNumberStyle());
+  return BuildByTextScene(ShownCurves(), from_, to_, width, height, UserNumberStyle(),
+                          static_cast<std::uint64_t>(Smoothing->value()));
 }
 
 }  // namespace lexaret

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QWidget>
 #include <vector>
 
@@ -33,6 +34,7 @@ class TByTextView : public QWidget {
   QLineEdit* Filter;  // shows only the rows whose text holds it
   QPushButton* AllButton;
   QPushButton* NoneButton;
+  QSpinBox* Smoothing;  // tokens of the moving average; 0: the windows as they are
 
  private:
   class TChart;

@@ -363,6 +363,35 @@ TEST(Axis, DistributionsSpanTheirData) {
   }
 }
 
+// A curve smoothed over the last N tokens: each point the mean of the
+// windows in (x - N, x]; N/A windows left out; the legend says so.
+TEST(ByText, SmoothingAveragesTheLastTokens) {
+  std::vector<TSeriesLine> lines;
+  for (std::uint64_t t = 3; t <= 12; ++t) {
+    lines.push_back({t, {static_cast<double>(t), t == 7 ? std::nan("") : 1.0, static_cast<double>(t % 2)}});
+  }
+  const TSeries series = TSeries::FromLines(kThree, lines);
+  TTextCurve curve;
+  curve.series = &series;
+  curve.begin = 0;
+  curve.end = series.Size();
+  curve.offset = 2;  // the text starts after token 2: x = token - 2
+  curve.length = 10;
+  curve.name = "t.txt";
+  const auto types = SmoothedCurve(curve, 0, 3, 0, 100);
+  ASSERT_EQ(types.size(), 10u);
+  EXPECT_EQ(types[0], (std::pair<double, double>{1, 3}));
+  EXPECT_EQ(types[1], (std::pair<double, double>{2, 3.5}));
+  EXPECT_EQ(types[5], (std::pair<double, double>{6, 7}));  // tokens 6, 7, 8
+  const auto hapax = SmoothedCurve(curve, 1, 3, 0, 100);
+  EXPECT_EQ(hapax.size(), 9u);  // the N/A window has no point
+  EXPECT_EQ(SmoothedCurve(curve, 0, 3, 4, 6).size(), 3u);
+  const TScene scene = BuildByTextScene({curve}, 0, 10, 640, 480, {}, 3);
+  bool said = false;
+  for (const TScene::TText& t : scene.texts) said = said || t.text == "each curve the moving average over 3 tokens";
+  EXPECT_TRUE(said);
+}
+
 // Up to 48 curves, no two look alike: twelve colours, then four patterns.
 TEST(Axis, FortyEightCurvesLookApart) {
   std::set<std::tuple<int, int, int, int>> looks;
