@@ -50,6 +50,7 @@ std::vector<TTextCurve> CurvesByText(const TSeries& series, const std::vector<st
         const std::size_t slash = name.find_last_of("/\\");
         if (slash != std::string::npos) name.erase(0, slash + 1);
         TTextCurve curve{&series, first, last, offset, length, name, set, {}};
+        curve.row = r - 1;
         for (int m = 0; m < 3; ++m) {
           if (!ParseResultReal(row[2 + static_cast<std::size_t>(m)], curve.averages[m])) {
             curve.averages[m] = std::numeric_limits<double>::quiet_NaN();

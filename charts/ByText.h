@@ -22,12 +22,13 @@ struct TTextCurve {
   std::uint64_t length = 0;        // the file's tokens
   std::string name;                // the file, without its folder
   std::string set;                 // the result set it comes from
-  // Its colour and pattern (CurveColor, CurveDash): kept when other
-  // curves are left out of the picture; by position when unset.
-  std::size_t look = static_cast<std::size_t>(-1);
   // The file's averages from the averages file: types, hapax legomena,
   // entropy (NaN where it says "N/A").
   double averages[3] = {0, 0, 0};
+  // Its colour and pattern (CurveColor, CurveDash): kept when other
+  // curves are left out of the picture; by position when unset.
+  std::size_t look = static_cast<std::size_t>(-1);
+  std::size_t row = 0;  // its text's place in the averages file (0: the first text)
 };
 
 // The lag a series was written with, from its first two lines (the first

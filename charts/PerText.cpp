@@ -46,8 +46,42 @@ TPerTextSet PerTextFromRows(const std::vector<std::vector<std::string>>& rows, c
   return out;
 }
 
+void AddWindowSpread(TPerTextSet& set, const TSeries& measures, const std::vector<std::size_t>& begins,
+                     const std::vector<std::size_t>& ends) {
+  std::vector<int> measureOf;  // each column's place among the measures, or -1
+  for (const std::string& column : set.columns) {
+    const auto at = std::find(measures.Names().begin(), measures.Names().end(), column);
+    measureOf.push_back(at == measures.Names().end() ? -1 : static_cast<int>(at - measures.Names().begin()));
+  }
+  for (std::size_t r = 0; r < set.rows.size(); ++r) {
+    TPerTextSet::TRow& row = set.rows[r];
+    row.windowMean.assign(set.columns.size(), std::numeric_limits<double>::quiet_NaN());
+    row.windowSd.assign(set.columns.size(), std::numeric_limits<double>::quiet_NaN());
+    if (r >= begins.size() || r >= ends.size()) continue;
+    // Welford's running mean and sum of squares: one pass, no cancellation.
+    std::vector<double> mean(set.columns.size(), 0), squares(set.columns.size(), 0);
+    std::vector<std::uint64_t> count(set.columns.size(), 0);
+    for (std::size_t k = begins[r]; k < ends[r]; ++k) {
+      const TSeriesLine line = measures.Line(k);
+      for (std::size_t c = 0; c < set.columns.size(); ++c) {
+        if (measureOf[c] < 0) continue;
+        const double v = line.values[static_cast<std::size_t>(measureOf[c])];
+        if (v != v) continue;
+        const double delta = v - mean[c];
+        mean[c] += delta / static_cast<double>(++count[c]);
+        squares[c] += delta * (v - mean[c]);
+      }
+    }
+    for (std::size_t c = 0; c < set.columns.size(); ++c) {
+      if (count[c] == 0) continue;
+      row.windowMean[c] = mean[c];
+      row.windowSd[c] = count[c] > 1 ? std::sqrt(squares[c] / static_cast<double>(count[c] - 1)) : 0;
+    }
+  }
+}
+
 TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string& column, bool sorted, double width,
-                         double height, const TNumberStyle& style) {
+                         double height, const TNumberStyle& style, bool spread) {
   TScene scene;
   scene.width = width;
   scene.height = height;
@@ -62,10 +96,15 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
     lines = std::max(lines, s.rows.size());
     if (columnOf.back() < 0) continue;
     for (const auto& row : s.rows) {
-      const double v = row.values[static_cast<std::size_t>(columnOf.back())];
+      const auto c = static_cast<std::size_t>(columnOf.back());
+      const double v = row.values[c];
       if (std::isfinite(v)) {
         low = std::min(low, v);
         high = std::max(high, v);
+      }
+      if (spread && c < row.windowMean.size() && std::isfinite(row.windowMean[c])) {
+        low = std::min(low, row.windowMean[c] - row.windowSd[c]);
+        high = std::max(high, row.windowMean[c] + row.windowSd[c]);
       }
     }
   }
@@ -97,7 +136,9 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
   const double left = std::min(width / 2, nameWidth + 16), right = width - kRight;
   const double top = kTop, bottom = height - kBottom;
   const double step = (bottom - top) / static_cast<double>(lines);
-  scene.texts.push_back({{left, 16}, column + (sorted ? ", largest first" : ", in the list's order"),
+  scene.texts.push_back({{left, 16},
+                         column + (sorted ? ", largest first" : ", in the list's order") +
+                             (spread ? "; bars: mean \u00B1 SD of the text's windows" : ""),
                          TScene::TAlign::kLeft, kText});
   // The sets' legend beside the title, when there are several.
   if (sets.size() > 1) {
@@ -129,7 +170,20 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
       if (k >= sets[s].rows.size()) continue;
       if (name.empty()) name = sets[s].rows[k].name;
       if (columnOf[s] < 0) continue;
-      const double v = sets[s].rows[k].values[static_cast<std::size_t>(columnOf[s])];
+      const auto c = static_cast<std::size_t>(columnOf[s]);
+      const double v = sets[s].rows[k].values[c];
+      const TPerTextSet::TRow& row = sets[s].rows[k];
+      const double barOffset = sets.size() == 1 ? 0
+                                                : (static_cast<double>(s) - (static_cast<double>(sets.size()) - 1) / 2) *
+                                                      std::min(2 * kDot, step / static_cast<double>(sets.size()));
+      if (spread && c < row.windowMean.size() && std::isfinite(row.windowMean[c])) {
+        // Mean - SD to mean + SD of the windows, with the mean marked.
+        const auto at = [&](double value) { return left + (value - low) / (high - low) * (right - left); };
+        const TColor color = kSetColors[s % std::size(kSetColors)];
+        const double yBar = y + barOffset;
+        scene.lines.push_back({{at(row.windowMean[c] - row.windowSd[c]), yBar}, {at(row.windowMean[c] + row.windowSd[c]), yBar}, color});
+        scene.lines.push_back({{at(row.windowMean[c]), yBar - 3}, {at(row.windowMean[c]), yBar + 3}, color});
+      }
       if (std::isnan(v)) continue;
       any = true;
       // The sets side by side within the line.

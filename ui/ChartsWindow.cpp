@@ -305,7 +305,21 @@ void TChartsWindow::UpdateCurves() {
 void TChartsWindow::UpdatePerText() {
   std::vector<TPerTextSet> sets;
   try {
-    if (!perText_.empty()) sets.push_back(PerTextFromRows(perText_, QFileInfo(stem_).fileName().toStdString()));
+    if (!perText_.empty()) {
+      sets.push_back(PerTextFromRows(perText_, QFileInfo(stem_).fileName().toStdString()));
+      // Each text's windows in the measures series, which goes line for
+      // line with the series: their mean and SD beside the whole text's value.
+      if (measures_.Size() > 0) {
+        std::vector<std::size_t> begins(sets.back().rows.size(), 0), ends(sets.back().rows.size(), 0);
+        for (const TTextCurve& curve : CurvesByText(series_, averages_, "")) {
+          if (curve.row < begins.size()) {
+            begins[curve.row] = curve.begin;
+            ends[curve.row] = curve.end;
+          }
+        }
+        AddWindowSpread(sets.back(), measures_, begins, ends);
+      }
+    }
     for (const auto& set : compared_) {
       if (!set->perText.empty()) {
         sets.push_back(PerTextFromRows(set->perText, QFileInfo(set->stem).fileName().toStdString()));

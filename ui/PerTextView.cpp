@@ -36,12 +36,16 @@ TPerTextView::TPerTextView(QWidget* parent) : QWidget(parent) {
   choices->addWidget(new QLabel("Measure:", this));
   choices->addWidget(Measure);
   choices->addWidget(Sorted);
+  Spread = new QCheckBox(QString::fromUtf8("Mean \u00B1 SD of the windows"), this);
+  Spread->setToolTip("Beside each text's value, the mean and standard deviation of the measure over its windows");
+  choices->addWidget(Spread);
   choices->addStretch(1);
   layout->addLayout(choices);
   chart_ = new TChart(this, this);
   layout->addWidget(chart_, 1);
   connect(Measure, &QComboBox::currentIndexChanged, chart_, qOverload<>(&QWidget::update));
   connect(Sorted, &QCheckBox::toggled, chart_, qOverload<>(&QWidget::update));
+  connect(Spread, &QCheckBox::toggled, chart_, qOverload<>(&QWidget::update));
 }
 
 void TPerTextView::SetSets(std::vector<TPerTextSet> sets) {
@@ -66,7 +70,7 @@ void TPerTextView::SetSets(std::vector<TPerTextSet> sets) {
 TScene TPerTextView::Scene(double width, double height) const {
   if (Measure->count() == 0) return MessageScene(width, height, "These results have no per-text measures.");
   return BuildPerTextScene(sets_, Measure->currentText().toStdString(), Sorted->isChecked(), width, height,
-                           UserNumberStyle());
+                           UserNumberStyle(), Spread->isChecked());
 }
 
 }  // namespace lexaret

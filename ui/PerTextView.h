@@ -23,6 +23,7 @@ class TPerTextView : public QWidget {
 
   QComboBox* Measure;
   QCheckBox* Sorted;
+  QCheckBox* Spread;  // mean ± SD of each text's windows, where known
 
  private:
   class TChart;

@@ -99,5 +99,34 @@ TEST(PerText, SeveralSetsSideBySideAndManyTexts) {
   EXPECT_FALSE(std::isnan(LineOf(none, "MSTTR: no text has a value")));
 }
 
+// Each text's windows' mean and SD beside its whole-text value: from the
+// measures series' lines of that text, for the columns the series has;
+// drawn as a bar with the mean marked when asked for.
+TEST(PerText, WindowMeanAndSdOfEachText) {
+  std::vector<TSeriesLine> lines;
+  for (std::uint64_t t = 1; t <= 6; ++t) lines.push_back({t, {static_cast<double>(t), std::nan("")}});
+  const TSeries measures = TSeries::FromLines({"MTLD", "HD-D"}, lines);
+  TPerTextSet set = PerTextFromRows({{"File Name", "Number Of Tokens", "MTLD", "vocd-D", "HD-D"},
+                                     {"a.txt", "3", "2.5", "N/A", "0.5"},
+                                     {"b.txt", "3", "4.5", "N/A", "0.6"}},
+                                    "s");
+  AddWindowSpread(set, measures, {0, 3}, {3, 6});
+  EXPECT_DOUBLE_EQ(set.rows[0].windowMean[0], 2);   // windows 1, 2, 3
+  EXPECT_DOUBLE_EQ(set.rows[0].windowSd[0], 1);
+  EXPECT_DOUBLE_EQ(set.rows[1].windowMean[0], 5);   // windows 4, 5, 6
+  EXPECT_TRUE(std::isnan(set.rows[0].windowMean[1]));  // vocd-D has no windows
+  EXPECT_TRUE(std::isnan(set.rows[0].windowMean[2]));  // HD-D's windows are all N/A
+  const TScene plain = BuildPerTextScene({set}, "MTLD", true, 600, 400);
+  const TScene spread = BuildPerTextScene({set}, "MTLD", true, 600, 400, {}, true);
+  // A bar and a mark a text, in the set's colour (the axes' lines are grey).
+  auto coloured = [](const TScene& scene) {
+    return std::count_if(scene.lines.begin(), scene.lines.end(),
+                         [](const TScene::TLine& l) { return l.color.r == 31 && l.color.g == 119 && l.color.b == 180; });
+  };
+  EXPECT_EQ(coloured(plain), 0);
+  EXPECT_EQ(coloured(spread), 4);
+  EXPECT_FALSE(std::isnan(LineOf(spread, "MTLD, largest first; bars: mean \u00B1 SD of the text's windows")));
+}
+
 }  // namespace
 }  // namespace lexaret

@@ -880,6 +880,15 @@ class WindowsTest : public QObject {
     for (const char* text : {"a.txt", "b.txt", "MTLD, largest first", "with", "other"}) {
       QVERIFY2(drawn.find(text) != std::string::npos, text);
     }
+    // The TTR's whole-text value with the mean ± SD of the text's windows,
+    // which the measures file holds.
+    charts.ClearComparison();
+    charts.PerTextView->Measure->setCurrentText("Type-Token Ratio");
+    charts.PerTextView->Spread->setChecked(true);
+    const TPerTextSet& own = charts.PerTextView->Sets().at(0);
+    QVERIFY(!std::isnan(own.rows.at(0).windowMean.at(0)));
+    QVERIFY(charts.Export(svg));
+    QVERIFY(test::ReadBytes(dir / "pertext.svg").find("mean \u00B1 SD") != std::string::npos);
     charts.Load(QString::fromStdString((dir / "without").string()));
     QVERIFY(!charts.Tabs->isTabVisible(tab));
   }
