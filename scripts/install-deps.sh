@@ -14,9 +14,9 @@ case "${1:-}" in
   # it builds, zip and wixl (with msitools to look inside) for the
   # packages, and Xvfb with xdotool to start the packaged window program
   # and press its buttons.
-  --windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip wixl msitools xvfb xauth xdotool" ;;
+  --windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip wixl msitools xvfb xauth xdotool python3-markdown" ;;
   --windows-screenshots)
-    packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip wixl msitools xvfb xauth xdotool imagemagick" ;;
+    packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip wixl msitools xvfb xauth xdotool imagemagick python3-markdown" ;;
 esac
 missing=""
 for package in $packages; do

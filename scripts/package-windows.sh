@@ -3,7 +3,7 @@
 # install step: lexaret-batch.exe (linked statically: it needs no DLL) and,
 # when Qt for Windows is there, Lexaret.exe with exactly the Qt libraries,
 # plugins and C++ runtime it needs; all stripped; with a README for Windows
-# users; and, with the window program, the same files as the installer
+# users and the documentation as one HTML page; and, with the window program, the same files as the installer
 # dist/lexaret-<version>-windows-x64.msi (per user, no administrator rights
 # needed; see packaging/lexaret.wxs). Prints the paths of what it made.
 # Installs what it needs.
@@ -22,7 +22,7 @@ find "$stage" -name '*.exe' -o -name '*.dll' | while read -r binary; do
   x86_64-w64-mingw32-strip --strip-unneeded "$binary"
 done
 sed 's/$/\r/' packaging/README-windows.txt > "$stage/README.txt"
-sed 's/$/\r/' docs/measures.md > "$stage/measures.md"
+/usr/bin/python3 scripts/docs-html.py "$stage/documentation.html"
 rm -f "dist/$name.zip"
 (cd build-windows/package && zip -q -r "../../dist/$name.zip" "$name")
 echo "dist/$name.zip"

@@ -66,7 +66,7 @@ status=0
 (cd "$unpacked" && wine lexaret-*/lexaret-batch.exe --lag 2 t.txt > said.txt 2>&1) || status=$?
 echo "exit status $status" >> "$unpacked/said.txt"
 grep -q "Done!" "$unpacked/said.txt" && [ -f "$unpacked/OutputAverage.txt" ] || { echo "FAIL: the packaged program"; cat "$unpacked/said.txt"; exit 1; }
-for doc in README.txt measures.md; do
+for doc in README.txt documentation.html; do
   [ -f "$unpacked"/lexaret-*/"$doc" ] || { echo "FAIL: the package has no $doc"; exit 1; }
 done
 rm -rf "$unpacked"

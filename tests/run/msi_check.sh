@@ -30,6 +30,7 @@ wineserver -w
 user=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
 installed="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Lexaret"
 shortcut="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Lexaret.lnk"
+documentation="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Lexaret documentation.lnk"
 
 msiexec() { wine msiexec "$@" > "$work/msiexec.log" 2>&1; status=$?; wineserver -w; return $status; }
 # The installed programs' entries named Lexaret, as "version|publisher|help link".
@@ -50,6 +51,7 @@ check_installed() {  # check_installed VERSION
   unzip -Z1 "$zip" | grep -v '/$' | sed 's|^[^/]*/|./|' | sort > "$work/zip-files"
   cmp -s "$work/installed-files" "$work/zip-files" || { diff "$work/zip-files" "$work/installed-files"; fail "the installed files are not the zip's"; }
   [ -f "$shortcut" ] || fail "no Start-menu shortcut"
+  [ -f "$documentation" ] || fail "no Start-menu shortcut to the documentation"
   [ "$(entries | wc -l)" = 1 ] || fail "not one installed-programs entry: $(entries)"
   entry=$(entries)
   case "$entry" in
@@ -62,6 +64,7 @@ check_installed() {  # check_installed VERSION
 check_gone() {
   [ ! -e "$installed" ] || fail "left after uninstall: $(cd "$installed" && find . | tr '\n' ' ')"
   [ ! -e "$shortcut" ] || fail "the shortcut is left after uninstall"
+  [ ! -e "$documentation" ] || fail "the documentation's shortcut is left after uninstall"
   [ -z "$(entries)" ] || fail "the installed-programs entry is left after uninstall"
   ! wine reg query 'HKCU\Software\Lexaret\Installer' > /dev/null 2>&1 || fail "the installer's registry values are left"
 }
