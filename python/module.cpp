@@ -146,6 +146,24 @@ py::array_t<T> ToArray(std::vector<T, TAllocator>&& values) {
   return py::array_t<T>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
 }
 
+// The window records as arrays, moved out of `w`: token, text, pass,
+// types, hapax, entropy, and the chosen measures as (short name, array).
+py::dict WindowColumns(TArraysSink& w, TColumn<std::uint32_t>&& text, TColumn<std::uint8_t>&& pass) {
+  py::dict out;
+  out["token"] = ToArray(std::move(w.tokens));
+  out["text"] = ToArray(std::move(text));
+  out["pass"] = ToArray(std::move(pass));
+  out["types"] = ToArray(std::move(w.types));
+  out["hapax"] = ToArray(std::move(w.hapax));
+  out["entropy"] = ToArray(std::move(w.entropy));
+  py::list measures;
+  for (std::size_t k = 0; k < w.Chosen().size(); ++k) {
+    measures.append(py::make_tuple(MeasureInfo(w.Chosen()[k]).shortName, ToArray(w.TakeValues(k))));
+  }
+  out["measures"] = measures;
+  return out;
+}
+
 // Runs `compute(stop, tokens)` on a thread of its own while this thread
 // waits with the GIL released, looking for Ctrl+C and reporting progress
 // every 50 ms; the run's failure or the interrupt, raised here.
@@ -214,19 +232,7 @@ py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool
         return RunInMemory(settings, inputs, options);
       },
       progress);
-  py::dict out;
-  TArraysSink& w = results.windows;
-  out["token"] = ToArray(std::move(w.tokens));
-  out["text"] = ToArray(std::move(results.windowText));
-  out["pass"] = ToArray(std::move(results.windowPass));
-  out["types"] = ToArray(std::move(w.types));
-  out["hapax"] = ToArray(std::move(w.hapax));
-  out["entropy"] = ToArray(std::move(w.entropy));
-  py::list measures;
-  for (std::size_t k = 0; k < w.Chosen().size(); ++k) {
-    measures.append(py::make_tuple(MeasureInfo(w.Chosen()[k]).shortName, ToArray(w.TakeValues(k))));
-  }
-  out["measures"] = measures;
+  py::dict out = WindowColumns(results.windows, std::move(results.windowText), std::move(results.windowPass));
   // The texts' figures, a column each.
   std::vector<std::uint64_t> textTokens;
   std::vector<double> types, hapax, entropy;
@@ -332,20 +338,7 @@ class TChunks {
         }
       }
     }
-    py::dict out;
-    TArraysSink& w = *chunk.windows;
-    out["token"] = ToArray(std::move(w.tokens));
-    out["text"] = ToArray(std::move(chunk.text));
-    out["pass"] = ToArray(std::move(chunk.pass));
-    out["types"] = ToArray(std::move(w.types));
-    out["hapax"] = ToArray(std::move(w.hapax));
-    out["entropy"] = ToArray(std::move(w.entropy));
-    py::list measures;
-    for (std::size_t k = 0; k < w.Chosen().size(); ++k) {
-      measures.append(py::make_tuple(MeasureInfo(w.Chosen()[k]).shortName, ToArray(w.TakeValues(k))));
-    }
-    out["measures"] = measures;
-    return out;
+    return WindowColumns(*chunk.windows, std::move(chunk.text), std::move(chunk.pass));
   }
   // Stops the run and waits for its thread (the iterator dropped early).
   void Close() {
