@@ -173,8 +173,8 @@ def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_win
 
     Columns: ``token`` (the window's last token, counted from the start of the
     run), ``text`` (the index of the text it ends in), ``types``, ``hapax``,
-    ``entropy`` (bits) and one column per chosen measure (short names, see
-    :data:`MEASURES`; NaN where undefined); with ``both_passes=True`` also the
+    ``entropy`` (bits) and one column per chosen measure (its short name, see
+    :data:`MEASURES`, with ``_`` for ``-``; NaN where undefined); with ``both_passes=True`` also the
     second pass over all texts, with a ``pass`` column (1 or 2). Every
     ``every``-th full window is reported. A ``pandas.DataFrame`` when pandas
     can be imported, else a dict of numpy arrays.
@@ -206,7 +206,7 @@ def _columns(out, both_passes):
         columns["pass"] = out["pass"]
     columns.update(types=out["types"], hapax=out["hapax"], entropy=out["entropy"])
     for short, values in out["measures"]:
-        columns[short] = values
+        columns[short.replace("-", "_")] = values  # herdan-c as herdan_c: a name pandas can take as an attribute
     return columns
 
 

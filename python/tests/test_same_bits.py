@@ -65,7 +65,7 @@ def test_arrays_are_the_files(tmp_path, format, names, lag, every, measures, cas
     assert len(series) == len(frame)
     for line, row in zip(series, frame.itertuples(index=False)):
         assert line == [str(row.token), str(row.types), str(row.hapax), text(row.entropy)]
-    along_measures = [c for c in frame.columns if c in lexaret.MEASURES]
+    along_measures = [c for c in frame.columns if c.replace("_", "-") in lexaret.MEASURES]
     if along_measures:
         written = rows(pathlib.Path(str(stem) + "-Measures.txt"))[1:]
         assert len(written) == len(frame)
@@ -87,7 +87,7 @@ def test_arrays_are_the_files(tmp_path, format, names, lag, every, measures, cas
     if along_measures:
         means = rows(pathlib.Path(str(stem) + "-MeasureMeans.txt"))[1:]
         for line, (_, row) in zip(means, texts.iterrows()):
-            assert line[2:] == [text(row[c.replace("-", "_") + "_mean"]) for c in along_measures]
+            assert line[2:] == [text(row[c + "_mean"]) for c in along_measures]
 
     # The three distributions.
     distribution = rows(pathlib.Path(str(stem) + "Distribution.txt"))
