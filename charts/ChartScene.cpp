@@ -78,17 +78,25 @@ void AddToRange(TColumnRange& all, const std::vector<TColumnRange>& ranges) {
   }
 }
 
-void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>& ranges, bool whole, double from,
-              double to, double top, double height, TColor color, const TTicks& tokenTicks,
-              const TNumberStyle& style) {
-  const double left = kLeft, right = scene.width - kRight, bottom = top + height;
+// A panel's value range (widened) and its ticks, for `height` pixels.
+TTicks PanelTicks(const std::vector<TColumnRange>& ranges, bool whole, double height, const TNumberStyle& style,
+                  double& low, double& high) {
   TColumnRange all;
   AddToRange(all, ranges);
-  double low = all.min, high = all.max;
+  low = all.min;
+  high = all.max;
   WidenRange(low, high);
+  return FittingTicks(low, high, height, false, style, whole);
+}
+
+void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>& ranges, bool whole, double from,
+              double to, double top, double height, TColor color, const TTicks& tokenTicks,
+              const TNumberStyle& style, double left) {
+  const double right = scene.width - kRight, bottom = top + height;
+  double low, high;
+  const TTicks valueTicks = PanelTicks(ranges, whole, height, style, low, high);
   WidenRange(from, to);
   AddTokenGrid(scene, tokenTicks, left, right, top, bottom, from, to);
-  const TTicks valueTicks = FittingTicks(low, high, height, false, style, whole);
   AddValueAxis(scene, valueTicks, left, right, top, bottom, low, high, style);
   scene.panelDecimals.push_back(valueTicks.decimals);
   scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
@@ -155,15 +163,29 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
   scene.width = width;
   scene.height = height;
   scene.rects.push_back({0, 0, width, height, kBack});
-  const double left = kLeft, right = width - kRight;
+  double left = kLeft;
+  const double right = width - kRight;
   const double panels = static_cast<double>(std::max<std::size_t>(1, series.Names().size()));
   const double panel = std::max(10.0, (height - kTop - kBottom - (panels - 1) * kGap) / panels);
   const double bottom = kTop + panels * panel + (panels - 1) * kGap;
   const double shownFrom = from, shownTo = to;
   WidenRange(from, to);
+  TMeasureColumns columns = series.Columns(shownFrom, shownTo, static_cast<std::size_t>(std::max(1.0, right - left)));
+  // Value labels wider than the margin widen it (a narrow range needs many
+  // decimals: -0.2169999998), up to half the picture; the columns are then
+  // taken again for the narrower plot.
+  double widest = 0;
+  for (std::size_t m = 0; m < columns.size() && m < series.Names().size(); ++m) {
+    double low, high;
+    const TTicks ticks = PanelTicks(columns[m], !series.IsMeasures() && m < 2, panel, style, low, high);
+    for (double value : ticks.values) widest = std::max(widest, TextWidth(TickLabel(value, ticks.decimals, style)));
+  }
+  if (widest + 12 > left) {
+    left = std::min(width / 2, widest + 12);
+    columns = series.Columns(shownFrom, shownTo, static_cast<std::size_t>(std::max(1.0, right - left)));
+  }
+  scene.plotLeft = left;
   const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
-  const TMeasureColumns columns =
-      series.Columns(shownFrom, shownTo, static_cast<std::size_t>(std::max(1.0, right - left)));
   // Panels stacked down the picture, one a value: types, hapax legomena and
   // entropy, or the chosen measures.
   const std::size_t count = series.Names().size();
@@ -171,7 +193,7 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
     const bool whole = !series.IsMeasures() && m < 2;
     const TColor color = series.IsMeasures() ? kCurveColors[m % std::size(kCurveColors)] : kMeasureColors[m];
     AddPanel(scene, series.Names()[m].c_str(), columns[m], whole, shownFrom, shownTo,
-             kTop + static_cast<double>(m) * (panel + kGap), panel, color, tokenTicks, style);
+             kTop + static_cast<double>(m) * (panel + kGap), panel, color, tokenTicks, style, left);
   }
   const double span = to - from;
   // The files: a line through the plots where each starts, its name in the

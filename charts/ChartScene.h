@@ -57,6 +57,9 @@ struct TScene {
   // The series scenes: each panel's value axis' decimals, so that a
   // read-out shows one digit more than the axis.
   std::vector<int> panelDecimals;
+  // The series scenes: where the plots begin (SeriesPlotLeft() or more,
+  // when value labels need the room), for mapping the mouse.
+  double plotLeft = 0;
 };
 
 // A file boundary on the token axis and the name of the file that starts
@@ -77,7 +80,8 @@ std::uint64_t FirstPassEnd(const std::vector<std::vector<std::string>>& rows);
 // The three charts along the text, stacked, for tokens [from, to].
 TScene BuildSeriesScene(const TSeries& series, double from, double to, double width, double height,
                         const std::vector<TBoundary>& boundaries, const TNumberStyle& style = {});
-// The chart area of the series scene's panels, for mapping the mouse.
+// The chart area of the series scene's panels, for mapping the mouse (the
+// least left; a scene's own is its plotLeft).
 double SeriesPlotLeft();
 double SeriesPlotRight(double width);
 // The three distributions as bar charts, stacked, with a note of what they

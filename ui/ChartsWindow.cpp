@@ -427,7 +427,10 @@ bool TChartsWindow::Export(const QString& path) {
   const double scale = ExportScale->value();
   const double width = ExportWidth->value() / scale;
   const std::string title = ExportTitle->text().trimmed().toStdString();
-  const double height = ExportHeight->value() / scale - (title.empty() ? 0 : 28);
+  double height = ExportHeight->value() / scale - (title.empty() ? 0 : 28);
+  // Many measures need more height than asked for: the figure grows, as
+  // the window's view scrolls, rather than squeeze its panels.
+  if (Tabs->currentWidget() == MeasuresTab) height = std::max(height, static_cast<double>(MeasuresView->PanelsHeight()));
   TScene scene;
   try {
     scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
@@ -463,7 +466,7 @@ bool TChartsWindow::Export(const QString& path) {
               file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
     written = file.flush() && written;
   } else {
-    QImage image(ExportWidth->value(), ExportHeight->value(), QImage::Format_RGB32);
+    QImage image(static_cast<int>(scene.width * scale), static_cast<int>(scene.height * scale), QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
     image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));

@@ -72,7 +72,8 @@ void TSeriesView::ClearReadOut() {
 }
 
 double TSeriesView::TokenAt(double x) const {
-  const double left = SeriesPlotLeft(), right = SeriesPlotRight(width());
+  const double left = viewSceneValid_ && viewScene_.plotLeft > 0 ? viewScene_.plotLeft : SeriesPlotLeft();
+  const double right = SeriesPlotRight(width());
   const double share = std::clamp((x - left) / std::max(1.0, right - left), 0.0, 1.0);
   return from_ + share * (to_ - from_);
 }

@@ -392,6 +392,72 @@ TEST(ByText, SmoothingAveragesTheLastTokens) {
   EXPECT_TRUE(said);
 }
 
+// Every panel of the series views (the three figures, and nineteen
+// measures of narrow, negative and huge ranges) at sizes from 320x240 to
+// 3000x2000: every label inside the picture (long labels widen the margin),
+// and three value labels at least on each panel tall enough to hold them
+// (70 pixels). Pictures too small for their panels (19 panels in 480
+// pixels) are not laid out: the window's view scrolls, and an export of
+// the measures grows to hold them.
+TEST(Axis, EveryPanelAtEverySize) {
+  std::vector<TSeriesLine> three, nineteen;
+  std::vector<std::string> names;
+  for (int m = 0; m < 19; ++m) names.push_back("measure " + std::to_string(m));
+  for (std::uint64_t k = 0; k < 3000; ++k) {
+    const double wobble = static_cast<double>((k * 7919) % 101) / 100;
+    three.push_back({100 + k, {20 + 8 * wobble, 3 + 9 * wobble, 3.5 + 2.8 * wobble}});
+    // The first two panels are whole numbers (as types and hapax are).
+    std::vector<double> values = {static_cast<double>(1000000 + (k * 7919) % 7), static_cast<double>(k % 3)};
+    for (int m = 2; m < 19; ++m) {
+      const double scale = m % 4 == 0 ? 1e-4 : m % 4 == 1 ? 1 : m % 4 == 2 ? 1e6 : 1e-9;
+      values.push_back((m % 3 == 0 ? -0.2170 : 0.5) + scale * wobble);
+    }
+    nineteen.push_back({100 + k, values});
+  }
+  const TSeries series = TSeries::FromLines(kThree, three), measures = TSeries::FromLines(names, nineteen);
+  for (const TSeries* data : {&series, &measures}) {
+    const std::size_t panels = data->Names().size();
+    for (const auto& [width, height] : std::vector<std::pair<double, double>>{
+             {320, 240}, {640, 480}, {1600, 1000}, {3000, 2000}, {1600, 2400}}) {
+      if (height < 84 + 40 * static_cast<double>(panels)) continue;
+      const TScene scene = BuildSeriesScene(*data, static_cast<double>(data->FirstToken()),
+                                            static_cast<double>(data->LastToken()), width, height, {});
+      const std::string what = std::to_string(panels) + " panels at " + std::to_string(static_cast<int>(width)) + "x" +
+                               std::to_string(static_cast<int>(height));
+      for (const TScene::TText& t : scene.texts) {
+        const double w = TextWidth(t.text);
+        const double start = t.align == TScene::TAlign::kLeft    ? t.at.x
+                             : t.align == TScene::TAlign::kRight ? t.at.x - w
+                                                                 : t.at.x - w / 2;
+        EXPECT_GE(start, -0.5) << what << ": \"" << t.text << "\"";
+        EXPECT_LE(start + w, width + 0.5) << what << ": \"" << t.text << "\"";
+        EXPECT_GE(t.at.y, 0) << what;
+        EXPECT_LE(t.at.y, height) << what;
+      }
+      // Each panel's value labels: right-aligned left of the plot, between
+      // its title and the next panel's.
+      std::vector<double> titles;
+      for (const TScene::TText& t : scene.texts) {
+        if (t.align == TScene::TAlign::kLeft && t.at.x == scene.plotLeft &&
+            std::find(data->Names().begin(), data->Names().end(), t.text) != data->Names().end()) {
+          titles.push_back(t.at.y + 6);
+        }
+      }
+      ASSERT_EQ(titles.size(), panels) << what;
+      const double panel = (titles.size() > 1 ? titles[1] - titles[0] - 30 : height - titles[0] - 40);
+      for (std::size_t p = 0; p < titles.size(); ++p) {
+        int labels = 0;
+        for (const TScene::TText& t : scene.texts) {
+          labels += t.align == TScene::TAlign::kRight && t.at.x == scene.plotLeft - 6 && t.at.y >= titles[p] &&
+                    t.at.y <= titles[p] + panel + 4.5;
+        }
+        EXPECT_GE(labels, panel >= 70 ? 3 : 1) << what << ", panel " << p << " of " << panel << " pixels";
+
+      }
+    }
+  }
+}
+
 // Up to 48 curves, no two look alike: twelve colours, then four patterns.
 TEST(Axis, FortyEightCurvesLookApart) {
   std::set<std::tuple<int, int, int, int>> looks;
