@@ -191,7 +191,8 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
   const std::size_t count = series.Names().size();
   for (std::size_t m = 0; m < count; ++m) {
     const bool whole = !series.IsMeasures() && m < 2;
-    const TColor color = series.IsMeasures() ? kCurveColors[m % std::size(kCurveColors)] : kMeasureColors[m];
+    const TColor color = series.IsMeasures() || m >= std::size(kMeasureColors) ? kCurveColors[m % std::size(kCurveColors)]
+                                                                             : kMeasureColors[m];
     AddPanel(scene, series.Names()[m].c_str(), columns[m], whole, shownFrom, shownTo,
              kTop + static_cast<double>(m) * (panel + kGap), panel, color, tokenTicks, style, left);
   }
