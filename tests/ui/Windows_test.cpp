@@ -232,7 +232,7 @@ class WindowsTest : public QObject {
   // The list, format, case, lag, output every and output name: the first
   // start's defaults, then those of the last run at the next start; New
   // puts the defaults back and forgets the rest; New touches nothing of
-  // the spec's controls' places.
+  // the original controls' places.
   void mainWindowRemembersItsSettings() {
     test::TTempDir dir;
     test::WriteBytes(dir / "in.txt", "a b a c");
