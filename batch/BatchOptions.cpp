@@ -79,9 +79,8 @@ std::string BatchUsage() { return kUsageStart + MeasureNamesText(); }
 namespace {
 
 bool ParseFormat(std::string_view text, THow& format) {
-  static constexpr const char* kNames[kFormatCount] = {"standard", "arabic", "lines", "spaces", "tabs", "corpus"};
   for (int k = 0; k < kFormatCount; ++k) {
-    if (text == kNames[k] || (text.size() == 1 && text[0] == '0' + k)) {
+    if (text == kFormatShortNames[k] || (text.size() == 1 && text[0] == '0' + k)) {
       format = static_cast<THow>(k);
       return true;
     }

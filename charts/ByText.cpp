@@ -21,12 +21,34 @@ std::uint64_t LagOfSeries(const TSeries& series) {
   return first >= every ? first - every + 1 : first;
 }
 
-std::string SettingsOfSeries(const TSeries& series) {
-  const std::uint64_t lag = LagOfSeries(series);
-  if (lag == 0) return {};
+std::string CaseText(const TRecordedSettings& recorded) {
+  if (recorded.caseSensitive.empty()) return {};
+  return recorded.caseSensitive == "no" ? "case-insensitive" : "case-sensitive";
+}
+
+std::string SettingsOfSeries(const TSeries& series, const TRecordedSettings& recorded) {
+  if (series.Size() == 0) return {};
+  // One line alone does not tell the lag from output every; the settings
+  // file does.
+  const std::uint64_t lag = recorded.lag != 0 ? recorded.lag : LagOfSeries(series);
   std::string text = "lag " + std::to_string(lag);
-  if (series.Size() >= 2) text += ", every " + std::to_string(series.Line(1).token - series.FirstToken());
+  if (series.Size() >= 2) {
+    text += ", every " + std::to_string(series.Line(1).token - series.FirstToken());
+  } else if (recorded.every > 1) {
+    text += ", every " + std::to_string(recorded.every);
+  }
+  if (!recorded.format.empty()) text += ", " + recorded.format;
+  if (!recorded.caseSensitive.empty()) text += ", " + CaseText(recorded);
   return text;
+}
+
+bool SettingsFitSeries(const TRecordedSettings& recorded, const TSeries& series) {
+  if (series.Size() == 0 || recorded.lag == 0 || recorded.every == 0) return false;
+  // The first line stands at lag + every - 1, the next every tokens on.
+  if (recorded.lag > UINT64_MAX - recorded.every || series.FirstToken() != recorded.lag + recorded.every - 1) {
+    return false;
+  }
+  return series.Size() < 2 || series.Line(1).token - series.FirstToken() == recorded.every;
 }
 
 std::vector<TTextCurve> CurvesByText(const TSeries& series, const std::vector<std::vector<std::string>>& averages,

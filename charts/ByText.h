@@ -37,7 +37,15 @@ struct TTextCurve {
 std::uint64_t LagOfSeries(const TSeries& series);
 // "lag 100, every 10": what the series tells of its run's settings (the
 // lag, and output every from its second line); empty for an empty series.
-std::string SettingsOfSeries(const TSeries& series);
+// With the run's settings file: "lag 100, every 10, standard,
+// case-insensitive".
+std::string SettingsOfSeries(const TSeries& series, const TRecordedSettings& recorded = {});
+// Whether a settings file's lag and output every are those of the series,
+// so that it speaks of the run that wrote the series (a later run that
+// failed or was stopped leaves an earlier run's settings).
+bool SettingsFitSeries(const TRecordedSettings& recorded, const TSeries& series);
+// "case-insensitive" or "case-sensitive"; empty when not recorded.
+std::string CaseText(const TRecordedSettings& recorded);
 
 // The curves of one result set: a curve for each row of its averages file
 // (header first) with at least one window wholly inside its file.

@@ -108,20 +108,52 @@ std::vector<TDistribution> ReadDistributionFile(std::u16string_view name) {
   return distributions;
 }
 
-std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name, std::size_t fieldCount) {
+namespace {
+
+std::vector<std::vector<std::string>> ReadTable(std::u16string_view name, std::size_t fieldCount, const char* what) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string_view> fields;
   TInputFile file(name, TInputKind::RegularFile);
-  const TLinesRead read = ForEachLine(file, name, {}, kLongestLine, "an averages file",
+  const TLinesRead read = ForEachLine(file, name, {}, kLongestLine, what,
                                       [&](std::string_view line, std::uint64_t number, std::uint64_t) {
     Fields(line, fields);
     if (number == 1 && fieldCount == 0) fieldCount = std::max<std::size_t>(fields.size(), 3);
-    if (fields.size() != fieldCount) throw BadLine(name, number, "an averages file");
+    if (fields.size() != fieldCount) throw BadLine(name, number, what);
     rows.emplace_back(fields.begin(), fields.end());
   });
-  if (read.unfinished) throw BadLine(name, read.lines + 1, "an averages file");
+  if (read.unfinished) throw BadLine(name, read.lines + 1, what);
   if (rows.empty()) throw TError::CannotRead(name, "The file is empty");
   return rows;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name, std::size_t fieldCount) {
+  return ReadTable(name, fieldCount, "an averages file");
+}
+
+TRecordedSettings ReadSettingsFile(std::u16string_view name) {
+  const std::vector<std::vector<std::string>> rows = ReadTable(name, 2, "a settings file");
+  if (rows.front()[0] != "Lexaret Run Setting") throw BadLine(name, 1, "a settings file");
+  TRecordedSettings settings;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const std::string& key = rows[r][0];
+    const std::string& value = rows[r][1];
+    // Rows this version does not know are another version's: passed over.
+    if (key == "Lag" || key == "Output every") {
+      if (!ParseResultWhole(value, key == "Lag" ? settings.lag : settings.every)) {
+        throw BadLine(name, r + 1, "a settings file");
+      }
+    } else if (key == "Format") {
+      settings.format = value;
+    } else if (key == "Case sensitive") {
+      if (value != "yes" && value != "no") throw BadLine(name, r + 1, "a settings file");
+      settings.caseSensitive = value;
+    } else if (key == "Measures") {
+      settings.measures = value;
+    }
+  }
+  return settings;
 }
 
 }  // namespace lexaret

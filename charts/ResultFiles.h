@@ -27,6 +27,16 @@ std::vector<TDistribution> ReadDistributionFile(std::u16string_view name);
 // measures' means).
 std::vector<std::vector<std::string>> ReadAveragesFile(std::u16string_view name, std::size_t fields = 5);
 
+// What a run's settings file (STEM-Settings.txt) says of the settings the
+// series does not show; empty where it says nothing.
+struct TRecordedSettings {
+  std::uint64_t lag = 0, every = 0;  // 0: not said
+  std::string format;                // "standard", "lines", ... as lexaret-batch takes it
+  std::string caseSensitive;         // "yes" or "no"
+  std::string measures;              // "ttr,hdd", or "none"
+};
+TRecordedSettings ReadSettingsFile(std::u16string_view name);
+
 // A whole number as the result files write it: decimal digits only.
 template <class T>
 bool ParseResultWhole(std::string_view text, T& value) {

@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "run/RunFiles.h"
+#include "run/SettingsFile.h"
 #include "run/NumberLog.h"
 #include "run/Sarvent.h"
 #include "tokenizer/LineSplitting.h"
@@ -117,6 +118,7 @@ class TRun {
     WriteAveragesFile(files_.averages, averages_, stop_);
     if (settings_.Measures != 0) WriteAveragesFile(files_.measureMeans, measureMeans_, stop_);
     if (!files_.perText.empty()) WriteAveragesFile(files_.perText, perText_, stop_);
+    WriteAveragesFile(files_.settings, SettingsFileLines(settings_), stop_);
     TRunReport report;
     report.warnings = WarningsOf(settings_, first_);
     report.tokens = sarvent_.TokensDelivered();

@@ -12,6 +12,8 @@ inline constexpr char16_t kAverageSuffix[] = u"Average.txt";
 inline constexpr char16_t kMeasuresSuffix[] = u"-Measures.txt";
 inline constexpr char16_t kMeasureMeansSuffix[] = u"-MeasureMeans.txt";
 inline constexpr char16_t kPerTextSuffix[] = u"-PerText.txt";
+// What the run was asked to do (run/SettingsFile.h).
+inline constexpr char16_t kSettingsSuffix[] = u"-Settings.txt";
 // The measure means' name in earlier versions, which the stem "XMeasures"
 // could meet ("X" + "MeasuresAverage.txt" is "XMeasures" + "Average.txt");
 // the Charts window still reads it.

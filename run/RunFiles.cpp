@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "run/ResultNames.h"
+#include "run/SettingsFile.h"
 #include "tokenizer/Tokenizer.h"
 
 namespace lexaret {
@@ -78,7 +79,8 @@ TRunFiles::TRunFiles(const TRunSettings& settings)
     : list(settings.FileList),
       series(settings.OutputStem + kSeriesSuffix),
       distribution(settings.OutputStem + kDistributionSuffix),
-      averages(settings.OutputStem + kAverageSuffix) {
+      averages(settings.OutputStem + kAverageSuffix),
+      settings(settings.OutputStem + kSettingsSuffix) {
   if (settings.Measures != 0) {
     measures = settings.OutputStem + kMeasuresSuffix;
     measureMeans = settings.OutputStem + kMeasureMeansSuffix;
@@ -89,14 +91,15 @@ TRunFiles::TRunFiles(const TRunSettings& settings)
 }
 
 std::vector<std::u16string> TRunFiles::Aside() const {
-  std::vector<std::u16string> names{distribution + kPartialSuffix, averages + kPartialSuffix};
+  std::vector<std::u16string> names{distribution + kPartialSuffix, averages + kPartialSuffix,
+                                    settings + kPartialSuffix};
   if (!measureMeans.empty()) names.push_back(measureMeans + kPartialSuffix);
   if (!perText.empty()) names.push_back(perText + kPartialSuffix);
   return names;
 }
 
 std::vector<std::u16string> TRunFiles::All() const {
-  std::vector<std::u16string> names{series, distribution, averages};
+  std::vector<std::u16string> names{series, distribution, averages, settings};
   if (!measures.empty()) {
     names.push_back(measures);
     names.push_back(measureMeans);
@@ -173,7 +176,8 @@ void CheckRunFilesAndClearLeftovers(const TRunSettings& settings, const TRunFile
 bool BeginsLikeAResultFile(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   for (std::string_view start : {std::string_view("Number of Tokens\t"), std::string_view("Number of Types Distribution\r\n"),
-                                 std::string_view("File Name\tNumber Of Tokens\t")}) {
+                                 std::string_view("File Name\tNumber Of Tokens\t"),
+                                 std::string_view(kSettingsHeader)}) {
     if (bytes.substr(0, start.size()) == start) return true;
   }
   return false;

@@ -20,6 +20,7 @@ struct TRunFiles {
   const std::vector<std::u16string>& list;  // the run's entries
   std::u16string series, distribution, averages;
   std::u16string measures, measureMeans, perText;  // empty without measures
+  std::u16string settings;
   // The files written aside and put in place at the end.
   std::vector<std::u16string> Aside() const;
   // Every name above that this run writes, results and files aside.

@@ -27,6 +27,9 @@ enum class TToT : std::uint8_t { zStandard, zNumeral, zInterpunction };
 
 enum class THow : std::uint8_t { JStandard, JArab, JLines, JWhiteSpaces, JTabDelimited, JCorpus };
 inline constexpr int kFormatCount = 6;
+// The formats' short names, in THow's order: what lexaret-batch --format
+// takes and the settings file records.
+inline constexpr const char* kFormatShortNames[kFormatCount] = {"standard", "arabic", "lines", "spaces", "tabs", "corpus"};
 
 // Positions are 64-bit so that a text of more than 2^31 code units does not
 // wrap them.

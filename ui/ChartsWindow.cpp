@@ -242,6 +242,7 @@ void TChartsWindow::Compare(const QString& stem) {
   try {
     cancelReading_ = false;
     set->series = ReadSeries(base + kSeriesSuffix);
+    set->settings = RecordedSettingsOf(stem, set->series);
     set->averages = ReadAveragesFile(base + kAverageSuffix);
     if (QFileInfo::exists(QString::fromStdU16String(base + kPerTextSuffix))) {
       set->perText = ReadAveragesFile(base + kPerTextSuffix, 0);
@@ -269,27 +270,46 @@ void TChartsWindow::ClearComparison() {
 void TChartsWindow::UpdateCurves() {
   std::vector<TTextCurve> curves;
   try {
-    // Each set named with its lag in the legend: curves of different lags
-    // are not comparable window for window.
-    const auto label = [](const QString& stem, const TSeries& series) {
-      return QFileInfo(stem).fileName().toStdString() + " (lag " + std::to_string(LagOfSeries(series)) + ")";
+    // Each set named with its lag, format and case in the legend: curves
+    // of other settings are not comparable window for window.
+    const auto label = [](const QString& stem, const TSeries& series, const TRecordedSettings& recorded) {
+      std::string text = QFileInfo(stem).fileName().toStdString() + " (lag " + std::to_string(LagOfSeries(series));
+      if (!recorded.format.empty()) text += ", " + recorded.format;
+      if (!recorded.caseSensitive.empty()) text += ", " + CaseText(recorded);
+      return text + ")";
     };
-    curves = CurvesByText(series_, averages_, label(stem_, series_));
-    QStringList lags;
+    curves = CurvesByText(series_, averages_, label(stem_, series_, settings_));
+    // What differs between the sets; a setting a set does not record
+    // (results of an earlier version) is not compared.
+    bool lagDiffers = false, formatDiffers = false, caseDiffers = false;
     for (const auto& set : compared_) {
-      std::vector<TTextCurve> more = CurvesByText(set->series, set->averages, label(set->stem, set->series));
+      std::vector<TTextCurve> more =
+          CurvesByText(set->series, set->averages, label(set->stem, set->series, set->settings));
       curves.insert(curves.end(), more.begin(), more.end());
-      if (LagOfSeries(set->series) != LagOfSeries(series_)) {
-        lags << QString("%1 has lag %2").arg(QFileInfo(set->stem).fileName()).arg(LagOfSeries(set->series));
-      }
+      lagDiffers = lagDiffers || LagOfSeries(set->series) != LagOfSeries(series_);
+      formatDiffers = formatDiffers || (!set->settings.format.empty() && !settings_.format.empty() &&
+                                        set->settings.format != settings_.format);
+      caseDiffers = caseDiffers || (!set->settings.caseSensitive.empty() && !settings_.caseSensitive.empty() &&
+                                    set->settings.caseSensitive != settings_.caseSensitive);
     }
-    if (lags.isEmpty() && Messages->text().startsWith("The compared results differ in lag")) Messages->hide();
-    if (!lags.isEmpty()) {
-      Messages->setText(QString("The compared results differ in lag: %1 has lag %2, %3. Their curves differ for that "
-                                "reason too.")
-                            .arg(QFileInfo(stem_).fileName())
-                            .arg(LagOfSeries(series_))
-                            .arg(lags.join(", ")));
+    QStringList aspects;
+    if (lagDiffers) aspects << "lag";
+    if (formatDiffers) aspects << "format";
+    if (caseDiffers) aspects << "case";
+    const auto describe = [&](const QString& stem, const TSeries& series, const TRecordedSettings& recorded) {
+      QStringList parts;
+      if (lagDiffers) parts << QString("lag %1").arg(LagOfSeries(series));
+      if (formatDiffers) parts << QString("format %1").arg(recorded.format.empty() ? "unknown" : recorded.format.c_str());
+      if (caseDiffers) parts << (recorded.caseSensitive.empty() ? QString("case unknown") : CaseText(recorded).c_str());
+      return QFileInfo(stem).fileName() + " (" + parts.join(", ") + ")";
+    };
+    const QString differ = "The compared results differ in ";
+    if (aspects.isEmpty() && Messages->text().startsWith(differ)) Messages->hide();
+    if (!aspects.isEmpty()) {
+      QStringList sets{describe(stem_, series_, settings_)};
+      for (const auto& set : compared_) sets << describe(set->stem, set->series, set->settings);
+      Messages->setText(differ + aspects.join(" and ") + ": " + sets.join(", ") +
+                        ". Their curves differ for that reason too.");
       Messages->show();
     }
   } catch (const TError& error) {
@@ -383,13 +403,14 @@ void TChartsWindow::LoadNow(const QString& stem) {
   distributions_ = std::move(set.distributions);
   averages_ = std::move(set.averages);
   perText_ = std::move(set.perText);
+  settings_ = set.settings;
   Messages->setText(set.problems.join("\n"));
   Messages->setVisible(!set.problems.isEmpty());
   const std::vector<TBoundary> boundaries =
       averages_.empty() ? std::vector<TBoundary>{} : BoundariesFromAverages(averages_);
   const std::uint64_t firstPassEnd = averages_.empty() ? 0 : FirstPassEnd(averages_);
   SeriesView->SetData(&series_, boundaries, firstPassEnd);
-  const std::string settings = SettingsOfSeries(series_);
+  const std::string settings = SettingsOfSeries(series_, settings_);
   if (!settings.empty()) {
     setWindowTitle("Charts - " + QFileInfo(stem).fileName() + " (" + QString::fromStdString(settings) + ")");
   }

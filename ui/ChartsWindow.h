@@ -130,8 +130,10 @@ class TChartsWindow : public QWidget {
   std::vector<TDistribution> distributions_;
   std::vector<std::vector<std::string>> averages_;
   QString stem_;
+  TRecordedSettings settings_;  // what the settings file says of the set, where it speaks of it
   struct TComparedSet {
     QString stem;
+    TRecordedSettings settings;
     TSeries series;
     std::vector<std::vector<std::string>> averages;
     std::vector<std::vector<std::string>> perText;  // empty without a per-text file

@@ -10,6 +10,7 @@
 #include <exception>
 #include <thread>
 
+#include "charts/ByText.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "run/ResultNames.h"
@@ -76,6 +77,24 @@ QString MeasuresMismatch(const TSeries& measures, const TSeries& series, const Q
 }
 
 
+TRecordedSettings RecordedSettingsOf(const QString& stem, const TSeries& series, QString* problem) {
+  const std::u16string base = stem.toStdU16String();
+  const QFileInfo file(QString::fromStdU16String(base + kSettingsSuffix));
+  if (!file.exists()) return {};
+  TRecordedSettings recorded;
+  try {
+    recorded = ReadSettingsFile(base + kSettingsSuffix);
+  } catch (const TError& error) {
+    if (problem != nullptr) *problem = QString::fromStdString(ErrorForDisplay(error));
+    return {};
+  }
+  // Written after the series' last line; a second or two between them.
+  const QDateTime seriesTime = QFileInfo(QString::fromStdU16String(base + kSeriesSuffix)).lastModified();
+  if (file.lastModified().isValid() && seriesTime.isValid() && file.lastModified().secsTo(seriesTime) > 2) return {};
+  if (!SettingsFitSeries(recorded, series)) return {};
+  return recorded;
+}
+
 TResultSet LoadResultSet(QWidget* parent, const QString& stem, const bool& cancel) {
   TResultSet set;
   QStringList& problems = set.problems;
@@ -131,6 +150,11 @@ TResultSet LoadResultSet(QWidget* parent, const QString& stem, const bool& cance
                           "out: %1 lines read.")
                       .arg(set.series.Size());
     }
+  }
+  {
+    QString problem;
+    set.settings = RecordedSettingsOf(stem, set.series, &problem);
+    if (!problem.isEmpty()) problems << problem;
   }
   attempt(base + kDistributionSuffix, [&] { set.distributions = ReadDistributionFile(base + kDistributionSuffix); });
   attempt(base + kAverageSuffix, [&] { set.averages = ReadAveragesFile(base + kAverageSuffix); });

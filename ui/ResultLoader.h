@@ -27,6 +27,8 @@ struct TResultSet {
   std::vector<std::vector<std::string>> measureMeans;
   // The per-text file's rows, when there is one.
   std::vector<std::vector<std::string>> perText;
+  // What the settings file says, when it speaks of this series.
+  TRecordedSettings settings;
   bool seriesFound = false;
   // What cannot be read or shown, one sentence each (naming file and line);
   // the rest of the set is shown.
@@ -53,5 +55,12 @@ TSeries ReadSeriesInBackground(QWidget* parent, const std::u16string& name, bool
 // older; empty when it belongs.
 QString MeasuresMismatch(const TSeries& measures, const TSeries& series, const QDateTime& measuresTime,
                          const QDateTime& seriesTime);
+
+// The settings of the run that wrote `series` under `stem`, from its
+// settings file: empty when there is none (results of an earlier version),
+// or when it is another run's (its lag or output every are not the
+// series', or it is older than the series: a later run failed or was
+// stopped). A file that cannot be read is said in `problem`.
+TRecordedSettings RecordedSettingsOf(const QString& stem, const TSeries& series, QString* problem = nullptr);
 
 }  // namespace lexaret

@@ -511,6 +511,56 @@ TEST(Axis, LabelsNeverTouchEvenWhenSmall) {
 namespace lexaret {
 namespace {
 
+// The settings file read back: the format and case beside what the series
+// shows, only where its lag and output every are the series' own; a file
+// that is not one names its line.
+TEST(ByText, SettingsFileSpeaksOnlyOfItsOwnSeries) {
+  test::TTempDir dir;
+  TRunSettings settings;
+  settings.OutputStem = dir.Name("Out");
+  settings.Format = THow::JLines;
+  settings.FileList = {dir.Name("a.txt")};
+  struct {
+    std::uint32_t lag, every;
+    bool caseSensitive;
+    std::string shown;
+  } cases[] = {
+      {2, 1, false, "lag 2, every 1, lines, case-insensitive"},
+      {2, 3, true, "lag 2, every 3, lines, case-sensitive"},
+      // One line alone: the lag from the settings, not as if every were 1.
+      {3, 8, true, "lag 3, every 8, lines, case-sensitive"},
+  };
+  test::WriteBytes(dir / "a.txt", "a\nb\nc\na\nb\nA\n");
+  for (const auto& c : cases) {
+    settings.LagLength = c.lag;
+    settings.OutputEvery = c.every;
+    settings.CaseSensitive = c.caseSensitive;
+    RunProcessing(settings);
+    const TSeries series = TSeries::Read(dir.Name("Out-Series.txt"));
+    const TRecordedSettings recorded = ReadSettingsFile(dir.Name("Out-Settings.txt"));
+    EXPECT_TRUE(SettingsFitSeries(recorded, series)) << c.shown;
+    EXPECT_EQ(SettingsOfSeries(series, recorded), c.shown);
+    // Another run's series beside it: not this file's.
+    TRecordedSettings other = recorded;
+    other.lag += 1;
+    EXPECT_FALSE(SettingsFitSeries(other, series)) << c.shown;
+    other = recorded;
+    other.every += 1;
+    EXPECT_FALSE(SettingsFitSeries(other, series)) << c.shown;
+  }
+  EXPECT_FALSE(SettingsFitSeries(TRecordedSettings{}, TSeries::Read(dir.Name("Out-Series.txt"))));
+  for (const std::string bytes : {std::string("Setting\tValue\r\nLag\t2\r\n"),
+                                  std::string("Lexaret Run Setting\tValue\r\nLag\tmany\r\n"),
+                                  std::string("Lexaret Run Setting\tValue\r\nCase sensitive\tperhaps\r\n"),
+                                  std::string("Lexaret Run Setting\tValue\r\nLag\t2\t3\r\n")}) {
+    test::WriteBytes(dir / "s.txt", bytes);
+    EXPECT_THROW(ReadSettingsFile(dir.Name("s.txt")), TError) << bytes;
+  }
+  // Rows of later versions are passed over.
+  test::WriteBytes(dir / "s.txt", "Lexaret Run Setting\tValue\r\nLag\t2\r\nColour\tblue\r\nOutput every\t4\r\n");
+  EXPECT_EQ(ReadSettingsFile(dir.Name("s.txt")).every, 4u);
+}
+
 // Each text's own windows, those wholly inside it in the first pass, read
 // back from a real run of two files, whatever the output every; each curve
 // starts at its own file's first token.

@@ -210,7 +210,7 @@ TEST(RunFiles, NoTwoStemsShareAName) {
   settings.OutputStem.clear();
   settings.Measures = kAllMeasures;
   const std::vector<std::u16string> suffixes = TRunFiles(settings).All();
-  EXPECT_EQ(suffixes.size(), 6u + 4u);
+  EXPECT_EQ(suffixes.size(), 7u + 5u);
   for (const std::u16string& a : suffixes) {
     for (const std::u16string& b : suffixes) {
       if (a == b) continue;
@@ -222,6 +222,44 @@ TEST(RunFiles, NoTwoStemsShareAName) {
 
 // A run that computes less than asked for ends normally, with its files as
 // they must be, and says why in warnings under "Done!".
+// The settings file records what the run was asked to do, as
+// lexaret-batch's options spell it; a run that does not finish leaves an
+// earlier run's file as it was, as it does the averages.
+TEST_F(ProcessingRunTest, TheSettingsFileSaysHowToRunItAgain) {
+  Write("a.txt", "a b a c");
+  settings_.FileList = {dir_.Name("a")};
+  const std::string head = "\xEF\xBB\xBFLexaret Run Setting\tValue\r\nVersion\t" LEXARET_VERSION "\r\n";
+  RunProcessing(settings_);
+  EXPECT_EQ(Result("-Settings.txt"), head +
+                                         "Format\tspaces\r\nCase sensitive\tyes\r\nLag\t2\r\nOutput every\t1\r\n"
+                                         "Measures\tnone\r\nlexaret-batch options\t--format spaces --lag 2 --every 1\r\n");
+
+  settings_.Format = THow::JLines;
+  settings_.CaseSensitive = false;
+  settings_.OutputEvery = 10;
+  settings_.Measures = (TMeasureSet{1} << static_cast<int>(TMeasure::kTtr)) |
+                       (TMeasureSet{1} << static_cast<int>(TMeasure::kHdd));
+  settings_.MeasureOptions.order = (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtld)) |
+                                   (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMsttr));
+  settings_.MeasureOptions.hddSample = 35;
+  settings_.MeasureOptions.mtldOptions.strict = true;
+  settings_.MeasureOptions.mtldOptions.tokensOverFactors = true;
+  RunProcessing(settings_);
+  const std::string measured =
+      head +
+      "Format\tlines\r\nCase sensitive\tno\r\nLag\t2\r\nOutput every\t10\r\nMeasures\tttr,hdd,mtld,msttr\r\n"
+      "HD-D sample\t35\r\nMTLD threshold\t0.72\r\nMTLD strict\tyes\r\nMTLD min factor\t0\r\nMTLD combine\tfactors\r\n"
+      "MSTTR segment\t2\r\nlexaret-batch options\t--format lines --lag 2 --every 10 --case-insensitive "
+      "--measures ttr,hdd,mtld,msttr --hdd-sample 35 --mtld-threshold 0.72 --mtld-strict --mtld-combine factors\r\n";
+  EXPECT_EQ(Result("-Settings.txt"), measured);
+  // Known for a result file: a folder's texts leave it out.
+  EXPECT_TRUE(IsAResultFile(dir_.Name("Output-Settings.txt")));
+
+  settings_.LagLength = 3;
+  EXPECT_TRUE(RunStoppedAt(1));
+  EXPECT_EQ(Result("-Settings.txt"), measured);
+}
+
 TEST_F(ProcessingRunTest, RunsThatComputeLessSaySo) {
   Write("five", "a b c d e");
   Write("empty", "");
@@ -684,7 +722,7 @@ TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
   // other handle may open).
   const std::set<std::string> known = {"a.txt", "b.txt", "Output-Series.txt", "OutputDistribution.txt",
                                        "OutputAverage.txt", "Output-Measures.txt", "Output-MeasureMeans.txt",
-                                       "Output-PerText.txt", "Output.lexaret-numbers"};
+                                       "Output-PerText.txt", "Output-Settings.txt", "Output.lexaret-numbers"};
   std::size_t knownInFolder = 0, openableOthers = 0;
   auto countFiles = [&](const TRunProgress& progress) {
     if (progress.pass != 2) return;

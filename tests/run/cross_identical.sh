@@ -35,7 +35,7 @@ while read -r format lag every case files; do
   if ! cmp -s native.said windows.said; then
     echo "FAIL $what: the programs said different things"; cat native.said windows.said; fail=1; continue
   fi
-  for suffix in -Series.txt Average.txt -Measures.txt -MeasureMeans.txt -PerText.txt; do
+  for suffix in -Series.txt Average.txt -Measures.txt -MeasureMeans.txt -PerText.txt -Settings.txt; do
     [ -f "native$suffix" ] || [ -f "windows$suffix" ] || continue
     if ! cmp -s "native$suffix" "windows$suffix"; then
       echo "FAIL $what: native$suffix and windows$suffix differ"; cmp "native$suffix" "windows$suffix"; fail=1

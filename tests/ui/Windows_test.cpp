@@ -736,17 +736,21 @@ class WindowsTest : public QObject {
     charts.CompareClick();
     QCOMPARE(charts.Tabs->currentWidget(), static_cast<QWidget*>(charts.ByTextView));
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{2});
-    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("second (lag 2)"));
-    QVERIFY(charts.Messages->isHidden());  // the same lag: nothing to say
+    // Each set's lag, and its format and case from its settings file.
+    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("second (lag 2, spaces, case-sensitive)"));
+    QVERIFY(charts.Messages->isHidden());  // the same settings: nothing to say
     QCOMPARE(charts.ByTextView->To(), 7.0);  // the longer text
     charts.ExportWidth->setValue(500);
     charts.ExportHeight->setValue(400);
     const QString svg = QString::fromStdString((dir / "bytext.svg").string());
     QVERIFY(charts.Export(svg));
-    QVERIFY(test::ReadBytes(dir / "bytext.svg").find("second (lag 2): b.txt (types") != std::string::npos);
+    QVERIFY(test::ReadBytes(dir / "bytext.svg").find("second (lag 2, spaces, case-sensitive): b.txt (types") !=
+            std::string::npos);
     // The figure's title: the stem and its settings unless changed; the
     // file name offered: the stem and the view.
-    QVERIFY(test::ReadBytes(dir / "bytext.svg").find(">first (lag 2, every 1)<") != std::string::npos);
+    QVERIFY(test::ReadBytes(dir / "bytext.svg").find(">first (lag 2, every 1, spaces, case-sensitive)<") !=
+            std::string::npos);
+    QVERIFY(charts.windowTitle().endsWith("first (lag 2, every 1, spaces, case-sensitive)"));
     QCOMPARE(charts.DefaultExportName(), QString::fromStdString((dir / "first").string()) + "-bytext.png");
     charts.ExportTitle->setText("Two texts");
     const QString titled = QString::fromStdString((dir / "titled.png").string());
@@ -766,18 +770,36 @@ class WindowsTest : public QObject {
     charts.ExportScale->setValue(1);
     charts.ClearComparison();
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
-    // Another lag: said in the window, and in the legend.
+    // Another lag and case: said in the window, and in the legend.
     settings.LagLength = 3;
+    settings.CaseSensitive = false;
     settings.OutputStem = (dir / "third").u16string();
     RunProcessing(settings);
     chosen = QString::fromStdString((dir / "third-Series.txt").string());
     charts.CompareClick();
     QVERIFY(charts.Messages->isVisible());
-    QVERIFY2(charts.Messages->text().contains("differ in lag: first has lag 2, third has lag 3"),
+    QVERIFY2(charts.Messages->text().contains(
+                 "differ in lag and case: first (lag 2, case-sensitive), third (lag 3, case-insensitive)."),
              qPrintable(charts.Messages->text()));
-    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("third (lag 3)"));
+    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("third (lag 3, spaces, case-insensitive)"));
     charts.ClearComparison();
     QVERIFY(charts.Messages->isHidden());
+    // The same lag, another case: a warning all the same.
+    settings.LagLength = 2;
+    settings.OutputStem = (dir / "fourth").u16string();
+    RunProcessing(settings);
+    chosen = QString::fromStdString((dir / "fourth-Series.txt").string());
+    charts.CompareClick();
+    QVERIFY2(charts.Messages->text().contains("differ in case: first (case-sensitive), fourth (case-insensitive)."),
+             qPrintable(charts.Messages->text()));
+    charts.ClearComparison();
+    // Results of an earlier version, without a settings file: their case
+    // is not known, so nothing is said of it.
+    std::filesystem::remove(dir / "fourth-Settings.txt");
+    charts.CompareClick();
+    QVERIFY(charts.Messages->isHidden());
+    QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("fourth (lag 2)"));
+    charts.ClearComparison();
 
     chosen = QString::fromStdString((dir / "a.txt").string());
     charts.OpenClick();
