@@ -21,6 +21,7 @@
 #include "ui/ByTextView.h"
 #include "ui/PerTextView.h"
 #include "ui/DistributionView.h"
+#include "ui/ExportSize.h"
 #include "ui/ResultLoader.h"
 #include "ui/SeriesView.h"
 
@@ -97,6 +98,8 @@ class TChartsWindow : public QWidget {
   // Everything drawn this many times larger (letters, lines): for print,
   // a figure of many pixels that reads as one of fewer.
   QSpinBox* ExportScale;
+  // In pixels or centimetres; the pixels are what is exported.
+  TExportSize* ExportSize;
   // The resolution written into a PNG and a PDF's page size (pixels per inch).
   QSpinBox* ExportDpi;
   QSpinBox* ExportWidth;

@@ -767,7 +767,28 @@ class WindowsTest : public QObject {
     const QString pdf = QString::fromStdString((dir / "figure.pdf").string());
     QVERIFY(charts.Export(pdf));
     QCOMPARE(test::ReadBytes(dir / "figure.pdf").substr(0, 5), std::string("%PDF-"));
+    // A journal's column: 8.5 cm by 6 cm at 600 dpi is 2008 by 1417
+    // pixels; another resolution keeps the centimetres, and back in
+    // pixels the pixels stay.
     charts.ExportScale->setValue(1);
+    charts.ExportSize->Unit->setCurrentIndex(1);
+    QVERIFY(charts.ExportSize->WidthCm->isVisibleTo(&charts));
+    QVERIFY(!charts.ExportWidth->isVisibleTo(&charts));
+    charts.ExportDpi->setValue(600);
+    charts.ExportSize->WidthCm->setValue(8.5);
+    charts.ExportSize->HeightCm->setValue(6);
+    QCOMPARE(charts.ExportWidth->value(), 2008);
+    QCOMPARE(charts.ExportHeight->value(), 1417);
+    QVERIFY(charts.Export(titled));
+    QCOMPARE(QImage(titled).size(), QSize(2008, 1417));
+    QCOMPARE(QImage(titled).dotsPerMeterX(), 23622);
+    charts.ExportDpi->setValue(300);
+    QCOMPARE(charts.ExportSize->WidthCm->value(), 8.5);
+    QCOMPARE(charts.ExportWidth->value(), 1004);
+    charts.ExportSize->Unit->setCurrentIndex(0);
+    charts.ExportDpi->setValue(150);
+    QCOMPARE(charts.ExportWidth->value(), 1004);
+    QCOMPARE(charts.ExportSize->WidthCm->value(), 17.0);
     charts.ClearComparison();
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
     // Another lag and case: said in the window, and in the legend.
