@@ -63,6 +63,24 @@ double TextWidth(const std::string& utf8) {
   return static_cast<double>(characters) * kCharWidth;
 }
 
+std::string ElideText(const std::string& utf8, double width) {
+  if (TextWidth(utf8) <= width) return utf8;
+  const double room = width - TextWidth("...");
+  if (room < 0) return {};
+  std::size_t end = 0;
+  double used = 0;
+  for (std::size_t k = 0; k < utf8.size(); ++k) {
+    const bool starts = (static_cast<unsigned char>(utf8[k]) & 0xC0) != 0x80;
+    if (!starts) continue;
+    if (used + kCharWidth > room) break;
+    used += kCharWidth;
+    // The character runs to the next start.
+    end = k + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+  }
+  return utf8.substr(0, end) + "...";
+}
+
 namespace {
 
 // The ticks of the largest nice step (1, 2 or 5 times a power of ten) that

@@ -29,6 +29,9 @@ std::string TickLabel(double value, int decimals, const TNumberStyle& style);
 
 // About how wide a label is drawn at the charts' font size, in pixels.
 double TextWidth(const std::string& utf8);
+// `utf8` as it fits in `width` pixels: whole, or cut at a character and
+// ended with "..." (nothing at all where not even that fits).
+std::string ElideText(const std::string& utf8, double width);
 
 // The ticks of an axis `length` pixels long whose labels, `horizontal`ly
 // side by side or stacked, never touch one another.

@@ -258,15 +258,20 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   scene.width = width;
   scene.height = height;
   scene.rects.push_back({0, 0, width, height, kBack});
-  const double left = kLeft, right = width - kRight;
+  double left = kLeft;
+  const double right = width - kRight;
   // The legend first, in rows across the top: a colour, the text, its set
-  // when there are several, and its averages.
+  // when there are several, and its averages; a line too long for the
+  // picture is cut.
   bool severalSets = false;
   for (const TTextCurve& curve : curves) severalSets = severalSets || curve.set != curves.front().set;
-  double x = left, y = 14;
+  double x = kLeft, y = 14;
   if (smoothing > 0) {
-    scene.texts.push_back({{left, y}, "each curve the moving average over " + TickLabel(static_cast<double>(smoothing), 0, style) +
-                                          " tokens", TScene::TAlign::kLeft, kAxis});
+    scene.texts.push_back({{kLeft, y},
+                           ElideText("each curve the moving average over " +
+                                         TickLabel(static_cast<double>(smoothing), 0, style) + " tokens",
+                                     right - kLeft),
+                           TScene::TAlign::kLeft, kAxis});
     y += 16;
   }
   // The legend takes a third of the picture at most; the texts past it are
@@ -275,12 +280,13 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   auto lookOf = [&](std::size_t c) { return curves[c].look != static_cast<std::size_t>(-1) ? curves[c].look : c; };
   for (std::size_t c = 0; c < curves.size(); ++c) {
     const TTextCurve& curve = curves[c];
-    const std::string label = (severalSets ? curve.set + ": " : "") + curve.name + " (" + AveragesText(curve, style) + ")";
-    const double w = 26 + TextWidth(label) + 14;
-    if (x + w > right && x > left) {
-      x = left;
+    std::string label = (severalSets ? curve.set + ": " : "") + curve.name + " (" + AveragesText(curve, style) + ")";
+    if (x + 26 + TextWidth(label) + 14 > right && x > kLeft) {
+      x = kLeft;
       y += 16;
     }
+    label = ElideText(label, right - x - 26);
+    const double w = 26 + TextWidth(label) + 14;
     if (y + 16 > legendEnd && c + 1 < curves.size()) {
       scene.texts.push_back({{x, y}, "... and " + std::to_string(curves.size() - c) + " more texts", TScene::TAlign::kLeft, kAxis});
       break;
@@ -295,14 +301,18 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   const double panel = std::max(10.0, (height - top0 - kBottom - 2 * kGap) / 3);
   const double bottom = top0 + 3 * panel + 2 * kGap;
   WidenRange(from, to);
-  const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
-  const std::size_t columns = static_cast<std::size_t>(std::max(1.0, right - left));
+  std::size_t columns = 0;
   // Each curve's least and greatest value per pixel column, as along the
   // text.
   std::vector<TMeasureColumns> ranges;
-  for (const TTextCurve& curve : curves) {
-    ranges.push_back(curve.series->Columns(curve.begin, curve.end, curve.offset, from, to, columns));
-  }
+  const auto takeColumns = [&] {
+    columns = static_cast<std::size_t>(std::max(1.0, right - left));
+    ranges.clear();
+    for (const TTextCurve& curve : curves) {
+      ranges.push_back(curve.series->Columns(curve.begin, curve.end, curve.offset, from, to, columns));
+    }
+  };
+  takeColumns();
   // Smoothed: each curve's means, their range the panel's, one point a
   // pixel column (the column's last).
   std::vector<std::vector<std::vector<std::pair<double, double>>>> smooth;
@@ -312,10 +322,8 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
       for (std::size_t measure = 0; measure < 3; ++measure) smooth.back().push_back(SmoothedCurve(curve, measure, smoothing, from, to));
     }
   }
-  const char* titles[3] = {"types", "hapax legomena", "entropy (bits)"};
-  for (std::size_t measure = 0; measure < 3; ++measure) {
-    const double top = top0 + static_cast<double>(measure) * (panel + kGap), panelBottom = top + panel;
-    // The value range spans every curve in view.
+  // Each panel's value range spans every curve in view.
+  const auto valueRange = [&](std::size_t measure, double& low, double& high) {
     TColumnRange all;
     if (smoothing > 0) {
       for (const auto& curve : smooth) {
@@ -328,11 +336,34 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     } else {
       for (const TMeasureColumns& curve : ranges) AddToRange(all, curve[measure]);
     }
-    double low = all.min, high = all.max;
+    low = all.min;
+    high = all.max;
     WidenRange(low, high);
+    // Types and hapax legomena are whole numbers; their moving averages
+    // are not.
+    return FittingTicks(low, high, panel, false, style, measure < 2 && smoothing == 0);
+  };
+  // Value labels wider than the margin widen it (types in the millions),
+  // up to half the picture, as along the text.
+  double widest = 0;
+  for (std::size_t measure = 0; measure < 3; ++measure) {
+    double low, high;
+    const TTicks ticks = valueRange(measure, low, high);
+    for (double value : ticks.values) widest = std::max(widest, TextWidth(TickLabel(value, ticks.decimals, style)));
+  }
+  if (widest + 12 > left) {
+    left = std::min(width / 2, widest + 12);
+    takeColumns();
+  }
+  scene.plotLeft = left;
+  const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
+  const char* titles[3] = {"types", "hapax legomena", "entropy (bits)"};
+  for (std::size_t measure = 0; measure < 3; ++measure) {
+    const double top = top0 + static_cast<double>(measure) * (panel + kGap), panelBottom = top + panel;
+    double low, high;
+    const TTicks valueTicks = valueRange(measure, low, high);
     AddTokenGrid(scene, tokenTicks, left, right, top, panelBottom, from, to);
-    AddValueAxis(scene, FittingTicks(low, high, panel, false, style, measure < 2), left, right, top, panelBottom, low,
-                 high, style);
+    AddValueAxis(scene, valueTicks, left, right, top, panelBottom, low, high, style);
     scene.lines.push_back({{left, top}, {left, panelBottom}, kAxis});
     scene.lines.push_back({{left, panelBottom}, {right, panelBottom}, kAxis});
     scene.texts.push_back({{left, top - 6}, titles[measure], TScene::TAlign::kLeft, kText});
@@ -391,7 +422,21 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
   constexpr double kDistributionGap = 44;  // the class values' labels, then the next title
   const double top0 = kNames + 10;
   const double panel = std::max(10.0, (height - top0 - kBottom - 2 * kDistributionGap) / 3);
-  const double left = kLeft, right = width - kRight;
+  const double right = width - kRight;
+  const auto countTicks = [&](const TDistribution& distribution, std::uint64_t& most) {
+    most = 1;
+    for (std::uint64_t count : distribution.counts) most = std::max(most, count);
+    return FittingTicks(0, static_cast<double>(most), panel, false, style, true);
+  };
+  // Counts wider than the margin widen it (a corpus gives thousands of
+  // millions of windows), up to half the picture.
+  double left = kLeft;
+  for (std::size_t d = 0; d < distributions.size() && d < 3; ++d) {
+    std::uint64_t most;
+    const TTicks ticks = countTicks(distributions[d], most);
+    for (double value : ticks.values) left = std::max(left, std::min(width / 2, TextWidth(TickLabel(value, ticks.decimals, style)) + 12));
+  }
+  scene.plotLeft = left;
   for (std::size_t d = 0; d < distributions.size() && d < 3; ++d) {
     // The classes where windows fell, and one empty class on each side: the
     // file lists every class from 0 up, but a chart of entropies between
@@ -409,11 +454,14 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
                                  distributions[d].counts.begin() + static_cast<std::ptrdiff_t>(shownLast));
     }
     const double top = top0 + static_cast<double>(d) * (panel + kDistributionGap), bottom = top + panel;
-    scene.texts.push_back({{left, top - 6}, distribution.title + " (windows)", TScene::TAlign::kLeft, kText});
-    std::uint64_t most = 1;
-    for (std::uint64_t count : distribution.counts) most = std::max(most, count);
-    AddValueAxis(scene, FittingTicks(0, static_cast<double>(most), panel, false, style, true), left, right, top, bottom, 0,
-                 static_cast<double>(most), style);
+    // The title from the plot's left, or further left where the picture
+    // is narrow; cut where even that does not hold it.
+    const std::string title = distribution.title + " (windows)";
+    const double titleX = std::max(4.0, std::min(left, right - TextWidth(title)));
+    scene.texts.push_back({{titleX, top - 6}, ElideText(title, width - 4 - titleX), TScene::TAlign::kLeft, kText});
+    std::uint64_t most;
+    const TTicks countTicksOfPanel = countTicks(distribution, most);
+    AddValueAxis(scene, countTicksOfPanel, left, right, top, bottom, 0, static_cast<double>(most), style);
     scene.lines.push_back({{left, top}, {left, bottom}, kAxis});
     scene.lines.push_back({{left, bottom}, {right, bottom}, kAxis});
     const std::size_t n = distribution.counts.size();
@@ -452,7 +500,7 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
       }
     }
   }
-  scene.texts.push_back({{(left + right) / 2, height - 8}, "every full window of the run, both passes",
+  scene.texts.push_back({{width / 2, height - 8}, ElideText("every full window of the run, both passes", width - 8),
                          TScene::TAlign::kCenter, kAxis});
   return scene;
 }
@@ -475,7 +523,7 @@ TScene WithTitle(const TScene& scene, const std::string& title, double band) {
   return out;
 }
 
-std::string SceneToSvg(const TScene& scene) {
+std::string SceneToSvg(const TScene& scene, double scale) {
   auto color = [](TColor c) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
@@ -483,7 +531,7 @@ std::string SceneToSvg(const TScene& scene) {
   };
   auto number = [](double value) { return Short(std::round(value * 100) / 100); };
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                    number(scene.width) + "\" height=\"" + number(scene.height) + "\" viewBox=\"0 0 " +
+                    number(scene.width * scale) + "\" height=\"" + number(scene.height * scale) + "\" viewBox=\"0 0 " +
                     number(scene.width) + " " + number(scene.height) +
                     "\" font-family=\"sans-serif\" font-size=\"11\">\n";
   for (const TScene::TRect& r : scene.rects) {

@@ -77,6 +77,13 @@ std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std:
 // the passes' join and the second pass.
 std::uint64_t FirstPassEnd(const std::vector<std::vector<std::string>>& rows);
 
+// The least size the views are laid out at: a window's charts keep to it
+// (the window scrolls), and a smaller export is this picture shrunk.
+struct TSceneSize {
+  double width, height;
+};
+inline constexpr TSceneSize kSmallestScene{320, 300};
+
 // The three charts along the text, stacked, for tokens [from, to].
 TScene BuildSeriesScene(const TSeries& series, double from, double to, double width, double height,
                         const std::vector<TBoundary>& boundaries, const TNumberStyle& style = {});
@@ -103,6 +110,8 @@ TScene::TDash CurveDash(std::size_t k);
 inline constexpr std::size_t kDistinctCurves = 48;
 
 // The scene as an SVG document.
-std::string SceneToSvg(const TScene& scene);
+// Its width and height are the scene's times `scale` (the size asked for
+// when the scene was laid out smaller or larger); the drawing fills them.
+std::string SceneToSvg(const TScene& scene, double scale = 1);
 
 }  // namespace lexaret

@@ -129,25 +129,36 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
     };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) > key(b); });
   }
+  // Room for the longest name and its "N/A", up to half the picture; a
+  // longer name is cut.
   double nameWidth = 40;
   for (const TPerTextSet& s : sets) {
-    for (const auto& row : s.rows) nameWidth = std::max(nameWidth, TextWidth(row.name));
+    for (const auto& row : s.rows) nameWidth = std::max(nameWidth, TextWidth(row.name + "  N/A"));
   }
   const double left = std::min(width / 2, nameWidth + 16), right = width - kRight;
   const double top = kTop, bottom = height - kBottom;
   const double step = (bottom - top) / static_cast<double>(lines);
-  scene.texts.push_back({{left, 16},
-                         column + (sorted ? ", largest first" : ", in the list's order") +
-                             (spread ? "; bars: mean \u00B1 SD of the text's windows" : ""),
-                         TScene::TAlign::kLeft, kText});
-  // The sets' legend beside the title, when there are several.
+  // Where the picture is narrow, texts start further left and are cut at
+  // its edge.
+  const auto leftmost = [&](const std::string& text) { return std::max(4.0, std::min(left, width - 4 - TextWidth(text))); };
+  const std::string title = column + (sorted ? ", largest first" : ", in the list's order") +
+                            (spread ? "; bars: mean \u00B1 SD of the text's windows" : "");
+  const double titleX = leftmost(title);
+  scene.texts.push_back({{titleX, 16}, ElideText(title, width - 4 - titleX), TScene::TAlign::kLeft, kText});
+  // The sets' legend beside the title, when there are several, or under
+  // it where the two would meet; each name cut to its share of the width.
   if (sets.size() > 1) {
+    const double share = (right - 4) / static_cast<double>(sets.size()) - 20;
+    double legendWidth = 0;
+    for (const TPerTextSet& s : sets) legendWidth += TextWidth(ElideText(s.set, share)) + 20;
+    const double y = titleX + TextWidth(title) + 12 > right - legendWidth ? 32 : 16;
     double x = right;
     for (std::size_t s = sets.size(); s-- > 0;) {
       const TColor color = kSetColors[s % std::size(kSetColors)];
-      scene.texts.push_back({{x, 16}, sets[s].set, TScene::TAlign::kRight, color});
-      x -= TextWidth(sets[s].set) + 20;
-      scene.rects.push_back({x + 8, 16 - 2 * kDot, 2 * kDot, 2 * kDot, color});
+      const std::string name = ElideText(sets[s].set, share);
+      scene.texts.push_back({{x, y}, name, TScene::TAlign::kRight, color});
+      x -= TextWidth(name) + 20;
+      scene.rects.push_back({x + 8, y - 2 * kDot, 2 * kDot, 2 * kDot, color});
     }
   }
   const TTicks ticks = FittingTicks(low, high, right - left, true, style);
@@ -195,12 +206,13 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
       scene.rects.push_back({x - r, y + offset - r, 2 * r, 2 * r, kSetColors[s % std::size(kSetColors)]});
     }
     if (names) {
-      scene.texts.push_back({{left - 8, y + 4}, any ? name : name + "  N/A", TScene::TAlign::kRight, kText});
+      scene.texts.push_back({{left - 8, y + 4}, ElideText(any ? name : name + "  N/A", left - 12), TScene::TAlign::kRight, kText});
     }
   }
   if (!names) {
-    scene.texts.push_back({{left, height - 6}, std::to_string(lines) + " texts: make the chart taller to read their names",
-                           TScene::TAlign::kLeft, kAxis});
+    const std::string note = std::to_string(lines) + " texts: make the chart taller to read their names";
+    const double noteX = leftmost(note);
+    scene.texts.push_back({{noteX, height - 6}, ElideText(note, width - 4 - noteX), TScene::TAlign::kLeft, kAxis});
   }
   return scene;
 }

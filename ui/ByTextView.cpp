@@ -15,7 +15,9 @@ namespace lexaret {
 // the range, the size or the texts drawn change; the wheel zooms.
 class TByTextView::TChart : public QWidget {
  public:
-  TChart(TByTextView* view, QWidget* parent) : QWidget(parent), view_(view) { setMinimumSize(300, 300); }
+  TChart(TByTextView* view, QWidget* parent) : QWidget(parent), view_(view) {
+    setMinimumSize(static_cast<int>(kSmallestScene.width), static_cast<int>(kSmallestScene.height));
+  }
   void Invalidate() {
     valid_ = false;
     update();
@@ -33,7 +35,9 @@ class TByTextView::TChart : public QWidget {
   void wheelEvent(QWheelEvent* event) override {
     const double steps = event->angleDelta().y() / 120.0;
     if (steps == 0) return;
-    const double left = SeriesPlotLeft(), right = SeriesPlotRight(width());
+    // The scene's own margin: labels of large values widen it.
+    const double left = valid_ && scene_.plotLeft > 0 ? scene_.plotLeft : SeriesPlotLeft();
+    const double right = SeriesPlotRight(width());
     const double share = std::clamp((event->position().x() - left) / std::max(1.0, right - left), 0.0, 1.0);
     TByTextView& v = *view_;
     const double centre = v.from_ + share * (v.to_ - v.from_);

@@ -433,11 +433,15 @@ void TChartsWindow::FillTable(QTableWidget* table, const std::vector<std::vector
 
 bool TChartsWindow::Export(const QString& path) {
   // Laid out at the size over the scale, then drawn scaled up: the file has
-  // the size asked for. The title's band comes out of the height.
-  const double scale = ExportScale->value();
-  const double width = ExportWidth->value() / scale;
+  // the size asked for. The title's band comes out of the height. A size
+  // smaller than the views lay out is their smallest picture shrunk.
   const std::string title = ExportTitle->text().trimmed().toStdString();
-  double height = ExportHeight->value() / scale - (title.empty() ? 0 : 28);
+  const double band = title.empty() ? 0 : 28;
+  const double scale = std::min({static_cast<double>(ExportScale->value()),
+                                 ExportWidth->value() / kSmallestScene.width,
+                                 ExportHeight->value() / (kSmallestScene.height + band)});
+  const double width = ExportWidth->value() / scale;
+  double height = ExportHeight->value() / scale - band;
   // Many measures need more height than asked for: the figure grows, as
   // the window's view scrolls, rather than squeeze its panels.
   if (Tabs->currentWidget() == MeasuresTab) height = std::max(height, static_cast<double>(MeasuresView->PanelsHeight()));
@@ -453,7 +457,7 @@ bool TChartsWindow::Export(const QString& path) {
     Messages->show();
     return false;
   }
-  scene = WithTitle(scene, title);
+  scene = WithTitle(scene, title, band);
   bool written;
   const double dpi = ExportDpi->value();
   if (path.endsWith(".pdf", Qt::CaseInsensitive)) {
@@ -471,12 +475,13 @@ bool TChartsWindow::Export(const QString& path) {
     }
   } else if (path.endsWith(".svg", Qt::CaseInsensitive)) {
     QFile file(path);
-    const std::string svg = SceneToSvg(scene);
+    const std::string svg = SceneToSvg(scene, scale);
     written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
               file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
     written = file.flush() && written;
   } else {
-    QImage image(static_cast<int>(scene.width * scale), static_cast<int>(scene.height * scale), QImage::Format_RGB32);
+    QImage image(static_cast<int>(std::lround(scene.width * scale)), static_cast<int>(std::lround(scene.height * scale)),
+                 QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
     image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));

@@ -11,7 +11,9 @@ namespace lexaret {
 
 class TDistributionView : public QWidget {
  public:
-  explicit TDistributionView(QWidget* parent) : QWidget(parent) {}
+  explicit TDistributionView(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(static_cast<int>(kSmallestScene.width), static_cast<int>(kSmallestScene.height));
+  }
   void SetData(const std::vector<TDistribution>* data) {
     data_ = data;
     update();

@@ -12,7 +12,9 @@ namespace lexaret {
 // The chart itself, below the choices, painting the view's scene.
 class TPerTextView::TChart : public QWidget {
  public:
-  TChart(TPerTextView* view, QWidget* parent) : QWidget(parent), view_(view) { setMinimumSize(300, 200); }
+  TChart(TPerTextView* view, QWidget* parent) : QWidget(parent), view_(view) {
+    setMinimumSize(static_cast<int>(kSmallestScene.width), static_cast<int>(kSmallestScene.height));
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "charts/ByText.h"
 #include "charts/ChartScene.h"
+#include "charts/PerText.h"
 #include "charts/Series.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
@@ -454,6 +455,112 @@ TEST(Axis, EveryPanelAtEverySize) {
         EXPECT_GE(labels, panel >= 70 ? 3 : 1) << what << ", panel " << p << " of " << panel << " pixels";
 
       }
+    }
+  }
+}
+
+// Every text of `scene` inside the picture, and on each panel (named by
+// its left-aligned title) labelled value ticks: three where the panel has
+// 70 pixels, one at least below that.
+void ExpectLaidOut(const TScene& scene, const std::vector<std::string>& panelTitles, const std::string& what) {
+  for (const TScene::TText& t : scene.texts) {
+    const double w = TextWidth(t.text);
+    const double start = t.align == TScene::TAlign::kLeft    ? t.at.x
+                         : t.align == TScene::TAlign::kRight ? t.at.x - w
+                                                             : t.at.x - w / 2;
+    EXPECT_GE(start, -0.5) << what << ": \"" << t.text << "\"";
+    EXPECT_LE(start + w, scene.width + 0.5) << what << ": \"" << t.text << "\"";
+    EXPECT_GE(t.at.y, 0) << what << ": \"" << t.text << "\"";
+    EXPECT_LE(t.at.y, scene.height) << what << ": \"" << t.text << "\"";
+  }
+  std::vector<double> titles;
+  for (const TScene::TText& t : scene.texts) {
+    if (t.align == TScene::TAlign::kLeft &&
+        std::find(panelTitles.begin(), panelTitles.end(), t.text) != panelTitles.end()) {
+      titles.push_back(t.at.y + 6);
+    }
+  }
+  ASSERT_EQ(titles.size(), panelTitles.size()) << what;
+  titles.push_back(scene.height);
+  for (std::size_t p = 0; p + 1 < titles.size(); ++p) {
+    std::vector<double> ys;
+    double labelX = -1;
+    for (const TScene::TText& t : scene.texts) {
+      if (t.align == TScene::TAlign::kRight && t.at.y >= titles[p] && t.at.y < titles[p + 1]) {
+        ys.push_back(t.at.y);
+        labelX = t.at.x;
+      }
+    }
+    // The panel: from its title down to its lowest label's tick.
+    const double panel = ys.empty() ? 0 : *std::max_element(ys.begin(), ys.end()) - 4 - titles[p];
+    EXPECT_GE(ys.size(), panel >= 70 ? 3u : 1u) << what << ", panel " << p << " of " << panel << " pixels";
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t k = 1; k < ys.size(); ++k) EXPECT_GE(ys[k] - ys[k - 1], 11) << what << ", panel " << p;
+    (void)labelX;
+  }
+}
+
+// By text, the distributions and Per text at sizes from a thumbnail to a
+// poster, with values huge, tiny and narrow: everything inside the
+// picture, value labels on every panel that can hold them.
+TEST(Axis, EveryViewAtEverySize) {
+  // The smallest the views lay out (smaller exports are drawn from it,
+  // shrunk), and larger.
+  const std::vector<std::pair<double, double>> sizes = {{kSmallestScene.width, kSmallestScene.height}, {640, 480},
+                                                        {1600, 1000}, {3000, 2000}, {800, 2400}};
+  // By text: 66 texts, types in the millions, hapax of a few, entropy in a
+  // range of a thousandth.
+  std::vector<TSeriesLine> lines;
+  std::vector<std::vector<std::string>> averages = {{"File Name", "Number Of Tokens", "Types", "Hapax", "Entropy"}};
+  std::uint64_t token = 0;
+  for (int text = 0; text < 66; ++text) {
+    const std::uint64_t length = 40 + static_cast<std::uint64_t>(text) * 3;
+    for (std::uint64_t k = 0; k < length; ++k) {
+      ++token;
+      if (k + 1 < 5) continue;  // lag 5
+      const double wobble = static_cast<double>((token * 7919) % 101) / 100;
+      lines.push_back({token, {std::floor(1000000 + 7 * wobble), std::floor(2 + 3 * wobble), 4.29263 + wobble / 1000}});
+    }
+    averages.push_back({"Book " + std::to_string(text + 1) + ".txt", std::to_string(length), "1000003.5", "2.5",
+                        "4.2931"});
+  }
+  const TSeries series = TSeries::FromLines(kThree, lines);
+  const std::vector<TTextCurve> curves = CurvesByText(series, averages, "kjv (lag 5, standard, case-sensitive)");
+  ASSERT_EQ(curves.size(), 66u);
+  const std::vector<std::string> threeTitles = {"types", "hapax legomena", "entropy (bits)"};
+  // The distributions: windows by the thousand million, entropy classes
+  // between 3.5 and 6.3.
+  std::vector<TDistribution> distributions(3);
+  const char* names[3] = {"Number of Types Distribution", "Number of Hapax Legomena Distribution", "Entropy Distribution"};
+  std::vector<std::string> distributionTitles;
+  for (int d = 0; d < 3; ++d) {
+    distributions[d].title = names[d];
+    distributionTitles.push_back(std::string(names[d]) + " (windows)");
+    for (int k = 0; k <= 700; ++k) {
+      distributions[d].values.push_back(d == 2 ? k / 100.0 : k);
+      distributions[d].counts.push_back(k >= 350 && k <= 630 ? 1000000000ull + static_cast<std::uint64_t>(k) * 997 : 0);
+    }
+  }
+  // Per text: two sets of 66 texts with long names, values in the
+  // thousands with a few N/A.
+  std::vector<TPerTextSet> perText;
+  for (const char* set : {"kjv (lag 100, standard, case-insensitive)", "asv (lag 100, standard, case-insensitive)"}) {
+    std::vector<std::vector<std::string>> rows = {{"File Name", "Number Of Tokens", "MTLD"}};
+    for (int text = 0; text < 66; ++text) {
+      rows.push_back({"The Book of the Prophet Number " + std::to_string(text + 1) + ".txt", "1000",
+                      text % 17 == 3 ? "N/A" : std::to_string(1000 + text * 37) + ".25"});
+    }
+    perText.push_back(PerTextFromRows(rows, set));
+  }
+  for (const auto& [width, height] : sizes) {
+    const std::string at = std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height));
+    for (const std::uint64_t smoothing : {std::uint64_t{0}, std::uint64_t{20}}) {
+      const TScene scene = BuildByTextScene(curves, 0, static_cast<double>(LongestText(curves)), width, height, {}, smoothing);
+      ExpectLaidOut(scene, threeTitles, "By text at " + at + (smoothing ? ", smoothed" : ""));
+    }
+    ExpectLaidOut(BuildDistributionScene(distributions, width, height), distributionTitles, "Distributions at " + at);
+    for (const bool sorted : {false, true}) {
+      ExpectLaidOut(BuildPerTextScene(perText, "MTLD", sorted, width, height), {}, "Per text at " + at);
     }
   }
 }

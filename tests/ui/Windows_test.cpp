@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <filesystem>
 #include <memory>
 
@@ -789,6 +790,18 @@ class WindowsTest : public QObject {
     charts.ExportDpi->setValue(150);
     QCOMPARE(charts.ExportWidth->value(), 1004);
     QCOMPARE(charts.ExportSize->WidthCm->value(), 17.0);
+    // Smaller than the views lay out: their smallest picture shrunk to the
+    // size asked for, in a PNG and in an SVG's size.
+    charts.ExportWidth->setValue(160);
+    charts.ExportHeight->setValue(120);
+    QVERIFY(charts.Export(titled));
+    QCOMPARE(QImage(titled).size(), QSize(160, 120));
+    QVERIFY(charts.Export(svg));
+    const std::string small = test::ReadBytes(dir / "bytext.svg");
+    QVERIFY2(small.find("width=\"160\" height=\"120\"") != std::string::npos, small.substr(0, 300).c_str());
+    QXmlStreamReader xml(QByteArray::fromStdString(small));
+    while (!xml.atEnd()) xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     charts.ClearComparison();
     QCOMPARE(charts.ByTextView->Curves().size(), std::size_t{1});
     // Another lag and case: said in the window, and in the legend.
