@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QUrl>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -64,6 +66,10 @@ TChartsWindow::TChartsWindow() {
   ClearCompareButton = new QPushButton("Clear comparison", this);
   top->addWidget(CompareButton);
   top->addWidget(ClearCompareButton);
+  AboutButton = new QPushButton("About", this);
+  AboutButton->setToolTip("The version of Lexaret, to cite");
+  top->addWidget(AboutButton);
+  connect(AboutButton, &QPushButton::clicked, this, [this] { QMessageBox::about(this, "About Lexaret", AboutText()); });
   layout->addLayout(top);
   EmptyLabel = new QLabel(this);
   EmptyLabel->setObjectName("EmptyLabel");
@@ -497,6 +503,19 @@ bool TChartsWindow::Export(const QString& path) {
     Messages->show();
   }
   return written;
+}
+
+QString TChartsWindow::AboutText() {
+  // The documentation beside the program where a package put it there.
+  const QString html = QDir(QApplication::applicationDirPath()).filePath("documentation.html");
+  const QString where = QFileInfo::exists(html)
+                            ? QString("The documentation: <a href=\"%1\">%2</a>.")
+                                  .arg(QUrl::fromLocalFile(html).toString(), QDir::toNativeSeparators(html).toHtmlEscaped())
+                            : QString("The documentation is in the docs folder of Lexaret's sources.");
+  return QString("<p><b>Lexaret %1</b>: types, hapax legomena, entropy and lexical diversity along the text.</p>"
+                 "<p>To cite: Lexaret, version %1. Each run records its settings (format, case, lag, output every, "
+                 "measures and the options that repeat it) beside its results in STEM-Settings.txt.</p><p>%2</p>")
+      .arg(LEXARET_VERSION, where);
 }
 
 QString TChartsWindow::DefaultExportName() const {

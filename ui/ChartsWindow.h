@@ -66,6 +66,9 @@ class TChartsWindow : public QWidget {
   bool Export(const QString& path);
   // The export dialog's suggestion: the stem and the view, as PNG.
   QString DefaultExportName() const;
+  // What About says: the version to cite, where the settings of a run are
+  // recorded, and where the documentation is.
+  static QString AboutText();
 
   const TSeries& Series() const { return series_; }
   const TSeries& Measures() const { return measures_; }
@@ -89,6 +92,7 @@ class TChartsWindow : public QWidget {
   QTableWidget* MeasureMeansTable;
   QPushButton* CompareButton;
   QPushButton* ClearCompareButton;
+  QPushButton* AboutButton;
   QTableWidget* AveragesTable;
   QPushButton* ResetZoomButton;
   QPushButton* ExportButton;

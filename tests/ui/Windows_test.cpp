@@ -697,6 +697,9 @@ class WindowsTest : public QObject {
     }
     TChartsWindow charts;
     charts.show();
+    // The version to cite, in About.
+    QVERIFY(charts.AboutButton->isVisible());
+    QVERIFY(TChartsWindow::AboutText().contains("<b>Lexaret " LEXARET_VERSION "</b>"));
     QVERIFY(charts.EmptyLabel->isVisible());
     QVERIFY(charts.EmptyLabel->text().startsWith("No results to show yet."));
     QVERIFY(charts.Tabs->isHidden());
