@@ -95,7 +95,7 @@ sleep 1
 [ -f "$work/OutputAverage.txt" ] || fail "the run on the real texts wrote no averages: $(cat "$work/app.log")"
 
 xdotool mousemove $((mainX + 128)) $((mainY + 596)) click 1
-charts=$(find_window "Charts - Output \\(lag 100, every 1\\)" 20) || fail "no Charts window"
+charts=$(find_window "Charts - Output \\(lag 100, every 1, standard, case-sensitive\\)" 20) || fail "no Charts window"
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$charts")"
 xdotool mousemove $((X + 450)) $((Y + 300))
