@@ -21,6 +21,39 @@ std::uint64_t LagOfSeries(const TSeries& series) {
   return first >= every ? first - every + 1 : first;
 }
 
+void AssignLooks(std::vector<TTextCurve>& curves, const std::vector<bool>& drawn) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // How many drawn curves hold each look, among the distinct ones; past
+  // them looks are shared, the least used first.
+  std::vector<std::size_t> holders(kDistinctCurves, 0);
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    const bool isDrawn = k < drawn.size() && drawn[k];
+    std::size_t& look = curves[k].look;
+    if (!isDrawn || (look != kNone && (look >= kDistinctCurves || holders[look] > 0))) {
+      look = kNone;
+      continue;
+    }
+    if (look != kNone) ++holders[look];
+  }
+  // A curve newly drawn takes the look fewest hold, of a colour fewest
+  // hold: a few texts drawn are a few colours.
+  std::vector<std::size_t> colourHolders(kDistinctColours, 0);
+  for (std::size_t look = 0; look < kDistinctCurves; ++look) colourHolders[look % kDistinctColours] += holders[look];
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    if (k >= drawn.size() || !drawn[k] || curves[k].look != kNone) continue;
+    std::size_t best = 0;
+    for (std::size_t look = 1; look < kDistinctCurves; ++look) {
+      if (std::pair(holders[look], colourHolders[look % kDistinctColours]) <
+          std::pair(holders[best], colourHolders[best % kDistinctColours])) {
+        best = look;
+      }
+    }
+    curves[k].look = best;
+    ++holders[best];
+    ++colourHolders[best % kDistinctColours];
+  }
+}
+
 std::string CaseText(const TRecordedSettings& recorded) {
   if (recorded.caseSensitive.empty()) return {};
   return recorded.caseSensitive == "no" ? "case-insensitive" : "case-sensitive";

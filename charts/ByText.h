@@ -31,6 +31,12 @@ struct TTextCurve {
   std::size_t row = 0;  // its text's place in the averages file (0: the first text)
 };
 
+// Gives each drawn curve a look (CurveColor, CurveDash) no other drawn
+// curve has, while there are looks to go round (kDistinctCurves): a curve
+// keeps the look it had while it stays drawn, and one newly drawn takes
+// the first look free. A curve no longer drawn gives its look up.
+void AssignLooks(std::vector<TTextCurve>& curves, const std::vector<bool>& drawn);
+
 // The lag a series was written with, from its first two lines (the first
 // line stands at lag + every - 1, the next every tokens on); from one line
 // alone, as if every line were written. 0 for an empty series.

@@ -118,7 +118,7 @@ void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>&
 
 namespace {
 // Twelve colours far apart (a qualitative palette for print and screen).
-constexpr TColor kTwelve[12] = {{31, 119, 180},  {214, 39, 40},  {44, 160, 44},   {148, 103, 189},
+constexpr TColor kTwelve[kDistinctColours] = {{31, 119, 180},  {214, 39, 40},  {44, 160, 44},   {148, 103, 189},
                                 {255, 127, 14},  {23, 190, 207}, {140, 86, 75},   {227, 119, 194},
                                 {127, 127, 127}, {188, 189, 34}, {0, 0, 128},     {128, 0, 0}};
 }  // namespace

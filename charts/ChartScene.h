@@ -108,6 +108,7 @@ TScene WithTitle(const TScene& scene, const std::string& title, double band = 28
 TColor CurveColor(std::size_t k);
 TScene::TDash CurveDash(std::size_t k);
 inline constexpr std::size_t kDistinctCurves = 48;
+inline constexpr std::size_t kDistinctColours = 12;  // look k has colour k % 12
 
 // The scene as an SVG document.
 // Its width and height are the scene's times `scale` (the size asked for

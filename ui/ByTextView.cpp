@@ -115,18 +115,15 @@ void TByTextView::SetCurves(std::vector<TTextCurve> curves) {
   List->clear();
   bool severalSets = false;
   for (const TTextCurve& curve : curves_) severalSets = severalSets || curve.set != curves_.front().set;
-  for (std::size_t k = 0; k < curves_.size(); ++k) {
-    curves_[k].look = k;
-    const TTextCurve& curve = curves_[k];
+  for (TTextCurve& curve : curves_) {
+    curve.look = static_cast<std::size_t>(-1);
     auto* item = new QListWidgetItem(QString::fromStdString((severalSets ? curve.set + ": " : "") + curve.name), List);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
-    const TColor color = CurveColor(k);
-    item->setForeground(QColor(color.r, color.g, color.b));
   }
   List->blockSignals(false);
   Filter->clear();
-  ResetZoom();
+  Changed();
 }
 
 std::vector<TTextCurve> TByTextView::ShownCurves() const {
@@ -138,6 +135,19 @@ std::vector<TTextCurve> TByTextView::ShownCurves() const {
 }
 
 void TByTextView::Changed() {
+  // The drawn texts' looks: distinct, each kept while its text stays drawn;
+  // a row shows its curve's colour.
+  std::vector<bool> drawn(curves_.size(), false);
+  for (std::size_t k = 0; k < curves_.size() && k < static_cast<std::size_t>(List->count()); ++k) {
+    drawn[k] = List->item(static_cast<int>(k))->checkState() == Qt::Checked;
+  }
+  AssignLooks(curves_, drawn);
+  List->blockSignals(true);
+  for (std::size_t k = 0; k < curves_.size() && k < static_cast<std::size_t>(List->count()); ++k) {
+    const TColor color = drawn[k] ? CurveColor(curves_[k].look) : TColor{120, 120, 120};
+    List->item(static_cast<int>(k))->setForeground(QColor(color.r, color.g, color.b));
+  }
+  List->blockSignals(false);
   ResetZoom();
 }
 

@@ -459,6 +459,43 @@ TEST(Axis, EveryPanelAtEverySize) {
   }
 }
 
+// Six books chosen of 66 look apart, and each keeps its look as others
+// are drawn or left out; past 48 drawn, looks are shared evenly.
+TEST(ByText, DrawnCurvesLookApartAndKeepTheirLooks) {
+  std::vector<TTextCurve> curves(66);
+  std::vector<bool> drawn(66, true);
+  AssignLooks(curves, drawn);
+  std::vector<int> uses(kDistinctCurves, 0);
+  for (const TTextCurve& curve : curves) ++uses[curve.look];
+  EXPECT_EQ(*std::min_element(uses.begin(), uses.end()), 1);
+  EXPECT_EQ(*std::max_element(uses.begin(), uses.end()), 2);
+
+  // None, then six, as the window's list does it.
+  drawn.assign(66, false);
+  AssignLooks(curves, drawn);
+  for (const std::size_t k : {0u, 2u, 18u, 41u, 44u, 65u}) drawn[k] = true;
+  AssignLooks(curves, drawn);
+  std::set<std::size_t> looks;
+  for (std::size_t k = 0; k < 66; ++k) {
+    if (drawn[k]) looks.insert(curves[k].look);
+  }
+  EXPECT_EQ(looks.size(), 6u);
+  // Distinct colours, not only patterns, for so few.
+  std::set<std::tuple<int, int, int>> colours;
+  for (const std::size_t look : looks) colours.insert({CurveColor(look).r, CurveColor(look).g, CurveColor(look).b});
+  EXPECT_EQ(colours.size(), 6u);
+  const std::size_t lukeLook = curves[41].look, revelationLook = curves[65].look;
+  // Romans left out, Exodus drawn: Luke and Revelation keep theirs, Exodus
+  // takes the look Romans gave up.
+  const std::size_t romansLook = curves[44].look;
+  drawn[44] = false;
+  drawn[1] = true;
+  AssignLooks(curves, drawn);
+  EXPECT_EQ(curves[41].look, lukeLook);
+  EXPECT_EQ(curves[65].look, revelationLook);
+  EXPECT_EQ(curves[1].look, romansLook);
+}
+
 // Every text of `scene` inside the picture, and on each panel (named by
 // its left-aligned title) labelled value ticks: three where the panel has
 // 70 pixels, one at least below that.

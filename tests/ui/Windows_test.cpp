@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <set>
 #include <filesystem>
 #include <memory>
 
@@ -882,7 +883,13 @@ class WindowsTest : public QObject {
     for (int k : {0, 1, 2, 39, 40, 41}) view.List->item(k)->setCheckState(Qt::Checked);
     const std::vector<TTextCurve> six = view.ShownCurves();
     QCOMPARE(six.size(), std::size_t{6});
-    QCOMPARE(six[3].look, std::size_t{39});  // its colour and pattern as among all 66
+    // Six colours for six texts; one left out, the others keep theirs.
+    std::set<std::size_t> colours;
+    for (const TTextCurve& curve : six) colours.insert(curve.look % kDistinctColours);
+    QCOMPARE(colours.size(), std::size_t{6});
+    view.List->item(1)->setCheckState(Qt::Unchecked);
+    QCOMPARE(view.ShownCurves()[3].look, six[4].look);
+    view.List->item(1)->setCheckState(Qt::Checked);
     const TScene picture = view.Scene(1600, 1000);
     int named = 0;
     for (const TScene::TText& t : picture.texts) named += t.text.find(".txt (types") != std::string::npos;
