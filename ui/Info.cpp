@@ -1,6 +1,9 @@
 #include "ui/Info.h"
 
+#include "ui/GuideWindow.h"
+
 #include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -103,6 +106,17 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window), anchors_(kCli
   anchors_.Place(Doc, QRect(0, 0, 556, 430), E::kLeft | E::kTop | E::kRight | E::kBottom);
   Doc->hide();
 
+  // Beside the spec'd buttons, in the bar's free left end: the version to
+  // cite and the whole user's guide.
+  GuideButton = new QPushButton("User's guide", this);
+  GuideButton->setObjectName("GuideButton");
+  anchors_.Place(GuideButton, QRect(3, 433, 96, 25), E::kLeft | E::kBottom);
+  Version = new QLabel("Lexaret " LEXARET_VERSION, this);
+  Version->setObjectName("Version");
+  Version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  anchors_.Place(Version, QRect(107, 433, 120, 25), E::kLeft | E::kBottom);
+  connect(GuideButton, &QPushButton::clicked, this, &TfrmInfo::ShowGuide);
+
   connect(Button2, &QPushButton::clicked, this, &TfrmInfo::Button2Click);
   connect(BtnClose, &QPushButton::clicked, this, &TfrmInfo::BtnCloseClick);
 }
@@ -114,6 +128,13 @@ void TfrmInfo::Button2Click() {
 }
 
 void TfrmInfo::BtnCloseClick() { hide(); }
+
+void TfrmInfo::ShowGuide() {
+  if (guide_ == nullptr) guide_ = new TGuideWindow(this);
+  guide_->show();
+  guide_->raise();
+  guide_->activateWindow();
+}
 
 void TfrmInfo::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

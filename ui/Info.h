@@ -8,6 +8,7 @@
 #include "ui/Anchors.h"
 
 class QFrame;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -27,16 +28,21 @@ class TfrmInfo : public QWidget {
   QPushButton* Button2;
   QPlainTextEdit* Doc;
   QFrame* Panel1;
+  // Not among the spec'd controls: in the bar's free left end.
+  QPushButton* GuideButton;
+  QLabel* Version;
 
  public slots:
   void Button2Click();
   void BtnCloseClick();
+  void ShowGuide();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   TAnchors anchors_;
+  QWidget* guide_ = nullptr;  // made when first asked for
 };
 
 }  // namespace lexaret

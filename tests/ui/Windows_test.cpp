@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
+#include <QTextBrowser>
 #include <QXmlStreamReader>
 #include <set>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "ui/Hlavni.h"
 #include "ui/ChartsWindow.h"
 #include "ui/MeasuresDialog.h"
+#include "ui/GuideWindow.h"
 #include "ui/Info.h"
 #include "ui/RunWithProgress.h"
 #include "ui/SpinEdit.h"
@@ -1270,6 +1272,29 @@ class WindowsTest : public QObject {
     QCOMPARE(info.Button2->text(), QString("Documentation"));
     info.close();  // the title bar hides it too
     QVERIFY(!info.isVisible());
+  }
+
+  // In the bar's free left end, touching none of its buttons: the version
+  // to cite, and the whole user's guide, built in, whose links lead to
+  // the other documents and whose pictures are there.
+  void infoGivesTheVersionAndTheGuide() {
+    TfrmInfo info;
+    info.show();
+    QCOMPARE(info.Version->text(), QString("Lexaret " LEXARET_VERSION));
+    for (QWidget* added : {static_cast<QWidget*>(info.GuideButton), static_cast<QWidget*>(info.Version)}) {
+      for (QWidget* spec : {info.Button2, info.BtnClose}) QVERIFY(!added->geometry().intersects(spec->geometry()));
+      QVERIFY(info.Panel1->geometry().contains(added->geometry()));
+    }
+    info.resize(700, 500);  // they keep to the bottom left
+    QCOMPARE(info.GuideButton->geometry(), QRect(3, 472, 96, 25));
+    QTest::mouseClick(info.GuideButton, Qt::LeftButton);
+    auto* guide = static_cast<TGuideWindow*>(info.findChild<QWidget*>("Guide"));
+    QVERIFY(guide != nullptr && guide->isVisible());
+    QVERIFY(guide->Browser->toPlainText().contains("Lexaret measures how the vocabulary of a text behaves"));
+    QVERIFY(!guide->Browser->loadResource(QTextDocument::ImageResource, QUrl("qrc:/guide/docs/main-window.png")).isNull());
+    guide->Browser->setSource(QUrl("qrc:/guide/docs/measures.md"));
+    QVERIFY(guide->Browser->toPlainText().contains("HD-D"));
+    QVERIFY(guide->Browser->isBackwardAvailable());
   }
 
   void infoTexts() {
