@@ -53,10 +53,19 @@ class TMemoryRoad {
           lines_.TokenizeString(input.text);
           break;
       }
+      numbering_.Flush();
       pipe_.Drain();
     } catch (...) {
+      // The tokens read before the failure are counted first; the
+      // window's failure came at an earlier token than the reading's.
+      std::exception_ptr failure = std::current_exception();
+      try {
+        numbering_.Flush();
+      } catch (...) {
+        failure = std::current_exception();
+      }
       if (std::exception_ptr windowFailure = pipe_.DrainQuietly()) std::rethrow_exception(windowFailure);
-      throw;
+      std::rethrow_exception(failure);
     }
     if (tokensDone_ != nullptr) tokensDone_->store(numbering_.Tokens(), std::memory_order_relaxed);
     return numbering_.Tokens() - before;

@@ -29,36 +29,47 @@ void TSarvent::SetStop(const TStopFlag* stop) {
   numbering_.SetStop(stop);
 }
 
-void TSarvent::Drain() { pipe_.Drain(); }
+void TSarvent::Drain() {
+  numbering_.Flush();
+  pipe_.Drain();
+}
 
 namespace {
 
 // Runs `tokenize`, then lets the window count what it delivered. The
-// window's failure, if any, came at a token before the tokenizer's.
+// tokens read before a failure are counted; the window's failure, if any,
+// came at a token before the tokenizer's.
 template <class TTokenize>
-auto TokenizeThenDrain(TNumberPipe& pipe, TTokenize tokenize) {
+auto TokenizeThenDrain(TWordNumbering& numbering, TNumberPipe& pipe, TTokenize tokenize) {
   try {
     auto result = tokenize();
+    numbering.Flush();
     pipe.Drain();
     return result;
   } catch (...) {
+    std::exception_ptr failure = std::current_exception();
+    try {
+      numbering.Flush();
+    } catch (...) {
+      failure = std::current_exception();  // the window's or a stop: at an earlier token
+    }
     if (std::exception_ptr windowFailure = pipe.DrainQuietly()) std::rethrow_exception(windowFailure);
-    throw;
+    std::rethrow_exception(failure);
   }
 }
 
 }  // namespace
 
 bool TSarvent::TokenizeFile(std::u16string_view Name) {
-  return TokenizeThenDrain(pipe_, [&] { return ProcessText.TokenizeFile(Name); });
+  return TokenizeThenDrain(numbering_, pipe_, [&] { return ProcessText.TokenizeFile(Name); });
 }
 
 std::int32_t TSarvent::TokenizeListOfFiles(const std::vector<std::u16string>& List) {
-  return TokenizeThenDrain(pipe_, [&] { return ProcessText.TokenizeListOfFiles(List); });
+  return TokenizeThenDrain(numbering_, pipe_, [&] { return ProcessText.TokenizeListOfFiles(List); });
 }
 
 void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
-  TokenizeThenDrain(pipe_, [&] {
+  TokenizeThenDrain(numbering_, pipe_, [&] {
     while (count > 0) {
       const std::uint32_t* numbers;
       const std::size_t got = log.Next(numbers, static_cast<std::size_t>(std::min<std::uint64_t>(count, 1 << 16)));

@@ -34,11 +34,37 @@ inline std::uint64_t LaneRound(std::uint64_t lane, std::uint64_t w) {
   return lane * 0x9E3779B185EBCA87ull;
 }
 
-// Words are short: up to sixteen bytes are read as at most two
-// (overlapping) 64-bit loads, without a loop. The seed enters the state
-// before the first word bits, so that which words share a slot cannot be
-// known without it.
+namespace {
+
+// A word of up to eight units all below 256 (most words of the Latin
+// scripts) as eight bytes, a unit a byte: true when it is one.
+inline bool NarrowHead(std::u16string_view word, std::uint64_t& head) {
+  if (word.size() > 8) return false;
+  char16_t any = 0;
+  std::uint64_t packed = 0;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    any |= word[k];
+    packed |= static_cast<std::uint64_t>(word[k]) << (8 * k);
+  }
+  head = packed;
+  return any < 256;
+}
+
+// Such a word's hash, from the bytes the slot keeps: one mixing step. The
+// seed enters before the word's bits.
+inline std::uint32_t NarrowHash(std::uint64_t head, std::size_t length, std::uint64_t seed) {
+  return static_cast<std::uint32_t>(Mix(seed ^ head ^ (length * 0x9E3779B97F4A7C15ull)));
+}
+
+}  // namespace
+
+// Words are short: a narrow one is hashed from its slot's bytes; any other
+// up to sixteen bytes is read as at most two (overlapping) 64-bit loads,
+// without a loop. The seed enters the state before the first word bits, so
+// that which words share a slot cannot be known without it.
 std::uint32_t TWordDictionary::Hash(std::u16string_view word, std::uint64_t seed) {
+  std::uint64_t head;
+  if (NarrowHead(word, head)) return NarrowHash(head, word.size(), seed);
   const char* p = reinterpret_cast<const char*>(word.data());
   std::size_t bytes = word.size() * sizeof(char16_t);
   std::uint64_t h = seed ^ (bytes * 0x9E3779B97F4A7C15ull);
@@ -153,30 +179,32 @@ std::u16string_view TWordDictionary::SlotWord(const TSlot& slot, char16_t (&buff
   return {buffer, length};
 }
 
-std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, std::uint32_t hash) {
+TWordDictionary::TKey TWordDictionary::KeyOf(std::u16string_view word) const {
   // The word's one form: a byte a unit when it can, two when it is short
   // enough, else in the arena.
   const std::size_t length = word.size();
-  std::uint64_t head = 0;
+  TKey key;
+  key.lengthPlusOne = static_cast<std::uint16_t>(std::min(length, kLongLength - 1) + 1);
   std::uint16_t form = 0;
-  bool inSlot = false;
-  if (length <= kNarrowUnits) {
-    char16_t any = 0;
-    for (std::size_t k = 0; k < length; ++k) {
-      any |= word[k];
-      head |= static_cast<std::uint64_t>(word[k] & 0xFF) << (8 * k);
-    }
-    if (any < 256) {
-      form = kNarrow;
-      inSlot = true;
-    } else if (length <= kWideUnits) {
-      head = 0;
-      std::memcpy(&head, word.data(), length * sizeof(char16_t));
-      inSlot = true;
-    }
+  if (NarrowHead(word, key.head)) {
+    key.hash = NarrowHash(key.head, length, seed_);
+    form = kNarrow;
+    key.inSlot = true;
+  } else {
+    key.hash = Hash(word, seed_);
+    key.head = 0;
+    key.inSlot = length <= kWideUnits;
+    if (key.inSlot) std::memcpy(&key.head, word.data(), length * sizeof(char16_t));
   }
-  const auto tagAndForm = static_cast<std::uint16_t>(((hash >> 16) & 0xFFFE) | form);
-  const auto lengthPlusOne = static_cast<std::uint16_t>(std::min(length, kLongLength - 1) + 1);
+  key.tagAndForm = static_cast<std::uint16_t>(((key.hash >> 16) & 0xFFFE) | form);
+  return key;
+}
+
+std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, const TKey& key) {
+  const std::uint16_t tagAndForm = key.tagAndForm, lengthPlusOne = key.lengthPlusOne;
+  const bool inSlot = key.inSlot;
+  std::uint64_t head = key.head;
+  const std::uint32_t hash = key.hash;
   std::uint64_t index = hash & mask_;
   for (;;) {
     const TSlot& slot = slots_[index];

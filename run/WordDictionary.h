@@ -26,10 +26,25 @@ class TWordDictionary {
   explicit TWordDictionary(std::uint64_t seed = RandomSeed());
   static std::uint64_t RandomSeed();
 
+  // A word as a slot keeps it, and its hash: made once per token, apart
+  // from the look-up, so that a batch of words can ask for their slots
+  // ahead of looking at them.
+  struct TKey {
+    std::uint64_t head;  // the word itself when it fits a slot
+    std::uint32_t hash;
+    std::uint16_t lengthPlusOne;
+    std::uint16_t tagAndForm;
+    bool inSlot;
+  };
+  TKey KeyOf(std::u16string_view word) const;
+  // Asks the memory for the slot where the look-up of `key` starts.
+  void Prefetch(const TKey& key) const { __builtin_prefetch(&slots_[key.hash & mask_]); }
+
   // The number of `word`; a new word gets the next number, Size() before
-  // it came. Runs once per token. REQUIRES: hash == Hash(word).
-  std::uint32_t FindOrAdd(std::u16string_view word, std::uint32_t hash);
-  std::uint32_t FindOrAdd(std::u16string_view word) { return FindOrAdd(word, Hash(word)); }
+  // it came. Runs once per token. REQUIRES: key == KeyOf(word); `word` is
+  // read only when the key is not in its slot.
+  std::uint32_t FindOrAdd(std::u16string_view word, const TKey& key);
+  std::uint32_t FindOrAdd(std::u16string_view word) { return FindOrAdd(word, KeyOf(word)); }
   std::uint32_t Hash(std::u16string_view word) const { return Hash(word, seed_); }
   static std::uint32_t Hash(std::u16string_view word, std::uint64_t seed);
   // The number of distinct words.

@@ -1,10 +1,18 @@
 // The first half of the token road, on the tokenizer's thread: every token
 // gets its word number from the dictionary and goes into the pipe to the
 // window. It owns the dictionary; nothing of the window is touched here.
+//
+// Tokens are looked up in batches: each token's key is made and its slot
+// asked of the memory as it comes, and the batch is resolved in order when
+// full, so a large vocabulary's slots arrive while other words are looked
+// at. The numbers are the same and come in the same order as one at a
+// time; the run calls Flush wherever the tokens so far must have reached
+// the pipe (a file's end, a failure).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/FunctionRef.h"
 #include "platform/Stop.h"
@@ -17,22 +25,38 @@ namespace lexaret {
 
 class TWordNumbering {
  public:
-  explicit TWordNumbering(TNumberPipe& pipe) : pipe_(pipe) {}
+  explicit TWordNumbering(TNumberPipe& pipe) : pipe_(pipe) { texts_.reserve(kBatch * kLongestBatched); }
 
   // The token handler (a TMainFN): the token's text alone counts. Throws
   // the window's failure (from the pipe) and TError::Stopped once the stop
-  // flag is seen.
+  // flag is seen, after the batch the stop came in.
   void ProcessToken(std::u16string_view Token, TPosition, TPosition, std::int32_t, TToT) {
-    const std::uint32_t number = Dictionary.FindOrAdd(Token);
-    if (log_ != nullptr) log_->Add(number);
-    pipe_.Push(number);
-    if ((++tokens_ & (kCheckEvery - 1)) == 0) CheckStopAndReport();
+    if (Token.size() > kLongestBatched) {
+      // A long token is not copied aside: what waits goes first, then it.
+      Flush();
+      Resolve(Dictionary.FindOrAdd(Token));
+      tokens_ += 1;
+      CheckAfter(tokens_ - 1);
+      return;
+    }
+    TPending& pending = pending_[pendingCount_++];
+    pending.key = Dictionary.KeyOf(Token);
+    Dictionary.Prefetch(pending.key);
+    if (!pending.key.inSlot) {
+      // Only words kept outside their slot are read again at the look-up.
+      pending.textAt = static_cast<std::uint32_t>(texts_.size());
+      texts_.insert(texts_.end(), Token.begin(), Token.end());
+    }
+    if (pendingCount_ == kBatch) Flush();
   }
+  // Every token handed in so far numbered and in the pipe.
+  void Flush();
   // The numbers of tokens read before, as ProcessToken would give them.
   void Replay(const std::uint32_t* numbers, std::size_t count) {
+    Flush();
     for (std::size_t k = 0; k < count; ++k) {
       pipe_.Push(numbers[k]);
-      if ((++tokens_ & (kCheckEvery - 1)) == 0) CheckStopAndReport();
+      if ((++tokens_ & (kCheckEvery - 1)) == 0) CheckAfter(tokens_ - 1);
     }
   }
   // Every number from now on also goes to `log` (none: nullptr).
@@ -45,7 +69,7 @@ class TWordNumbering {
   // Looked at every kCheckEvery tokens (with the progress, every 2^20th).
   void SetStop(const TStopFlag* stop) { stop_ = stop; }
 
-  // Tokens numbered since construction.
+  // Tokens numbered since construction (after a Flush: every token handed in).
   std::uint64_t Tokens() const { return tokens_; }
   // Distinct words numbered: every number given is below.
   std::size_t Words() const { return Dictionary.Size(); }
@@ -55,11 +79,33 @@ class TWordNumbering {
   static constexpr std::uint64_t kCheckEvery = std::uint64_t{1} << 16;
 
  private:
-  // The stop flag at every check; the progress at every 2^20th token.
-  void CheckStopAndReport();
+  // What measured best: enough look-ups under way to cover a miss in
+  // memory, few enough that their slots stay in the cache.
+  static constexpr std::size_t kBatch = 16;
+  // Longer tokens (a line of the lines format) are looked up at once.
+  static constexpr std::size_t kLongestBatched = 256;
+
+  struct TPending {
+    TWordDictionary::TKey key;
+    std::uint32_t textAt;  // in texts_, when the key is not in its slot
+  };
+
+  void Resolve(std::uint32_t number) {
+    if (log_ != nullptr) log_->Add(number);
+    pipe_.Push(number);
+  }
+  // The stop flag when a multiple of kCheckEvery was passed since
+  // `before`; the progress when a multiple of 2^20 was.
+  void CheckAfter(std::uint64_t before) {
+    if (((tokens_ ^ before) & ~(kCheckEvery - 1)) != 0) CheckStopAndReport(before);
+  }
+  void CheckStopAndReport(std::uint64_t before);
 
   TNumberPipe& pipe_;
   TWordDictionary Dictionary;
+  TPending pending_[kBatch];
+  std::size_t pendingCount_ = 0;
+  std::vector<char16_t> texts_;  // the batch's words kept outside their slots
   std::uint64_t tokens_ = 0;
   TTokenProgress progress_;
   const TStopFlag* stop_ = nullptr;

@@ -37,5 +37,45 @@ TEST(LineSplitting, BreaksAndTheEndOfTheText) {
   }
 }
 
+// Breaks at every place of an eight-unit step, a CR LF across two steps,
+// and U+0000 anywhere: the same lines as a plain reading of the rules.
+TEST(LineSplitting, EveryPlaceInTheStep) {
+  const auto plain = [](std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c == u'\0') {
+        text = text.substr(0, i);
+        break;
+      }
+      if (c != u'\r' && c != u'\n') {
+        line += c;
+        continue;
+      }
+      lines.push_back(line);
+      line.clear();
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+  };
+  const char16_t pieces[] = {u'a', u'\r', u'\n', u'\t', u'\x0B', u'\x0C', u'\x0E', u'\u2028', u'\0', u'\x0D'};
+  std::uint32_t state = 12345;
+  std::vector<std::u16string_view> lines;
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::u16string text;
+    const std::size_t length = static_cast<std::size_t>(trial % 41);
+    for (std::size_t k = 0; k < length; ++k) {
+      state = state * 1664525u + 1013904223u;
+      // Mostly letters, as text is; a zero now and then.
+      const std::uint32_t pick = (state >> 16) % 40;
+      text += pick < 9 ? pieces[pick] : (pick == 39 && trial % 7 == 0 ? u'\0' : u'x');
+    }
+    SplitLines(text, lines);
+    EXPECT_EQ(std::vector<std::u16string>(lines.begin(), lines.end()), plain(text)) << trial;
+  }
+}
+
 }  // namespace
 }  // namespace lexaret
