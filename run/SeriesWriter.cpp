@@ -42,10 +42,13 @@ void TSeriesWriter::Write(std::string_view text) {
 }
 
 void TSeriesWriter::WriteText(const char* text, std::size_t size) {
-  const std::uint64_t from = file_.Written();
   file_.Write(text, size);
-  file_.StartWriteback(from, size);
-  bytesOut_.store(file_.Written(), std::memory_order_relaxed);
+  const std::uint64_t written = file_.Written();
+  if (written - writebackFrom_ >= kWritebackStep) {
+    file_.StartWriteback(writebackFrom_, written - writebackFrom_);
+    writebackFrom_ = written;
+  }
+  bytesOut_.store(written, std::memory_order_relaxed);
 }
 
 void TSeriesWriter::WriteOut(const char* from, std::size_t size) {
@@ -115,6 +118,7 @@ void TSeriesWriter::Recreate() {
   Flush();
   std::lock_guard<std::mutex> lock(fileMutex_);
   file_.Recreate();
+  writebackFrom_ = 0;
   bytesOut_.store(0, std::memory_order_relaxed);
 }
 

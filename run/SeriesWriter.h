@@ -102,7 +102,12 @@ class TSeriesWriter {
   static_assert(sizeof(TSeriesRecord) == 24);
   // Where the text of a series file's entries is made; room for the text of
   // a whole chunk's worth of records is not needed, it is made in slices.
-  static constexpr std::size_t kTextRoom = 256 * 1024;
+  // Half of it goes to the system in one write.
+  static constexpr std::size_t kTextRoom = 1024 * 1024;
+  // The disk writes are started every this many bytes: each start costs
+  // the system as much as its write, so not for every piece.
+  static constexpr std::uint64_t kWritebackStep = 8 << 20;
+  std::uint64_t writebackFrom_ = 0;  // under fileMutex_, as the file
 
   void NextChunk();
   // Writes `size` bytes of the chunk from `from`, as they are or as the

@@ -9,16 +9,6 @@ namespace {
 
 constexpr std::size_t kInitialSlots = 1 << 12;
 
-// The finaliser of splitmix64: every input bit reaches every output bit.
-inline std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 30;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 27;
-  h *= 0x94D049BB133111EBull;
-  h ^= h >> 31;
-  return h;
-}
-
 }  // namespace
 
 std::uint64_t TWordDictionary::RandomSeed() {
@@ -34,29 +24,6 @@ inline std::uint64_t LaneRound(std::uint64_t lane, std::uint64_t w) {
   return lane * 0x9E3779B185EBCA87ull;
 }
 
-namespace {
-
-// A word of up to eight units all below 256 (most words of the Latin
-// scripts) as eight bytes, a unit a byte: true when it is one.
-inline bool NarrowHead(std::u16string_view word, std::uint64_t& head) {
-  if (word.size() > 8) return false;
-  char16_t any = 0;
-  std::uint64_t packed = 0;
-  for (std::size_t k = 0; k < word.size(); ++k) {
-    any |= word[k];
-    packed |= static_cast<std::uint64_t>(word[k]) << (8 * k);
-  }
-  head = packed;
-  return any < 256;
-}
-
-// Such a word's hash, from the bytes the slot keeps: one mixing step. The
-// seed enters before the word's bits.
-inline std::uint32_t NarrowHash(std::uint64_t head, std::size_t length, std::uint64_t seed) {
-  return static_cast<std::uint32_t>(Mix(seed ^ head ^ (length * 0x9E3779B97F4A7C15ull)));
-}
-
-}  // namespace
 
 // Words are short: a narrow one is hashed from its slot's bytes; any other
 // up to sixteen bytes is read as at most two (overlapping) 64-bit loads,
@@ -177,27 +144,6 @@ std::u16string_view TWordDictionary::SlotWord(const TSlot& slot, char16_t (&buff
     std::memcpy(buffer, &slot.head, kWideUnits * sizeof(char16_t));
   }
   return {buffer, length};
-}
-
-TWordDictionary::TKey TWordDictionary::KeyOf(std::u16string_view word) const {
-  // The word's one form: a byte a unit when it can, two when it is short
-  // enough, else in the arena.
-  const std::size_t length = word.size();
-  TKey key;
-  key.lengthPlusOne = static_cast<std::uint16_t>(std::min(length, kLongLength - 1) + 1);
-  std::uint16_t form = 0;
-  if (NarrowHead(word, key.head)) {
-    key.hash = NarrowHash(key.head, length, seed_);
-    form = kNarrow;
-    key.inSlot = true;
-  } else {
-    key.hash = Hash(word, seed_);
-    key.head = 0;
-    key.inSlot = length <= kWideUnits;
-    if (key.inSlot) std::memcpy(&key.head, word.data(), length * sizeof(char16_t));
-  }
-  key.tagAndForm = static_cast<std::uint16_t>(((key.hash >> 16) & 0xFFFE) | form);
-  return key;
 }
 
 std::uint32_t TWordDictionary::FindOrAdd(std::u16string_view word, const TKey& key) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,26 @@ class TWordDictionary {
     std::uint16_t tagAndForm;
     bool inSlot;
   };
-  TKey KeyOf(std::u16string_view word) const;
+  TKey KeyOf(std::u16string_view word) const {
+    // The word's one form: a byte a unit when it can, two when it is short
+    // enough, else in the arena.
+    const std::size_t length = word.size();
+    TKey key;
+    key.lengthPlusOne = static_cast<std::uint16_t>((length < kLongLength - 1 ? length : kLongLength - 1) + 1);
+    std::uint16_t form = 0;
+    if (NarrowHead(word, key.head)) {
+      key.hash = NarrowHash(key.head, length, seed_);
+      form = kNarrow;
+      key.inSlot = true;
+    } else {
+      key.hash = Hash(word, seed_);
+      key.head = 0;
+      key.inSlot = length <= kWideUnits;
+      if (key.inSlot) std::memcpy(&key.head, word.data(), length * sizeof(char16_t));
+    }
+    key.tagAndForm = static_cast<std::uint16_t>(((key.hash >> 16) & 0xFFFE) | form);
+    return key;
+  }
   // Asks the memory for the slot where the look-up of `key` starts.
   void Prefetch(const TKey& key) const { __builtin_prefetch(&slots_[key.hash & mask_]); }
 
@@ -52,6 +72,34 @@ class TWordDictionary {
   void Clear();
 
  private:
+  // The finaliser of splitmix64: every input bit reaches every output bit.
+  static std::uint64_t Mix(std::uint64_t h) {
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return h;
+  }
+  // A word of up to eight units all below 256 (most words of the Latin
+  // scripts) as eight bytes, a unit a byte: true when it is one.
+  static bool NarrowHead(std::u16string_view word, std::uint64_t& head) {
+    if (word.size() > 8) return false;
+    char16_t any = 0;
+    std::uint64_t packed = 0;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      any |= word[k];
+      packed |= static_cast<std::uint64_t>(word[k]) << (8 * k);
+    }
+    head = packed;
+    return any < 256;
+  }
+  // Such a word's hash, from the bytes its slot keeps: one mixing step. The
+  // seed enters before the word's bits.
+  static std::uint32_t NarrowHash(std::uint64_t head, std::size_t length, std::uint64_t seed) {
+    return static_cast<std::uint32_t>(Mix(seed ^ head ^ (length * 0x9E3779B97F4A7C15ull)));
+  }
+
   static constexpr std::size_t kWideUnits = 4;    // any units, kept in the slot
   static constexpr std::size_t kNarrowUnits = 8;  // units below 256, kept in the slot
   static constexpr std::size_t kLongLength = 65535;
