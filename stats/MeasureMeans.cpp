@@ -10,7 +10,12 @@ namespace lexaret {
 TMeasureMeans::TMeasureMeans(std::uint32_t lag, TMeasureSet measures, std::uint32_t hddSample)
     : values_(lag, hddSample), chosen_(MeasuresOf(measures)), lag_(lag), hddSample_(hddSample) {
   for (TMeasure m : chosen_) {
-    if (MeasureInfo(m).mean == TMeanKind::kOfEachWindow) sums_.push_back({m, {}, 0});
+    const TMeasureInfo& info = MeasureInfo(m);
+    if (info.mean == TMeanKind::kOfEachWindow) sums_.push_back({m, {}, 0});
+    if (info.mean != TMeanKind::kByPairs) continue;
+    keepHapax_ = keepHapax_ || (info.inputs & kInputV1) != 0;
+    keepDislegomena_ = keepDislegomena_ || (info.inputs & kInputV2) != 0;
+    keepSquares_ = keepSquares_ || (info.inputs & kInputS2) != 0;
   }
 }
 
@@ -23,6 +28,9 @@ void TMeasureMeans::Add(const TWindowCounts& window) {
   const unsigned __int128 before = hddLow_;
   hddLow_ += window.hdd;
   hddHigh_ += hddLow_ < before;
+  if (keepHapax_) withHapax_.Add(types, window.hapax);
+  if (keepDislegomena_) withDislegomena_.Add(types, window.dislegomena);
+  if (keepSquares_) withSquares_.Add(types, window.squares);
   for (TSum& s : sums_) {
     const double value = values_.Value(s.measure, window);
     if (value != value) continue;
@@ -91,6 +99,28 @@ std::vector<double> TMeasureMeans::TakeMeans() {
         }
         mean = sum.Value() / hddSample_ / static_cast<double>(windows_);
       }
+    } else if (MeasureInfo(m).mean == TMeanKind::kByPairs) {
+      // The sum over pairs of (windows with the pair) * f(pair), each
+      // product exact: what the windows' values sum to, exactly.
+      const unsigned inputs = MeasureInfo(m).inputs;
+      const TPairCounts& pairs = (inputs & kInputV1) != 0   ? withHapax_
+                                 : (inputs & kInputV2) != 0 ? withDislegomena_
+                                                            : withSquares_;
+      TExactSum sum;
+      std::uint64_t counted = 0;
+      for (const TPairCounts::TEntry& entry : pairs.Entries()) {
+        if (entry.windows == 0) continue;
+        TWindowCounts counts;
+        counts.types = entry.first;
+        counts.hapax = counts.dislegomena = counts.squares = entry.second;
+        const double value = values_.Value(m, counts);
+        if (value != value) continue;
+        const TDD product = TwoProduct(static_cast<double>(entry.windows), value);
+        sum.Add(product.hi);
+        sum.Add(product.lo);
+        counted += entry.windows;
+      }
+      if (counted > 0) mean = sum.Value() / static_cast<double>(counted);
     } else {
       for (const TSum& s : sums_) {
         if (s.measure == m && s.windows > 0) mean = s.sum.Value() / static_cast<double>(s.windows);
@@ -104,6 +134,9 @@ std::vector<double> TMeasureMeans::TakeMeans() {
   hddLow_ = 0;
   hddHigh_ = 0;
   windows_ = 0;
+  withHapax_.Clear();
+  withDislegomena_.Clear();
+  withSquares_.Clear();
   for (TSum& s : sums_) {
     s.sum.Clear();
     s.windows = 0;

@@ -10,6 +10,7 @@
 
 #include "numeric/ExactSum.h"
 #include "stats/Measures.h"
+#include "stats/PairCounts.h"
 
 namespace lexaret {
 
@@ -55,6 +56,10 @@ class TMeasureMeans {
     std::uint64_t windows = 0;
   };
   std::vector<TSum> sums_;
+  // The measures of V and one more count: windows by (V, V1), (V, V2) and
+  // (V, S2), each kept only when a chosen measure needs it.
+  TPairCounts withHapax_, withDislegomena_, withSquares_;
+  bool keepHapax_ = false, keepDislegomena_ = false, keepSquares_ = false;
 };
 
 }  // namespace lexaret

@@ -69,9 +69,11 @@ TMeasureValues::TMeasureValues(std::uint32_t lag, std::uint32_t hddSample)
 double TMeasureValues::Evenness(const TWindowCounts& w) {
   // H = log2 N - (sum of c log2 c) / N, in double-double: the sum's 101 bits
   // as two doubles, exactly, then one subtraction that loses nothing.
+  // The remainder is below 2^48 (half a unit of the 101-bit sum's 53-bit
+  // rounding): a 64-bit integer, converted without the slow 128-bit path.
   const double high = detail::ToDouble(w.countLogs);
-  const auto rest = static_cast<double>(static_cast<__int128>(w.countLogs) -
-                                        static_cast<__int128>(static_cast<unsigned __int128>(high)));
+  const auto rest = static_cast<double>(
+      static_cast<std::int64_t>(static_cast<__int128>(w.countLogs) - static_cast<__int128>(detail::WholeOf(high))));
   const TDD mean = Divide(TDD{high * 0x1p-64, rest * 0x1p-64}, TDD{static_cast<double>(lag_), 0});
   const double entropy = Round(Add(log2N_, Negate(mean)));
   const double log2V = w.types < log2Types_.size() && log2Types_[w.types] != 0 ? log2Types_[w.types]
@@ -79,19 +81,15 @@ double TMeasureValues::Evenness(const TWindowCounts& w) {
   return entropy / log2V;
 }
 
-double TMeasureValues::OfTypes(TMeasure measure, std::uint64_t types) {
-  const int m = static_cast<int>(measure);
+double TMeasureValues::FillOfTypes(TMeasure measure, std::uint64_t types) {
   if (types >= kTabled) return ComputeOfTypes(measure, types);
-  std::vector<double>& table = tables_[m];
+  std::vector<double>& table = tables_[static_cast<int>(measure)];
   if (table.size() <= types) {
-    table.resize(types + 1);
-    filled_[m].resize(types + 1);
+    double unfilled;
+    std::memcpy(&unfilled, &kUnfilled, sizeof unfilled);
+    table.resize(types + 1, unfilled);
   }
-  if (!filled_[m][types]) {
-    table[types] = ComputeOfTypes(measure, types);
-    filled_[m][types] = true;
-  }
-  return table[types];
+  return table[types] = ComputeOfTypes(measure, types);
 }
 
 double TMeasureValues::ComputeOfTypes(TMeasure measure, std::uint64_t types) const {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ enum class TMeanKind {
   kByTypes,      // a function of V alone: windows counted by V, each V's value once
   kOfSquares,    // of S2 alone (Yule's K, Simpson's D): the integer sum of S2 - N
   kOfHddSums,    // HD-D: the integer sum of the windows' fixed-point sums
-  kOfEachWindow, // any other: an exact sum of every window's value
+  kByPairs,      // of V and one of V1, V2, S2: windows counted by the pair, each pair's value once
+  kOfEachWindow, // any other (evenness): an exact sum of every window's value
 };
 
 struct TMeasureInfo {
@@ -63,17 +65,17 @@ inline constexpr TMeasureInfo kMeasureTable[] = {
     {"dugast-u", "Dugast's U", "(ln N)\u00B2 / (ln N \u2212 ln V)", "V = N", 0, kInputV, TMeanKind::kByTypes},
     {"tuldava", "Tuldava's LN", "(1 \u2212 V\u00B2) / (V\u00B2 ln N)", "N = 1", 0, kInputV, TMeanKind::kByTypes},
     {"brunet", "Brunet's W", "N ^ (V ^ \u22120.172)", "", 0, kInputV, TMeanKind::kByTypes},
-    {"sichel", "Sichel's S", "V2 / V", "", 1, kInputV | kInputV2, TMeanKind::kOfEachWindow},
-    {"michea", "Mich\u00E9a's M", "V / V2", "V2 = 0", 1, kInputV | kInputV2, TMeanKind::kOfEachWindow},
+    {"sichel", "Sichel's S", "V2 / V", "", 1, kInputV | kInputV2, TMeanKind::kByPairs},
+    {"michea", "Mich\u00E9a's M", "V / V2", "V2 = 0", 1, kInputV | kInputV2, TMeanKind::kByPairs},
     {"honore", "Honor\u00E9's H", "100 ln N / (1 \u2212 V1 / V)", "V1 = V", 1, kInputV | kInputV1,
-     TMeanKind::kOfEachWindow},
+     TMeanKind::kByPairs},
     {"evenness", "Evenness", "H / log2 V", "V = 1", 2, kInputV | kInputCountLogs, TMeanKind::kOfEachWindow},
     {"yule", "Yule's K", "10\u2074 (S2 \u2212 N) / N\u00B2", "", 2, kInputS2, TMeanKind::kOfSquares},
     {"simpson", "Simpson's D", "(S2 \u2212 N) / (N (N \u2212 1))", "N = 1", 2, kInputS2, TMeanKind::kOfSquares},
     {"herdan-vm", "Herdan's Vm", "\u221A(S2 / N\u00B2 \u2212 1 / V)", "", 2, kInputV | kInputS2,
-     TMeanKind::kOfEachWindow},
+     TMeanKind::kByPairs},
     {"jarvis", "SD of Type Counts", "\u221A((S2 \u2212 N\u00B2 / V) / (V \u2212 1))", "V = 1", 2,
-     kInputV | kInputS2, TMeanKind::kOfEachWindow},
+     kInputV | kInputS2, TMeanKind::kByPairs},
     {"hdd", "HD-D", "\u03A3 (1 \u2212 C(N \u2212 c, n) / C(N, n)) / n over the types, c a type's count, n the sample (42)",
      "N < n",
      2, kInputHddSum, TMeanKind::kOfHddSums},
@@ -113,6 +115,10 @@ struct TWindowCounts {
   // The sum over types of 1 - C(N - c, n) / C(N, n), n the HD-D sample, in
   // units of 2^-64.
   unsigned __int128 hdd = 0;
+  // Evenness, when the window has evaluated it already (the dearest
+  // measure, asked for by the per-file means and by the window's record).
+  bool evennessKnown = false;
+  double evenness = 0;
 };
 
 // The measures of windows of one length. Values that depend on V alone
@@ -126,28 +132,48 @@ class TMeasureValues {
   // True for the measures that depend on N and V alone.
   static bool OfTypesOnly(TMeasure measure) { return MeasureInfo(measure).mean == TMeanKind::kByTypes; }
   // Those measures' value for V types (NaN where undefined).
-  double OfTypes(TMeasure measure, std::uint64_t types);
+  double OfTypes(TMeasure measure, std::uint64_t types) {
+    const std::vector<double>& table = tables_[static_cast<int>(measure)];
+    if (types < table.size()) {
+      const double value = table[types];
+      std::uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      if (bits != kUnfilled) return value;
+    }
+    return FillOfTypes(measure, types);
+  }
+  // Evenness: H from the exact sum of c log2 c, over log2 V (V > 1).
+  double Evenness(const TWindowCounts& window);
 
  private:
   double ComputeOfTypes(TMeasure measure, std::uint64_t types) const;
+  double FillOfTypes(TMeasure measure, std::uint64_t types);
   // log2 V for evenness, tabled like OfTypes.
   double Log2OfTypes(std::uint64_t types);
-
-  // Evenness: H from the exact sum of c log2 c, over log2 V.
-  double Evenness(const TWindowCounts& window);
 
   std::uint32_t lag_, hddSample_;
   double lnN_;
   TDD log2N_;
   // OfTypes for V below the tables' size, filled on first use.
   static constexpr std::uint64_t kTabled = std::uint64_t{1} << 20;
+  // A value not yet computed: a NaN no computation makes (they make the
+  // default quiet NaN).
+  static constexpr std::uint64_t kUnfilled = 0x7FF4000000000001ull;
   std::vector<double> tables_[10];
-  std::vector<bool> filled_[10];
   // log2 V for evenness, the same way.
   std::vector<double> log2Types_;
 };
 
 namespace detail {
+// A whole double in [0, 2^128) as the integer it is, from its bits.
+inline unsigned __int128 WholeOf(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  if (bits == 0) return 0;
+  const int exponent = static_cast<int>(bits >> 52) - 1075;  // x = mantissa * 2^exponent
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  return exponent >= 0 ? static_cast<unsigned __int128>(mantissa) << exponent : mantissa >> -exponent;
+}
 // A 128-bit integer as the nearest double; the common case below 2^64
 // without the slow general conversion.
 inline double ToDouble(unsigned __int128 value) {
@@ -171,7 +197,7 @@ inline double TMeasureValues::Value(TMeasure measure, const TWindowCounts& w) {
     case TMeasure::kHonore:
       return w.hapax == w.types ? kNotAvailable : 100 * lnN_ * v / static_cast<double>(w.types - w.hapax);
     case TMeasure::kEvenness:
-      return w.types <= 1 ? kNotAvailable : Evenness(w);
+      return w.types <= 1 ? kNotAvailable : w.evennessKnown ? w.evenness : Evenness(w);
     case TMeasure::kYule:
       return 1e4 * static_cast<double>(w.squares - n) / static_cast<double>(n * n);
     case TMeasure::kSimpson:

@@ -46,6 +46,7 @@ TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOut
     const unsigned inputs = InputsOf(measures);
     keepHdd_ = (inputs & kInputHddSum) != 0 && LagLength >= hddSample_;
     keepCountLogs_ = (inputs & kInputCountLogs) != 0;
+    if (keepCountLogs_) evenness_ = std::make_unique<TMeasureValues>(LagLength, hddSample_);
   }
 }
 
@@ -147,11 +148,17 @@ void TWindow::CountNumber(std::uint32_t number) {
     counts.entropy = entropy;
     counts.hdd = hdd_;
     counts.countLogs = countLogs_;
+    const bool meansWanted = fileTokens >= lag && means_->Wanted();
+    // Evenness once for both that want it.
+    if (keepCountLogs_ && types > 1 && (writeLine || meansWanted)) {
+      counts.evenness = evenness_->Evenness(counts);
+      counts.evennessKnown = true;
+    }
     if (writeLine) {
       TokensCounter = 0;
       Report(&counts);
     }
-    if (fileTokens >= lag && means_->Wanted()) means_->Add(counts);
+    if (meansWanted) means_->Add(counts);
   }
   // Only windows wholly inside the current file count toward its averages.
   if (fileTokens >= lag) {

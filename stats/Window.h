@@ -155,6 +155,7 @@ class TWindow {
   TCountTerms hddTerms_;
   unsigned __int128 countLogs_ = 0;  // for evenness
   bool keepCountLogs_ = false;
+  std::unique_ptr<TMeasureValues> evenness_;  // with evenness chosen
   TCountTerms countLogTerms_;
   std::uint32_t hddSample_;
 };
