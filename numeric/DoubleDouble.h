@@ -82,5 +82,30 @@ inline TDD Divide(TDD a, TDD b) {
   return Add(FastTwoSum(q1, q2), TDD{q3, 0});
 }
 
+// A double divided by again and again (a window's length), split once.
+struct TDivisor {
+  explicit TDivisor(double value) : value(value) { Split(value, hi, lo); }
+  double value, hi, lo;
+};
+
+// Divide(a, TDD{b.value, 0}), by the same operations in the same order, so
+// with the same bits; only b's halves are not made again.
+inline TDD Divide(TDD a, const TDivisor& b) {
+  const auto times = [&b](double q) {  // Multiply(TDD{b.value, 0}, q)
+    double qh, ql;
+    Split(q, qh, ql);
+    const double p = b.value * q;
+    TDD product{p, ((b.hi * qh - p) + b.hi * ql + b.lo * qh) + b.lo * ql};
+    product.lo += 0.0 * q;
+    return FastTwoSum(product.hi, product.lo);
+  };
+  const double q1 = a.hi / b.value;
+  TDD r = Add(a, Negate(times(q1)));
+  const double q2 = r.hi / b.value;
+  r = Add(r, Negate(times(q2)));
+  const double q3 = r.hi / b.value;
+  return Add(FastTwoSum(q1, q2), TDD{q3, 0});
+}
+
 
 }  // namespace lexaret

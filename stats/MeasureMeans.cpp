@@ -11,7 +11,9 @@ TMeasureMeans::TMeasureMeans(std::uint32_t lag, TMeasureSet measures, std::uint3
     : values_(lag, hddSample), chosen_(MeasuresOf(measures)), lag_(lag), hddSample_(hddSample) {
   for (TMeasure m : chosen_) {
     const TMeasureInfo& info = MeasureInfo(m);
-    if (info.mean == TMeanKind::kOfEachWindow) sums_.push_back({m, {}, 0});
+    // A measure of a pair also has a sum of its own, for the windows whose
+    // pair found no room in the table.
+    if (info.mean == TMeanKind::kOfEachWindow || info.mean == TMeanKind::kByPairs) sums_.push_back({m, {}, 0});
     if (info.mean != TMeanKind::kByPairs) continue;
     keepHapax_ = keepHapax_ || (info.inputs & kInputV1) != 0;
     keepDislegomena_ = keepDislegomena_ || (info.inputs & kInputV2) != 0;
@@ -28,10 +30,16 @@ void TMeasureMeans::Add(const TWindowCounts& window) {
   const unsigned __int128 before = hddLow_;
   hddLow_ += window.hdd;
   hddHigh_ += hddLow_ < before;
-  if (keepHapax_) withHapax_.Add(types, window.hapax);
-  if (keepDislegomena_) withDislegomena_.Add(types, window.dislegomena);
-  if (keepSquares_) withSquares_.Add(types, window.squares);
+  const bool hapaxCounted = !keepHapax_ || withHapax_.Add(types, window.hapax);
+  const bool dislegomenaCounted = !keepDislegomena_ || withDislegomena_.Add(types, window.dislegomena);
+  const bool squaresCounted = !keepSquares_ || withSquares_.Add(types, window.squares);
   for (TSum& s : sums_) {
+    const TMeasureInfo& info = MeasureInfo(s.measure);
+    if (info.mean == TMeanKind::kByPairs && ((info.inputs & kInputV1) != 0   ? hapaxCounted
+                                             : (info.inputs & kInputV2) != 0 ? dislegomenaCounted
+                                                                             : squaresCounted)) {
+      continue;
+    }
     const double value = values_.Value(s.measure, window);
     if (value != value) continue;
     s.sum.Add(value);
@@ -106,8 +114,14 @@ std::vector<double> TMeasureMeans::TakeMeans() {
       const TPairCounts& pairs = (inputs & kInputV1) != 0   ? withHapax_
                                  : (inputs & kInputV2) != 0 ? withDislegomena_
                                                             : withSquares_;
+      // With the windows that found no room, summed one by one.
       TExactSum sum;
       std::uint64_t counted = 0;
+      for (const TSum& s : sums_) {
+        if (s.measure != m) continue;
+        sum = s.sum;
+        counted = s.windows;
+      }
       for (const TPairCounts::TEntry& entry : pairs.Entries()) {
         if (entry.windows == 0) continue;
         TWindowCounts counts;

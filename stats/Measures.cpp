@@ -63,6 +63,7 @@ bool ParseMeasureList(std::string_view list, TMeasureSet& set, std::string& unkn
 TMeasureValues::TMeasureValues(std::uint32_t lag, std::uint32_t hddSample)
     : lag_(lag),
       hddSample_(hddSample),
+      lagDivisor_(lag),
       lnN_(lag > 0 ? NaturalLog(lag) : 0),
       log2N_(lag > 0 ? Multiply(detail::NaturalLogDD(lag), kOneOverLn2) : TDD{0, 0}) {}
 
@@ -74,7 +75,7 @@ double TMeasureValues::Evenness(const TWindowCounts& w) {
   const double high = detail::ToDouble(w.countLogs);
   const auto rest = static_cast<double>(
       static_cast<std::int64_t>(static_cast<__int128>(w.countLogs) - static_cast<__int128>(detail::WholeOf(high))));
-  const TDD mean = Divide(TDD{high * 0x1p-64, rest * 0x1p-64}, TDD{static_cast<double>(lag_), 0});
+  const TDD mean = Divide(TDD{high * 0x1p-64, rest * 0x1p-64}, lagDivisor_);
   const double entropy = Round(Add(log2N_, Negate(mean)));
   const double log2V = w.types < log2Types_.size() && log2Types_[w.types] != 0 ? log2Types_[w.types]
                                                                                  : Log2OfTypes(w.types);

@@ -152,6 +152,7 @@ class TMeasureValues {
   double Log2OfTypes(std::uint64_t types);
 
   std::uint32_t lag_, hddSample_;
+  TDivisor lagDivisor_;
   double lnN_;
   TDD log2N_;
   // OfTypes for V below the tables' size, filled on first use.
@@ -174,10 +175,17 @@ inline unsigned __int128 WholeOf(double x) {
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   return exponent >= 0 ? static_cast<unsigned __int128>(mantissa) << exponent : mantissa >> -exponent;
 }
-// A 128-bit integer as the nearest double; the common case below 2^64
-// without the slow general conversion.
+// A 128-bit integer as the nearest double (ties to even), as the
+// compiler's conversion gives it, without its slow library call.
 inline double ToDouble(unsigned __int128 value) {
-  return (value >> 64) == 0 ? static_cast<double>(static_cast<std::uint64_t>(value)) : static_cast<double>(value);
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  if (high == 0) return static_cast<double>(static_cast<std::uint64_t>(value));
+  const int shift = 64 - __builtin_clzll(high) + 11;  // the bits below the 53 kept: 12 to 75
+  auto mantissa = static_cast<std::uint64_t>(value >> shift);
+  const unsigned __int128 dropped = value & ((static_cast<unsigned __int128>(1) << shift) - 1);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  if (dropped > half || (dropped == half && (mantissa & 1) != 0)) ++mantissa;  // 2^53 at most: exact
+  return static_cast<double>(mantissa) * PowerOfTwo(shift);
 }
 }  // namespace detail
 

@@ -1,7 +1,9 @@
 // How many windows had each pair of counts (V with V1, V2 or S2): the
 // per-file means of the measures of such a pair then evaluate each pair
 // once at the file's end, however many windows had it, instead of every
-// window. V moves by one a window, so a file has few distinct pairs.
+// window. V moves by one a window, so a file usually has few distinct
+// pairs; the table holds kMostPairs at most (3 MB), and once it is full
+// the windows are left to the caller.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,14 @@ class TPairCounts {
     std::uint64_t windows = 0;  // 0: an empty slot
   };
 
-  void Add(std::uint64_t first, std::uint64_t second) {
+  static constexpr std::size_t kMostPairs = std::size_t{1} << 16;
+
+  // Counts a window with the pair; false, counting nothing, once the table
+  // is full: a file of so many pairs has windows of ever new pairs, and
+  // looking for a pair in a table out of the cache would cost more than
+  // the caller's sum.
+  bool Add(std::uint64_t first, std::uint64_t second) {
+    if (used_ == kMostPairs) return false;
     if (slots_.empty()) slots_.resize(kInitialSlots);
     const std::size_t mask = slots_.size() - 1;
     std::size_t index = Slot(first, second) & mask;
@@ -25,12 +34,13 @@ class TPairCounts {
       if (entry.windows == 0) break;
       if (entry.first == first && entry.second == second) {
         ++entry.windows;
-        return;
+        return true;
       }
       index = (index + 1) & mask;
     }
     slots_[index] = {first, second, 1};
     if (++used_ * 2 > slots_.size()) Grow();
+    return true;
   }
   // Every pair with its windows, in no particular order (empty slots have
   // none).

@@ -17,6 +17,7 @@
 #include "numeric/ExactSum.h"
 #include "numeric/Exponential.h"
 #include "run/Sarvent.h"
+#include "stats/MeasureMeans.h"
 
 namespace lexaret {
 namespace {
@@ -172,6 +173,71 @@ TEST(Measures, ExactSumsRoundOnce) {
 
 // docs/measures.md's table is the measures' own table, row for row: the
 // names, formulas and undefined cases a user reads are the ones computed.
+// The 128-bit sums reach a double by integer steps: the same nearest double
+// as the compiler's conversion, ties to even, at every length; and back.
+TEST(Measures, WideIntegersToTheNearestDouble) {
+  std::mt19937_64 random(99);
+  std::vector<unsigned __int128> values = {0, 1, (static_cast<unsigned __int128>(1) << 64) - 1,
+                                           static_cast<unsigned __int128>(1) << 64, ~static_cast<unsigned __int128>(0)};
+  for (int shift = 64; shift < 128; ++shift) {
+    const unsigned __int128 base = static_cast<unsigned __int128>(1) << shift;
+    const unsigned __int128 unit = static_cast<unsigned __int128>(1) << (shift - 53);  // the last kept bit
+    for (const unsigned __int128 m : {unit / 2, unit / 2 + 1, unit / 2 - 1, unit + unit / 2, unit - 1, unit}) {
+      values.push_back(base + m);  // ties both ways, and either side of them
+      values.push_back(base + 2 * unit + m);
+    }
+    for (int k = 0; k < 50; ++k) values.push_back(base | (static_cast<unsigned __int128>(random()) << 64 | random()) >> (128 - shift));
+  }
+  for (const unsigned __int128 v : values) {
+    EXPECT_EQ(detail::ToDouble(v), static_cast<double>(v)) << static_cast<double>(v);
+    const double whole = static_cast<double>(v);
+    if (whole < 0x1p128) EXPECT_TRUE(detail::WholeOf(whole) == static_cast<unsigned __int128>(whole));
+  }
+}
+
+// The means of the measures of a pair (V with V1, V2 or S2) come from
+// windows counted by their pair, and past the table's room from the
+// windows one by one: either way the exact sum of every window's value,
+// rounded once, to the bit.
+TEST(Measures, MeansByPairsAreTheWindowsOwnSums) {
+  constexpr std::uint32_t kLag = 5000;
+  const TMeasureSet pairs = (TMeasureSet{1} << static_cast<int>(TMeasure::kSichel)) |
+                            (TMeasureSet{1} << static_cast<int>(TMeasure::kMichea)) |
+                            (TMeasureSet{1} << static_cast<int>(TMeasure::kHonore)) |
+                            (TMeasureSet{1} << static_cast<int>(TMeasure::kHerdanVm)) |
+                            (TMeasureSet{1} << static_cast<int>(TMeasure::kJarvis));
+  std::mt19937_64 random(5);
+  // Few pairs, then more distinct pairs than the table holds.
+  for (const std::size_t distinct : {std::size_t{50}, TPairCounts::kMostPairs + 30000}) {
+    TMeasureMeans means(kLag, pairs);
+    TMeasureValues values(kLag);
+    const std::vector<TMeasure> chosen = MeasuresOf(pairs);
+    std::vector<TExactSum> sums(chosen.size());
+    std::vector<std::uint64_t> counted(chosen.size(), 0);
+    for (std::size_t k = 0; k < 3 * distinct; ++k) {
+      const std::uint64_t pick = k < distinct ? k : random() % distinct;
+      TWindowCounts w;
+      w.types = 2 + pick % 3000;
+      w.hapax = pick % (w.types + 1);          // V1 = V too: Honore undefined
+      w.dislegomena = (pick / 7) % (w.types - w.hapax + 1);
+      w.squares = kLag + pick * 3;             // S2 >= N
+      means.Add(w);
+      for (std::size_t m = 0; m < chosen.size(); ++m) {
+        const double value = values.Value(chosen[m], w);
+        if (value != value) continue;
+        sums[m].Add(value);
+        ++counted[m];
+      }
+    }
+    const std::vector<double> got = means.TakeMeans();
+    ASSERT_EQ(got.size(), chosen.size());
+    for (std::size_t m = 0; m < chosen.size(); ++m) {
+      EXPECT_EQ(got[m], sums[m].Value() / static_cast<double>(counted[m]))
+          << MeasureInfo(chosen[m]).shortName << ", " << distinct << " pairs";
+    }
+  }
+}
+
 TEST(Measures, TheDocumentationsTableIsTheTable) {
   std::ifstream docs(std::string(LEXARET_SOURCE_DIR) + "/docs/measures.md");
   ASSERT_TRUE(docs.is_open());
