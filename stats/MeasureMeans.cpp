@@ -17,7 +17,6 @@ TMeasureMeans::TMeasureMeans(std::uint32_t lag, TMeasureSet measures, std::uint3
     if (info.mean != TMeanKind::kByPairs) continue;
     keepHapax_ = keepHapax_ || (info.inputs & kInputV1) != 0;
     keepDislegomena_ = keepDislegomena_ || (info.inputs & kInputV2) != 0;
-    keepSquares_ = keepSquares_ || (info.inputs & kInputS2) != 0;
   }
 }
 
@@ -32,12 +31,9 @@ void TMeasureMeans::Add(const TWindowCounts& window) {
   hddHigh_ += hddLow_ < before;
   const bool hapaxCounted = !keepHapax_ || withHapax_.Add(types, window.hapax);
   const bool dislegomenaCounted = !keepDislegomena_ || withDislegomena_.Add(types, window.dislegomena);
-  const bool squaresCounted = !keepSquares_ || withSquares_.Add(types, window.squares);
   for (TSum& s : sums_) {
     const TMeasureInfo& info = MeasureInfo(s.measure);
-    if (info.mean == TMeanKind::kByPairs && ((info.inputs & kInputV1) != 0   ? hapaxCounted
-                                             : (info.inputs & kInputV2) != 0 ? dislegomenaCounted
-                                                                             : squaresCounted)) {
+    if (info.mean == TMeanKind::kByPairs && ((info.inputs & kInputV1) != 0 ? hapaxCounted : dislegomenaCounted)) {
       continue;
     }
     const double value = values_.Value(s.measure, window);
@@ -111,9 +107,7 @@ std::vector<double> TMeasureMeans::TakeMeans() {
       // The sum over pairs of (windows with the pair) * f(pair), each
       // product exact: what the windows' values sum to, exactly.
       const unsigned inputs = MeasureInfo(m).inputs;
-      const TPairCounts& pairs = (inputs & kInputV1) != 0   ? withHapax_
-                                 : (inputs & kInputV2) != 0 ? withDislegomena_
-                                                            : withSquares_;
+      const TPairCounts& pairs = (inputs & kInputV1) != 0 ? withHapax_ : withDislegomena_;
       // With the windows that found no room, summed one by one.
       TExactSum sum;
       std::uint64_t counted = 0;
@@ -126,7 +120,7 @@ std::vector<double> TMeasureMeans::TakeMeans() {
         if (entry.windows == 0) continue;
         TWindowCounts counts;
         counts.types = entry.first;
-        counts.hapax = counts.dislegomena = counts.squares = entry.second;
+        counts.hapax = counts.dislegomena = entry.second;
         const double value = values_.Value(m, counts);
         if (value != value) continue;
         const TDD product = TwoProduct(static_cast<double>(entry.windows), value);
@@ -150,7 +144,6 @@ std::vector<double> TMeasureMeans::TakeMeans() {
   windows_ = 0;
   withHapax_.Clear();
   withDislegomena_.Clear();
-  withSquares_.Clear();
   for (TSum& s : sums_) {
     s.sum.Clear();
     s.windows = 0;

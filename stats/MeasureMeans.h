@@ -56,10 +56,10 @@ class TMeasureMeans {
     std::uint64_t windows = 0;
   };
   std::vector<TSum> sums_;
-  // The measures of V and one more count: windows by (V, V1), (V, V2) and
-  // (V, S2), each kept only when a chosen measure needs it.
-  TPairCounts withHapax_, withDislegomena_, withSquares_;
-  bool keepHapax_ = false, keepDislegomena_ = false, keepSquares_ = false;
+  // The measures of V and V1 or V2: windows by (V, V1) and (V, V2), each
+  // kept only when a chosen measure needs it.
+  TPairCounts withHapax_, withDislegomena_;
+  bool keepHapax_ = false, keepDislegomena_ = false;
 };
 
 }  // namespace lexaret

@@ -37,8 +37,9 @@ enum class TMeanKind {
   kByTypes,      // a function of V alone: windows counted by V, each V's value once
   kOfSquares,    // of S2 alone (Yule's K, Simpson's D): the integer sum of S2 - N
   kOfHddSums,    // HD-D: the integer sum of the windows' fixed-point sums
-  kByPairs,      // of V and one of V1, V2, S2: windows counted by the pair, each pair's value once
-  kOfEachWindow, // any other (evenness): an exact sum of every window's value
+  kByPairs,      // of V and V1 or V2: windows counted by the pair, each pair's value once
+  kOfEachWindow, // any other: an exact sum of every window's value (S2 and evenness have too
+                 // many values a file for counting windows by them to pay)
 };
 
 struct TMeasureInfo {
@@ -73,9 +74,9 @@ inline constexpr TMeasureInfo kMeasureTable[] = {
     {"yule", "Yule's K", "10\u2074 (S2 \u2212 N) / N\u00B2", "", 2, kInputS2, TMeanKind::kOfSquares},
     {"simpson", "Simpson's D", "(S2 \u2212 N) / (N (N \u2212 1))", "N = 1", 2, kInputS2, TMeanKind::kOfSquares},
     {"herdan-vm", "Herdan's Vm", "\u221A(S2 / N\u00B2 \u2212 1 / V)", "", 2, kInputV | kInputS2,
-     TMeanKind::kByPairs},
+     TMeanKind::kOfEachWindow},
     {"jarvis", "SD of Type Counts", "\u221A((S2 \u2212 N\u00B2 / V) / (V \u2212 1))", "V = 1", 2,
-     kInputV | kInputS2, TMeanKind::kByPairs},
+     kInputV | kInputS2, TMeanKind::kOfEachWindow},
     {"hdd", "HD-D", "\u03A3 (1 \u2212 C(N \u2212 c, n) / C(N, n)) / n over the types, c a type's count, n the sample (42)",
      "N < n",
      2, kInputHddSum, TMeanKind::kOfHddSums},

@@ -1,4 +1,4 @@
-// How many windows had each pair of counts (V with V1, V2 or S2): the
+// How many windows had each pair of counts (V with V1 or V2): the
 // per-file means of the measures of such a pair then evaluate each pair
 // once at the file's end, however many windows had it, instead of every
 // window. V moves by one a window, so a file usually has few distinct

@@ -152,7 +152,9 @@ def _frame(columns):
         import pandas
     except ImportError:
         return columns
-    return pandas.DataFrame(columns)
+    # The columns' own arrays, not copied into one block: they are the
+    # frame's alone, and a copy of every column would cost more than the run.
+    return pandas.DataFrame(columns, copy=False)
 
 
 _COMMON = dict(lag=100, every=1, format="standard", case_sensitive=True, measures=(), mtld_threshold="0.72",
