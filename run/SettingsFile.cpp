@@ -7,22 +7,14 @@ namespace lexaret {
 
 namespace {
 
-std::string MeasureNames(TMeasureSet set) {
+// The chosen measures' short names, in their table's order, with commas.
+template <class TInfo, std::size_t kCount>
+std::string ShortNames(std::uint32_t set, const TInfo (&table)[kCount]) {
   std::string names;
-  for (int m = 0; m < kMeasureCount; ++m) {
-    if (!Has(set, static_cast<TMeasure>(m))) continue;
+  for (std::size_t m = 0; m < kCount; ++m) {
+    if (((set >> m) & 1) == 0) continue;
     if (!names.empty()) names += ',';
-    names += MeasureInfo(static_cast<TMeasure>(m)).shortName;
-  }
-  return names;
-}
-
-std::string OrderMeasureNames(TOrderSet set) {
-  std::string names;
-  for (int m = 0; m < kOrderMeasureCount; ++m) {
-    if (!Has(set, static_cast<TOrderMeasure>(m))) continue;
-    if (!names.empty()) names += ',';
-    names += OrderMeasureInfo(static_cast<TOrderMeasure>(m)).shortName;
+    names += table[m].shortName;
   }
   return names;
 }
@@ -35,8 +27,8 @@ std::vector<std::string> SettingsFileLines(const TRunSettings& settings) {
   const std::string every = std::to_string(settings.OutputEvery);
   const TMeasureOptions& options = settings.MeasureOptions;
   const TMtldOptions& mtld = options.mtldOptions;
-  std::string measures = MeasureNames(settings.Measures);
-  const std::string order = OrderMeasureNames(options.order);
+  std::string measures = ShortNames(settings.Measures, kMeasureTable);
+  const std::string order = ShortNames(options.order, kOrderMeasureTable);
   if (!order.empty()) measures += (measures.empty() ? "" : ",") + order;
   const std::string segment = options.segment == 0 ? lag : std::to_string(options.segment);
 

@@ -17,14 +17,6 @@ fail() {
   echo "FAIL paper figures: $1 (the screen: /tmp/paper-figures-failed.png)"
   exit 1
 }
-find_window() {
-  for _ in $(seq "$2"); do
-    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 1
-  done
-  return 1
-}
 
 # The Bible cut into its books at each book's first chapter heading
 # ("Genesis 1"), numbered in order: "01 Genesis.txt".

@@ -15,15 +15,6 @@ fail() {
   echo "FAIL screenshots: $1 (the screen: /tmp/screenshots-failed.png)"
   exit 1
 }
-# Finds a window by its exact title (waiting up to $2 seconds).
-find_window() {
-  for _ in $(seq "$2"); do
-    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 1
-  done
-  return 1
-}
 
 # A long text for the progress dialog; two real ones for the charts.
 awk 'BEGIN { srand(7); for (i = 0; i < 4000000; i++) printf "w%d ", int(5000 * rand() * rand()) }' > "$work/long.txt"

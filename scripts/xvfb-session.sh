@@ -1,6 +1,7 @@
 # Sourced by the scripts that drive Lexaret's windows under Xvfb: a work
 # folder, a virtual display on a number Xvfb picks itself, and, at exit, the
-# program ($app), the display and the folder gone. The caller defines fail().
+# program ($app), the display and the folder gone; and find_window, which
+# waits for a window by its title. The caller defines fail().
 work=$(mktemp -d)
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null
@@ -20,4 +21,14 @@ start_xvfb() {
   done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
+}
+
+# Finds a window by its exact title (waiting up to $2 seconds).
+find_window() {
+  for _ in $(seq "$2"); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 1
+  done
+  return 1
 }

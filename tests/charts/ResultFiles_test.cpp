@@ -400,6 +400,25 @@ TEST(ByText, SmoothingAveragesTheLastTokens) {
 // (70 pixels). Pictures too small for their panels (19 panels in 480
 // pixels) are not laid out: the window's view scrolls, and an export of
 // the measures grows to hold them.
+// Where a text is drawn across: from its left end to its right.
+std::pair<double, double> Extent(const TScene::TText& t) {
+  const double w = TextWidth(t.text);
+  const double start = t.align == TScene::TAlign::kLeft    ? t.at.x
+                       : t.align == TScene::TAlign::kRight ? t.at.x - w
+                                                           : t.at.x - w / 2;
+  return {start, start + w};
+}
+
+void ExpectTextsInside(const TScene& scene, const std::string& what) {
+  for (const TScene::TText& t : scene.texts) {
+    const auto [left, right] = Extent(t);
+    EXPECT_GE(left, -0.5) << what << ": \"" << t.text << "\"";
+    EXPECT_LE(right, scene.width + 0.5) << what << ": \"" << t.text << "\"";
+    EXPECT_GE(t.at.y, 0) << what << ": \"" << t.text << "\"";
+    EXPECT_LE(t.at.y, scene.height) << what << ": \"" << t.text << "\"";
+  }
+}
+
 TEST(Axis, EveryPanelAtEverySize) {
   std::vector<TSeriesLine> three, nineteen;
   std::vector<std::string> names;
@@ -425,16 +444,7 @@ TEST(Axis, EveryPanelAtEverySize) {
                                             static_cast<double>(data->LastToken()), width, height, {});
       const std::string what = std::to_string(panels) + " panels at " + std::to_string(static_cast<int>(width)) + "x" +
                                std::to_string(static_cast<int>(height));
-      for (const TScene::TText& t : scene.texts) {
-        const double w = TextWidth(t.text);
-        const double start = t.align == TScene::TAlign::kLeft    ? t.at.x
-                             : t.align == TScene::TAlign::kRight ? t.at.x - w
-                                                                 : t.at.x - w / 2;
-        EXPECT_GE(start, -0.5) << what << ": \"" << t.text << "\"";
-        EXPECT_LE(start + w, width + 0.5) << what << ": \"" << t.text << "\"";
-        EXPECT_GE(t.at.y, 0) << what;
-        EXPECT_LE(t.at.y, height) << what;
-      }
+      ExpectTextsInside(scene, what);
       // Each panel's value labels: right-aligned left of the plot, between
       // its title and the next panel's.
       std::vector<double> titles;
@@ -500,16 +510,7 @@ TEST(ByText, DrawnCurvesLookApartAndKeepTheirLooks) {
 // its left-aligned title) labelled value ticks: three where the panel has
 // 70 pixels, one at least below that.
 void ExpectLaidOut(const TScene& scene, const std::vector<std::string>& panelTitles, const std::string& what) {
-  for (const TScene::TText& t : scene.texts) {
-    const double w = TextWidth(t.text);
-    const double start = t.align == TScene::TAlign::kLeft    ? t.at.x
-                         : t.align == TScene::TAlign::kRight ? t.at.x - w
-                                                             : t.at.x - w / 2;
-    EXPECT_GE(start, -0.5) << what << ": \"" << t.text << "\"";
-    EXPECT_LE(start + w, scene.width + 0.5) << what << ": \"" << t.text << "\"";
-    EXPECT_GE(t.at.y, 0) << what << ": \"" << t.text << "\"";
-    EXPECT_LE(t.at.y, scene.height) << what << ": \"" << t.text << "\"";
-  }
+  ExpectTextsInside(scene, what);
   std::vector<double> titles;
   for (const TScene::TText& t : scene.texts) {
     if (t.align == TScene::TAlign::kLeft &&
@@ -632,14 +633,8 @@ TEST(Axis, LabelsNeverTouchEvenWhenSmall) {
     for (const TScene::TText& text : scene.texts) texts.push_back(&text);
     for (std::size_t a = 0; a < texts.size(); ++a) {
       for (std::size_t b = a + 1; b < texts.size(); ++b) {
-        const auto extent = [](const TScene::TText& t) {
-          const double w = TextWidth(t.text);
-          const double start = t.align == TScene::TAlign::kLeft ? t.at.x
-                               : t.align == TScene::TAlign::kRight ? t.at.x - w : t.at.x - w / 2;
-          return std::pair<double, double>{start, start + w};
-        };
-        const auto [a0, a1] = extent(*texts[a]);
-        const auto [b0, b1] = extent(*texts[b]);
+        const auto [a0, a1] = Extent(*texts[a]);
+        const auto [b0, b1] = Extent(*texts[b]);
         const bool apartAcross = a1 <= b0 || b1 <= a0;
         const bool apartDown = std::abs(texts[a]->at.y - texts[b]->at.y) >= 11;
         EXPECT_TRUE(apartAcross || apartDown) << width << "x" << height << ": \"" << texts[a]->text << "\" and \""
