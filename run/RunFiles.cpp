@@ -151,7 +151,8 @@ void Check(const TInputs& inputs, const TRunFiles& files) {
     }
   }
   // A folder at a final name would fail the run only at its very end.
-  for (const std::u16string* name : {&files.distribution, &files.averages, &files.measureMeans, &files.perText}) {
+  for (const std::u16string* name :
+       {&files.distribution, &files.averages, &files.measureMeans, &files.perText, &files.settings}) {
     if (!name->empty() && ExamineEntry(*name).kind == TEntryKind::kFolder) {
       throw TError::CannotCreate(*name, kReasonFolderInTheWay);
     }

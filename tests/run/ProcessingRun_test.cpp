@@ -120,7 +120,7 @@ TEST_F(ProcessingRunTest, InputErrors) {
 TEST_F(ProcessingRunTest, AFolderAtAResultsNameFailsTheRunAtOnce) {
   Write("in", "a b");
   settings_.FileList = {dir_.Name("in")};
-  for (const char* result : {"OutputAverage.txt", "OutputDistribution.txt"}) {
+  for (const char* result : {"OutputAverage.txt", "OutputDistribution.txt", "Output-Settings.txt"}) {
     std::filesystem::create_directory(dir_ / result);
     EXPECT_EQ(RunError(), "Cannot create file \"" + test::Shown(dir_ / result) + "\". " + kReasonFolderInTheWay)
         << result;
