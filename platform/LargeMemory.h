@@ -11,8 +11,9 @@
 
 namespace lexaret {
 
-// Zero-filled memory of at least `bytes`; throws std::bad_alloc.
-void* AllocateLarge(std::size_t bytes);
+// Memory of at least `bytes`, zero-filled unless `zeroed` is false (then
+// only when the system gives it so); throws std::bad_alloc.
+void* AllocateLarge(std::size_t bytes, bool zeroed = true);
 void FreeLarge(void* memory, std::size_t bytes);
 
 // A fixed-size array of trivially copyable elements, zero-filled.
@@ -55,7 +56,8 @@ struct TLargeAllocator {
   TLargeAllocator() = default;
   template <class U>
   TLargeAllocator(const TLargeAllocator<U>&) noexcept {}
-  T* allocate(std::size_t count) { return static_cast<T*>(AllocateLarge(count * sizeof(T))); }
+  // A container constructs its elements itself: no zeros written first.
+  T* allocate(std::size_t count) { return static_cast<T*>(AllocateLarge(count * sizeof(T), false)); }
   void deallocate(T* memory, std::size_t count) noexcept { FreeLarge(memory, count * sizeof(T)); }
   template <class U>
   bool operator==(const TLargeAllocator<U>&) const noexcept { return true; }

@@ -10,9 +10,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 }  // namespace
 
-void* AllocateLarge(std::size_t bytes) {
+void* AllocateLarge(std::size_t bytes, bool zeroed) {
   if (bytes < kHugePage) {
-    void* memory = std::calloc(1, bytes == 0 ? 1 : bytes);
+    void* memory = zeroed ? std::calloc(1, bytes == 0 ? 1 : bytes) : std::malloc(bytes == 0 ? 1 : bytes);
     if (memory == nullptr) throw std::bad_alloc();
     return memory;
   }

@@ -7,7 +7,7 @@
 
 namespace lexaret {
 
-void* AllocateLarge(std::size_t bytes) {
+void* AllocateLarge(std::size_t bytes, bool) {
   if (bytes == 0) bytes = 1;
   const SIZE_T largePage = ::GetLargePageMinimum();
   if (largePage != 0 && bytes >= largePage) {
