@@ -188,20 +188,28 @@ class TRun {
     for (std::size_t j = 0; j < list.size(); ++j) {
       if (!names[j]) Changed(first_[j].name);
     }
-    for (entry_ = 0; entry_ < list.size(); ++entry_) {
-      Report();
-      const TFirstRead& read = first_[entry_];
-      // Looked at again where its tokens begin: it may have gone since.
-      if (!ResolveInputName(list[entry_], resolved[entry_])) Changed(read.name);
-      if (numbers == nullptr) {
-        sarvent_.TokenizeFile(list[entry_]);  // compared as it is opened
-      } else {
-        const TFileStamp stamp = TInputFile(resolved[entry_], TInputKind::RegularFile).Stamp();
-        if (read.name != resolved[entry_] || !(read.stamp == stamp)) Changed(resolved[entry_]);
-        sarvent_.Replay(*numbers, read.tokens);
-        bytesDone_ += stamp.size;
+    // Replayed files are not waited for one by one; a failure met here
+    // gives way to the window's, which came at an earlier token.
+    try {
+      for (entry_ = 0; entry_ < list.size(); ++entry_) {
+        Report();
+        const TFirstRead& read = first_[entry_];
+        // Looked at again where its tokens begin: it may have gone since.
+        if (!ResolveInputName(list[entry_], resolved[entry_])) Changed(read.name);
+        if (numbers == nullptr) {
+          sarvent_.TokenizeFile(list[entry_]);  // compared as it is opened
+        } else {
+          const TFileStamp stamp = TInputFile(resolved[entry_], TInputKind::RegularFile).Stamp();
+          if (read.name != resolved[entry_] || !(read.stamp == stamp)) Changed(resolved[entry_]);
+          sarvent_.Replay(*numbers, read.tokens);
+          bytesDone_ += stamp.size;
+        }
+        entriesDone_ = entry_ + 1;
       }
-      entriesDone_ = entry_ + 1;
+      sarvent_.Drain();
+    } catch (...) {
+      if (std::exception_ptr windowFailure = sarvent_.WindowFailure()) std::rethrow_exception(windowFailure);
+      throw;
     }
     checking_ = false;
   }

@@ -69,7 +69,7 @@ std::int32_t TSarvent::TokenizeListOfFiles(const std::vector<std::u16string>& Li
 }
 
 void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
-  TokenizeThenDrain(numbering_, pipe_, [&] {
+  try {
     while (count > 0) {
       const std::uint32_t* numbers;
       const std::size_t got = log.Next(numbers, static_cast<std::size_t>(std::min<std::uint64_t>(count, 1 << 16)));
@@ -85,8 +85,10 @@ void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
       numbering_.Replay(numbers, got);
       count -= got;
     }
-    return true;
-  });
+  } catch (...) {
+    if (std::exception_ptr windowFailure = pipe_.DrainQuietly()) std::rethrow_exception(windowFailure);
+    throw;
+  }
 }
 
 std::string TSarvent::ExportAveragesAndResetThem() {

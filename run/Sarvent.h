@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,13 @@ class TSarvent {
   // Every word number from now on is also kept in `log` (none: nullptr).
   void SetNumberLog(TNumberLog* log) { numbering_.SetLog(log); }
   // The next `count` numbers of `log` counted again, as if their tokens were
-  // read once more, then Drain; the window's failure first, as TokenizeFile.
+  // read once more. Not waited for: the window may still be counting them
+  // on return (the second pass needs no figures of a file, so it waits
+  // once, at its end); a failure throws the window's first, as TokenizeFile.
   void Replay(TNumberLog& log, std::uint64_t count);
+  // After a failure met while the window may still be counting: the
+  // window's own failure when it has one (it came at an earlier token).
+  std::exception_ptr WindowFailure() { return pipe_.DrainQuietly(); }
   // Drains, then tells the window that no more measure means will be asked
   // for (before the second pass).
   void EndMeasureMeans() {
