@@ -106,7 +106,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window), anchors_(kCli
   anchors_.Place(Doc, QRect(0, 0, 556, 430), E::kLeft | E::kTop | E::kRight | E::kBottom);
   Doc->hide();
 
-  // Beside the spec'd buttons, in the bar's free left end: the version to
+  // Beside Documentation and Close, in the bar's free left end: the version to
   // cite and the whole user's guide.
   GuideButton = new QPushButton("User's guide", this);
   GuideButton->setObjectName("GuideButton");

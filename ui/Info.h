@@ -28,7 +28,7 @@ class TfrmInfo : public QWidget {
   QPushButton* Button2;
   QPlainTextEdit* Doc;
   QFrame* Panel1;
-  // Not among the spec'd controls: in the bar's free left end.
+  // Besides the two texts' controls: in the bar's free left end.
   QPushButton* GuideButton;
   QLabel* Version;
 
