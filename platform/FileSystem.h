@@ -41,6 +41,12 @@ struct TFileStamp {
   bool operator==(const TFileStamp&) const = default;
 };
 
+// The stamp of the file `name` leads to now, as TInputFile would read it:
+// nothing when FileExists would say false, and throws as it does; throws
+// TError::CannotOpen with kReasonNotRegularFile when it is not a regular
+// file, as opening it would.
+std::optional<TFileStamp> StampOfFile(std::u16string_view name);
+
 // Puts the file `from` in the place of `to` in one step: `to` is either
 // the old file or the new one, never a part of either (rename on POSIX;
 // MoveFileExW, replacing and written through, on Windows). A link at `to`

@@ -24,6 +24,12 @@ std::string NativeName(std::u16string_view name) { return EncodeUtf8(name); }
 
 std::string Reason(int errorNumber) { return std::strerror(errorNumber); }
 
+TFileStamp StampOf(const struct stat& info) {
+  return TFileStamp{{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+                    static_cast<std::uint64_t>(info.st_size),
+                    static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 int OpenRetrying(const std::string& name, int flags, mode_t mode = 0) {
   int fd;
   do {
@@ -66,6 +72,17 @@ bool FileExists(std::u16string_view name) {
   return !S_ISDIR(info.st_mode);
 }
 
+std::optional<TFileStamp> StampOfFile(std::u16string_view name) {
+  struct stat info;
+  if (::stat(NativeName(name).c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    throw TError::CannotOpen(name, Reason(errno));
+  }
+  if (S_ISDIR(info.st_mode)) return std::nullopt;
+  if (!S_ISREG(info.st_mode)) throw TError::CannotOpen(name, kReasonNotRegularFile);
+  return StampOf(info);
+}
+
 std::optional<TFileIdentity> IdentifyFile(std::u16string_view name) {
   struct stat info;
   if (::stat(NativeName(name).c_str(), &info) != 0) return std::nullopt;
@@ -104,7 +121,8 @@ TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) 
     ::close(fd);
     throw TError::CannotOpen(name_, kReasonNotRegularFile);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Reads of a regular file never wait, so its flag may stay.
+  if (!S_ISREG(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
   if (S_ISREG(info.st_mode)) sizeHint_ = static_cast<std::uint64_t>(info.st_size);
 }
@@ -122,9 +140,7 @@ std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
 TFileStamp TInputFile::Stamp() const {
   struct stat info;
   if (::fstat(static_cast<int>(handle_), &info) != 0) throw TError::CannotRead(name_, Reason(errno));
-  return TFileStamp{{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
-                    static_cast<std::uint64_t>(info.st_size),
-                    static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+  return StampOf(info);
 }
 
 std::size_t TInputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
@@ -188,7 +204,8 @@ TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName
       if (errno != EINTR) fail(Reason(errno));
     }
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Reads of a regular file never wait, so its flag may stay.
+  if (!S_ISREG(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
 }
 

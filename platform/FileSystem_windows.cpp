@@ -85,6 +85,11 @@ bool FileExists(std::u16string_view name) {
   return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+std::optional<TFileStamp> StampOfFile(std::u16string_view name) {
+  if (!FileExists(name)) return std::nullopt;
+  return TInputFile(name, TInputKind::RegularFile).Stamp();
+}
+
 std::optional<TFileIdentity> IdentifyFile(std::u16string_view name) {
   if (name.empty()) return std::nullopt;
   const HANDLE handle = OpenToExamine(name);

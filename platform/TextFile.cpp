@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/Error.h"
@@ -67,12 +68,14 @@ TUtf8FileReader::TUtf8FileReader(std::u16string_view name, TReadProgress progres
       file_(name, TInputKind::RegularFile),
       progress_(progress),
       stop_(stop),
-      pieceSize_(pieceSize),
-      piece_(new char[pieceSize]) {}
+      // A small file needs no more than itself (and a byte to find its end).
+      pieceSize_(static_cast<std::size_t>(std::min<std::uint64_t>(pieceSize, std::max<std::uint64_t>(file_.SizeHint() + 1, 4096)))),
+      piece_(new char[kBeginning + pieceSize_]) {}
 
 std::size_t TUtf8FileReader::ReadRaw(TReadPhase phase) {
   if (StopAsked(stop_)) throw TError::Stopped();
-  const std::size_t got = file_.Read(piece_.get(), pieceSize_);
+  const std::size_t got = held_ ? static_cast<std::size_t>(checkedBytes_ - readBytes_)
+                                : file_.Read(piece_.get() + kBeginning, pieceSize_);
   if (got > 0) progress_(phase, got);
   return got;
 }
@@ -80,15 +83,26 @@ std::size_t TUtf8FileReader::ReadRaw(TReadPhase phase) {
 void TUtf8FileReader::Check() {
   // Validation only: the reading proper decodes.
   TUtf8Validator checker;
-  const auto illFormed = [&] { return IllFormed(TError::NoMapping(), file_, name_, piece_.get(), pieceSize_); };
+  char* const piece = piece_.get() + kBeginning;
+  const auto illFormed = [&] { return IllFormed(TError::NoMapping(), file_, name_, piece, pieceSize_); };
+  std::uint64_t pieces = 0;
   for (;;) {
     const std::size_t got = ReadRaw(TReadPhase::kChecking);
     if (got == 0) break;
+    if (pieces++ == 0) {
+      beginning_ = std::min(got, kBeginning);
+      std::copy(piece, piece + beginning_, piece_.get());
+    }
     checkedBytes_ += got;
-    if (!checker.Feed(piece_.get(), got)) throw illFormed();
+    if (!checker.Feed(piece, got)) throw illFormed();
   }
   if (!checker.Finish()) throw illFormed();
-  file_.Rewind();
+  // A file of one piece is still there whole: not read again.
+  if (pieces <= 1) {
+    held_ = true;
+  } else {
+    file_.Rewind();
+  }
 }
 
 bool TUtf8FileReader::ReadPiece(TTextBuffer& text) {
@@ -102,7 +116,7 @@ bool TUtf8FileReader::ReadPiece(TTextBuffer& text) {
       decoder_.Finish();
       return false;
     }
-    decoder_.Decode(piece_.get(), got, text);
+    decoder_.Decode(piece_.get() + kBeginning, got, text);
   } catch (const TError&) {
     // It was well-formed when checked.
     throw TError::CannotRead(name_, kReasonChanged);

@@ -50,11 +50,14 @@ class TUtf8FileReader {
   void Check();
   // The file's length as Check read it.
   std::uint64_t CheckedBytes() const { return checkedBytes_; }
+  // Its first bytes (up to kBeginning) as Check read them.
+  std::string_view Beginning() const { return std::string_view(piece_.get(), beginning_); }
   // Appends the units of the next piece to `text` (mark dropped); false,
   // appending nothing, at the end of the file. REQUIRES: Check() first.
   bool ReadPiece(TTextBuffer& text);
 
   static constexpr std::size_t kDefaultPiece = std::size_t{1} << 20;
+  static constexpr std::size_t kBeginning = 64;
 
  private:
   std::size_t ReadRaw(TReadPhase phase);
@@ -64,7 +67,9 @@ class TUtf8FileReader {
   TReadProgress progress_;
   const TStopFlag* stop_;
   std::size_t pieceSize_;
-  std::unique_ptr<char[]> piece_;
+  std::unique_ptr<char[]> piece_;  // after kBeginning bytes of the file's beginning
+  std::size_t beginning_ = 0;
+  bool held_ = false;  // Check read the whole file in one piece: it is decoded from there
   TUtf8Decoder decoder_;
   std::uint64_t checkedBytes_ = 0;
   std::uint64_t readBytes_ = 0;

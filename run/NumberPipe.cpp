@@ -2,9 +2,11 @@
 
 namespace lexaret {
 
-TNumberPipe::TNumberPipe(TSink sink) : sink_(sink) {
+TNumberPipe::TNumberPipe(TSink sink, TEndSink textEnd) : sink_(sink), textEnd_(textEnd) {
   for (auto& block : blocks_) block.reset(new std::uint32_t[kBlock]);
+  for (auto& ends : ends_) ends.reset(new std::uint32_t[kEnds]);
   filling_ = blocks_[0].get();
+  endsFilling_ = ends_[0].get();
   thread_ = std::thread(&TNumberPipe::Run, this);
 }
 
@@ -20,14 +22,17 @@ TNumberPipe::~TNumberPipe() {
 
 void TNumberPipe::HandOver(std::unique_lock<std::mutex>& lock) {
   // After a failure nothing more reaches the sink: the block is dropped.
-  if (!failure_ && count_ > 0) {
+  if (!failure_ && (count_ > 0 || endCount_ > 0)) {
     counts_[sent_ % kBlocks] = count_;
+    endCounts_[sent_ % kBlocks] = endCount_;
     ++sent_;
     work_.notify_one();
     space_.wait(lock, [&] { return sent_ - done_ < kBlocks; });
     filling_ = blocks_[sent_ % kBlocks].get();
+    endsFilling_ = ends_[sent_ % kBlocks].get();
   }
   count_ = 0;
+  endCount_ = 0;
 }
 
 void TNumberPipe::Send() {
@@ -47,6 +52,18 @@ void TNumberPipe::Drain() {
   if (std::exception_ptr failure = DrainQuietly()) std::rethrow_exception(failure);
 }
 
+void TNumberPipe::Deliver(std::size_t slot) {
+  const std::uint32_t* numbers = blocks_[slot].get();
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < endCounts_[slot]; ++k) {
+    const std::size_t end = ends_[slot][k];
+    if (end > begin) sink_(numbers + begin, end - begin);
+    begin = end;
+    textEnd_();
+  }
+  if (counts_[slot] > begin) sink_(numbers + begin, counts_[slot] - begin);
+}
+
 void TNumberPipe::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -58,7 +75,7 @@ void TNumberPipe::Run() {
     std::exception_ptr failure;
     if (!failed) {
       try {
-        sink_(blocks_[slot].get(), counts_[slot]);
+        Deliver(slot);
       } catch (...) {
         failure = std::current_exception();
       }

@@ -14,6 +14,10 @@
 // One thread pushes and drains; the sink runs on the pipe's thread, and
 // only between Drain calls may the pushing thread touch what the sink
 // touches (Drain's return orders everything the sink did before it).
+//
+// A text's end travels in the blocks too, at its place among the numbers:
+// the pipe's thread calls the end sink there, so the window takes each
+// text's figures in order without the pusher waiting for it.
 #pragma once
 
 #include <condition_variable>
@@ -31,8 +35,9 @@ namespace lexaret {
 class TNumberPipe {
  public:
   using TSink = TFunctionRef<void(const std::uint32_t* numbers, std::size_t count)>;
+  using TEndSink = TFunctionRef<void()>;
 
-  explicit TNumberPipe(TSink sink);
+  explicit TNumberPipe(TSink sink, TEndSink textEnd = {});
   // Lets the sink finish what was pushed (a failure is not reported here),
   // then ends the thread.
   ~TNumberPipe();
@@ -44,6 +49,12 @@ class TNumberPipe {
     filling_[count_] = number;
     if (++count_ == kBlock) Send();
   }
+  // The text ends after the numbers pushed so far: the end sink is called
+  // once the sink has taken them, before the next ones. Throws as Push.
+  void EndText() {
+    endsFilling_[endCount_] = static_cast<std::uint32_t>(count_);
+    if (++endCount_ == kEnds) Send();
+  }
   // Returns once the sink has taken every number pushed so far; throws the
   // sink's failure if it failed at any time, at every call from then on.
   void Drain();
@@ -52,6 +63,7 @@ class TNumberPipe {
 
   static constexpr std::size_t kBlock = 8192;
   static constexpr std::size_t kBlocks = 4;
+  static constexpr std::size_t kEnds = 1024;  // text ends a block holds at most
 
  private:
   // The filled part of the current block to the pipe's thread (none after
@@ -60,11 +72,21 @@ class TNumberPipe {
   void Send();
   void Run();
 
+  // Block `slot` to the sinks, its text ends at their places.
+  void Deliver(std::size_t slot);
+
   TSink sink_;
+  TEndSink textEnd_;
   std::unique_ptr<std::uint32_t[]> blocks_[kBlocks];
   std::size_t counts_[kBlocks] = {};
+  // Where in each block a text ends (numbers before it), in order; several
+  // may share a place (empty texts).
+  std::unique_ptr<std::uint32_t[]> ends_[kBlocks];
+  std::size_t endCounts_[kBlocks] = {};
   std::uint32_t* filling_;  // blocks_[sent_ % kBlocks], the pusher's
   std::size_t count_ = 0;
+  std::uint32_t* endsFilling_;  // ends_[sent_ % kBlocks], the pusher's
+  std::size_t endCount_ = 0;
 
   std::mutex mutex_;
   std::condition_variable work_;   // the pipe's thread waits here

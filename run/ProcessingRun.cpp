@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "numeric/NumberText.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
@@ -27,6 +28,7 @@ struct TFirstRead {
   std::u16string name;  // as opened
   TFileStamp stamp;
   std::uint64_t tokens = 0;
+  bool resultFile = false;  // begins as a result file of Lexaret does
 };
 
 [[noreturn]] void Changed(std::u16string_view name) { throw TError::CannotRead(name, kReasonChanged); }
@@ -61,7 +63,7 @@ std::vector<std::string> WarningsOf(const TRunSettings& settings, const std::vec
       warnings.push_back(entry + " has " + std::to_string(read.tokens) + " tokens, fewer than the lag of " +
                          std::to_string(settings.LagLength) + ": its averages are N/A.");
     }
-    if (read.found && IsAResultFile(read.name)) {
+    if (read.resultFile) {
       warnings.push_back(entry + " is a result file of Lexaret, counted as a text.");
     }
   }
@@ -127,32 +129,37 @@ class TRun {
 
  private:
   // Each entry alone, for its averages; every word number kept in
-  // `numbers` for the second pass.
+  // `numbers` for the second pass. The window takes each entry's figures
+  // at its end on its own; they are asked for once, after the last.
   void FirstPass(TNumberLog* numbers) {
-    averages_.push_back(kAverageHeader);
-    measureMeans_.push_back(sarvent_.MeasureMeansHeader());
-    perText_.push_back(sarvent_.PerTextHeader());
     sarvent_.SetNumberLog(numbers);
     for (entry_ = 0; entry_ < settings_.FileList.size(); ++entry_) {
-      const std::u16string& entry = settings_.FileList[entry_];
       const std::uint64_t tokensBefore = sarvent_.TokensDelivered();
-      sarvent_.TokenizeFile(entry);
+      sarvent_.ReadText(settings_.FileList[entry_]);
       first_[entry_].tokens = sarvent_.TokensDelivered() - tokensBefore;
-      const std::string name = EncodeUtf8(entry);
-      const std::string figures = sarvent_.ExportAveragesAndResetThem();  // the tokens, then the averages
-      const std::string tokens = figures.substr(0, figures.find('\t'));
-      if (settings_.Measures != 0) {
-        measureMeans_.push_back(name + '\t' + tokens + '\t' + sarvent_.ExportMeasureMeansAndResetThem());
-      }
-      if (!files_.perText.empty()) {
-        perText_.push_back(name + '\t' + tokens + '\t' + sarvent_.ExportTextValuesAndResetThem());
-      }
-      averages_.push_back(name + '\t' + figures);
+      first_[entry_].resultFile =
+          first_[entry_].found && BeginsLikeAResultFile(sarvent_.ProcessText.FileBeginning());
       entriesDone_ = entry_ + 1;
       checking_ = false;
       Report();
     }
+    const std::vector<TTextTotals> texts = sarvent_.TakeTexts();
     sarvent_.SetNumberLog(nullptr);
+    averages_.push_back(kAverageHeader);
+    measureMeans_.push_back(sarvent_.MeasureMeansHeader());
+    perText_.push_back(sarvent_.PerTextHeader());
+    for (std::size_t j = 0; j < texts.size(); ++j) {
+      const std::string name = EncodeUtf8(settings_.FileList[j]);
+      std::string tokens;
+      AppendWhole(tokens, texts[j].totals.tokens);
+      if (settings_.Measures != 0) {
+        measureMeans_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(texts[j].means));
+      }
+      if (!files_.perText.empty()) {
+        perText_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(texts[j].values));
+      }
+      averages_.push_back(name + '\t' + sarvent_.AveragesText(texts[j].totals));
+    }
   }
 
   // The whole list once more through the same window, its word numbers
@@ -195,14 +202,15 @@ class TRun {
         Report();
         const TFirstRead& read = first_[entry_];
         // Looked at again where its tokens begin: it may have gone since.
-        if (!ResolveInputName(list[entry_], resolved[entry_])) Changed(read.name);
         if (numbers == nullptr) {
+          if (!ResolveInputName(list[entry_], resolved[entry_])) Changed(read.name);
           sarvent_.TokenizeFile(list[entry_]);  // compared as it is opened
         } else {
-          const TFileStamp stamp = TInputFile(resolved[entry_], TInputKind::RegularFile).Stamp();
-          if (read.name != resolved[entry_] || !(read.stamp == stamp)) Changed(resolved[entry_]);
+          const std::optional<TFileStamp> stamp = ResolveInputStamp(list[entry_], resolved[entry_]);
+          if (!stamp) Changed(read.name);
+          if (read.name != resolved[entry_] || !(read.stamp == *stamp)) Changed(resolved[entry_]);
           sarvent_.Replay(*numbers, read.tokens);
-          bytesDone_ += stamp.size;
+          bytesDone_ += stamp->size;
         }
         entriesDone_ = entry_ + 1;
       }

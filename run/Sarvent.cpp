@@ -17,7 +17,7 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
       window_(also != nullptr ? static_cast<TWindowSink&>(tee_) : files_, aLagLength, aOutputEvery, measures, sequence),
       measures_(measures),
       sequenceMeasures_(sequence),
-      pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_)),
+      pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_), TNumberPipe::TEndSink::Bind<&TWindow::EndText>(&window_)),
       numbering_(pipe_),
       locale_(locale),
       FileName(std::move(aFileName)),
@@ -36,15 +36,15 @@ void TSarvent::Drain() {
 
 namespace {
 
-// Runs `tokenize`, then lets the window count what it delivered. The
+// Runs `tokenize`, then `after` (draining, or marking the text's end). The
 // tokens read before a failure are counted; the window's failure, if any,
 // came at a token before the tokenizer's.
-template <class TTokenize>
-auto TokenizeThenDrain(TWordNumbering& numbering, TNumberPipe& pipe, TTokenize tokenize) {
+template <class TTokenize, class TAfter>
+auto TokenizeThen(TWordNumbering& numbering, TNumberPipe& pipe, TTokenize tokenize, TAfter after) {
   try {
     auto result = tokenize();
     numbering.Flush();
-    pipe.Drain();
+    after();
     return result;
   } catch (...) {
     std::exception_ptr failure = std::current_exception();
@@ -61,11 +61,21 @@ auto TokenizeThenDrain(TWordNumbering& numbering, TNumberPipe& pipe, TTokenize t
 }  // namespace
 
 bool TSarvent::TokenizeFile(std::u16string_view Name) {
-  return TokenizeThenDrain(numbering_, pipe_, [&] { return ProcessText.TokenizeFile(Name); });
+  return TokenizeThen(numbering_, pipe_, [&] { return ProcessText.TokenizeFile(Name); }, [&] { pipe_.Drain(); });
 }
 
 std::int32_t TSarvent::TokenizeListOfFiles(const std::vector<std::u16string>& List) {
-  return TokenizeThenDrain(numbering_, pipe_, [&] { return ProcessText.TokenizeListOfFiles(List); });
+  return TokenizeThen(numbering_, pipe_, [&] { return ProcessText.TokenizeListOfFiles(List); },
+                      [&] { pipe_.Drain(); });
+}
+
+bool TSarvent::ReadText(std::u16string_view Name) {
+  return TokenizeThen(numbering_, pipe_, [&] { return ProcessText.TokenizeFile(Name); }, [&] { pipe_.EndText(); });
+}
+
+std::vector<TTextTotals> TSarvent::TakeTexts() {
+  Drain();
+  return window_.TakeEndedTexts();
 }
 
 void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
@@ -92,8 +102,13 @@ void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
 }
 
 std::string TSarvent::ExportAveragesAndResetThem() {
-  Drain();
-  const TFileTotals totals = window_.TakeFileTotals();
+  numbering_.Flush();
+  pipe_.EndText();
+  exported_ = std::move(TakeTexts().back());
+  return AveragesText(exported_.totals);
+}
+
+std::string TSarvent::AveragesText(const TFileTotals& totals) const {
   std::string text;
   AppendWhole(text, totals.tokens);
   text += '\t';
@@ -111,10 +126,8 @@ std::string TSarvent::ExportAveragesAndResetThem() {
   return text;
 }
 
-namespace {
-
-// Values TAB-separated, N/A for NaN.
-std::string ValuesText(const std::vector<double>& values, const std::string& separator) {
+std::string TSarvent::ValuesText(const std::vector<double>& values) const {
+  const std::string& separator = locale_->DecimalSeparatorUtf8();
   std::string text;
   for (const double value : values) {
     if (!text.empty()) text += '\t';
@@ -125,17 +138,6 @@ std::string ValuesText(const std::vector<double>& values, const std::string& sep
     }
   }
   return text;
-}
-
-}  // namespace
-
-std::string TSarvent::ExportMeasureMeansAndResetThem() {
-  return ValuesText(window_.TakeMeasureMeans(), locale_->DecimalSeparatorUtf8());
-}
-
-std::string TSarvent::ExportTextValuesAndResetThem() {
-  Drain();
-  return ValuesText(window_.TakeTextValues(), locale_->DecimalSeparatorUtf8());
 }
 
 std::string TSarvent::PerTextHeader() const {

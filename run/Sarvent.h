@@ -52,18 +52,30 @@ class TSarvent {
   // the window's failure (at every call once it failed).
   void Drain();
 
-  // The averages text of the tokens since the last call (UTF-8, TABs between
-  // the token count and the three averages, or three "N/A" when the file
-  // delivered fewer tokens than the lag), then resets those sums. Drains
-  // first. Once per input file.
+  // ProcessText.TokenizeFile, then the text's end marked for the window,
+  // not waited for: its figures come with TakeTexts. Fails as
+  // TokenizeFile; the end is marked even for a name that names no file.
+  bool ReadText(std::u16string_view Name);
+  // Drains, then the figures of every text ended since the last call, in
+  // order (throws the window's failure, as Drain).
+  std::vector<TTextTotals> TakeTexts();
+
+  // A text's averages (UTF-8, TABs between the token count and the three
+  // averages, or three "N/A" when it delivered fewer tokens than the lag).
+  std::string AveragesText(const TFileTotals& totals) const;
+  // Values TAB-separated in the locale's number text, N/A for NaN (the
+  // measure means and the whole-text values of TTextTotals).
+  std::string ValuesText(const std::vector<double>& values) const;
+
+  // The tokens since the last call as one text, ended and taken: its
+  // averages text, then resets those sums. Drains first.
   std::string ExportAveragesAndResetThem();
-  // The same for the chosen measures' means (empty when none is chosen),
-  // after ExportAveragesAndResetThem.
-  std::string ExportMeasureMeansAndResetThem();
-  // The chosen measures over the whole text of the tokens since the last
-  // call (UTF-8, TAB-separated, N/A where undefined; empty when none is
-  // chosen), then resets those counts. After ExportAveragesAndResetThem.
-  std::string ExportTextValuesAndResetThem();
+  // That text's chosen measures' means (empty when none is chosen), after
+  // ExportAveragesAndResetThem.
+  std::string ExportMeasureMeansAndResetThem() { return ValuesText(exported_.means); }
+  // The chosen measures over that whole text (N/A where undefined; empty
+  // when none is chosen). After ExportAveragesAndResetThem.
+  std::string ExportTextValuesAndResetThem() { return ValuesText(exported_.values); }
   // The per-text file's header: "File Name<TAB>Number Of Tokens", the
   // chosen measures' names, then those of the chosen measures of the texts' order.
   std::string PerTextHeader() const;
@@ -142,6 +154,7 @@ class TSarvent {
   TNumberPipe pipe_;
   TWordNumbering numbering_;
   TLocaleRef locale_;
+  TTextTotals exported_;  // the text the Export calls speak of
 
  public:
   std::u16string FileName;

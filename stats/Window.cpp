@@ -216,6 +216,7 @@ void TWindow::Clear() {
   Actual = TPositionResults{};
   Total = TPositionResults{};
   NumberOfWindowsInText = 0;
+  ended_.clear();
   NumberOfTypes.Clear();
   NumberofHapax.Clear();
   Entropy.Clear();

@@ -44,6 +44,14 @@ struct TFileTotals {
   double entropy = 0;
 };
 
+// A text's figures, taken at its end: its sums, the chosen measures' means
+// along it and their values over it whole (each empty when none is chosen).
+struct TTextTotals {
+  TFileTotals totals;
+  std::vector<double> means;
+  std::vector<double> values;
+};
+
 // A real division that fails, as the statistics require, on a zero divisor:
 // TError::DivisionByZero, or TError::InvalidOperation for 0 / 0.
 double StatisticsDivide(double dividend, double divisor);
@@ -81,6 +89,16 @@ class TWindow {
   // its tokens (see TTextCounts), then resets its counts; empty when no
   // measure is chosen.
   std::vector<double> TakeTextValues();
+  // The text ends here, in order with Count (on its thread): its sums,
+  // means and values are taken as the three calls above take them, and
+  // kept for TakeEndedTexts.
+  void EndText() { ended_.push_back({TakeFileTotals(), TakeMeasureMeans(), TakeTextValues()}); }
+  // The texts ended since the last call, in order.
+  std::vector<TTextTotals> TakeEndedTexts() {
+    std::vector<TTextTotals> ended;
+    ended.swap(ended_);
+    return ended;
+  }
   // No more measure means will be asked for (the second pass): they are no
   // longer summed.
   void EndMeasureMeans() {
@@ -123,6 +141,7 @@ class TWindow {
   TPositionResults Actual;
   TPositionResults Total;
   std::uint64_t NumberOfWindowsInText = 0;
+  std::vector<TTextTotals> ended_;
   std::uint32_t TokensCounter = 0;  // full windows since the last series line
   TWindowSink& sink_;
   TIntervals NumberOfTypes{1};

@@ -10,6 +10,15 @@
 
 namespace lexaret {
 
+std::optional<TFileStamp> ResolveInputStamp(const std::u16string& name, std::u16string& resolved) {
+  if (std::optional<TFileStamp> stamp = StampOfFile(name)) {
+    resolved = name;
+    return stamp;
+  }
+  resolved = name + u".txt";
+  return StampOfFile(resolved);
+}
+
 bool ResolveInputName(const std::u16string& name, std::u16string& resolved) {
   if (FileExists(name)) {
     resolved = name;
@@ -57,6 +66,7 @@ bool TTokenization::TokenizeFile(std::u16string_view Name) {
   TUtf8FileReader reader(resolved, readProgress_, stop_, pieceSize_);
   fileOpened_(resolved, CisloSouboru, reader.Stamp());
   reader.Check();
+  fileBeginning_.assign(reader.Beginning());
   BeginText();
   text_.Clear();
   // The decoder asks for a few units more than each piece can give.

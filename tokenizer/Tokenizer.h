@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ namespace lexaret {
 // appended, else none (false). Throws TError::CannotOpen when a name cannot
 // be examined (see FileExists).
 bool ResolveInputName(const std::u16string& name, std::u16string& resolved);
+// The same in one look, with the stamp of the file it resolves to, as
+// opening it would give (throws as StampOfFile: a name that is no regular
+// file cannot be read).
+std::optional<TFileStamp> ResolveInputStamp(const std::u16string& name, std::u16string& resolved);
 
 class TTokenization {
  public:
@@ -56,6 +61,8 @@ class TTokenization {
   // Tokenizes the file `Name`, or `Name` + ".txt" when only that exists.
   // Returns false, delivering nothing, when neither exists.
   bool TokenizeFile(std::u16string_view Name);
+  // The first bytes (up to 64) of the file TokenizeFile read last.
+  std::string_view FileBeginning() const { return fileBeginning_; }
   // Tokenizes one text in the current format.
   void TokenizeString(std::u16string_view Txt);
   // Tokenizes the lines of a list: unsplit in the one line format, otherwise
@@ -97,6 +104,7 @@ class TTokenization {
   std::vector<std::u16string_view> lines_;
   TReadProgress readProgress_;
   TFileOpened fileOpened_;
+  std::string fileBeginning_;
   const TStopFlag* stop_ = nullptr;
   std::size_t pieceSize_ = TUtf8FileReader::kDefaultPiece;
 

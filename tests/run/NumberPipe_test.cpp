@@ -1,7 +1,8 @@
 // The pipe between the word numbering and the window: every number reaches
 // the sink once and in order, Drain waits for them, and a failure of the
 // sink is sticky: the pusher hears of it within a few blocks, every Drain
-// after it reports it, and nothing reaches the sink after it.
+// after it reports it, and nothing reaches the sink after it. Text ends
+// arrive at their places among the numbers.
 #include "run/NumberPipe.h"
 
 #include <cstdint>
@@ -25,6 +26,15 @@ struct TRecordingSink {
     }
   }
   TNumberPipe::TSink Sink() { return TNumberPipe::TSink::Bind<&TRecordingSink::Take>(this); }
+
+  // Where each text ended: the numbers taken by then.
+  std::vector<std::size_t> ends;
+  std::size_t failAtEnd = SIZE_MAX;  // the end at which it throws
+  void End() {
+    if (ends.size() == failAtEnd) throw std::runtime_error("text end failed");
+    ends.push_back(numbers.size());
+  }
+  TNumberPipe::TEndSink EndSink() { return TNumberPipe::TEndSink::Bind<&TRecordingSink::End>(this); }
 };
 
 TEST(NumberPipe, EveryNumberArrivesInOrderByEachDrain) {
@@ -38,6 +48,41 @@ TEST(NumberPipe, EveryNumberArrivesInOrderByEachDrain) {
     ASSERT_EQ(sink.numbers.size(), upTo);
   }
   for (std::uint32_t k = 0; k < next; ++k) ASSERT_EQ(sink.numbers[k], k * 7) << k;
+}
+
+TEST(NumberPipe, TextEndsArriveAtTheirPlacesWithoutADrain) {
+  TRecordingSink sink;
+  TNumberPipe pipe(sink.Sink(), sink.EndSink());
+  // Texts ending mid-block, at a block's end, across blocks; more empty
+  // ones in a row than one block holds ends of; a last one never ended.
+  std::vector<std::size_t> lengths{3, TNumberPipe::kBlock - 3, 1, 20000, 0, 0};
+  lengths.insert(lengths.end(), 3 * TNumberPipe::kEnds, 0);
+  lengths.insert(lengths.end(), 2 * TNumberPipe::kEnds, 1);
+  std::vector<std::size_t> expected;
+  std::uint32_t next = 0;
+  for (const std::size_t length : lengths) {
+    for (std::size_t k = 0; k < length; ++k) pipe.Push(next++);
+    pipe.EndText();
+    expected.push_back(next);
+  }
+  for (int k = 0; k < 5; ++k) pipe.Push(next++);
+  pipe.Drain();
+  EXPECT_EQ(sink.ends, expected);
+  ASSERT_EQ(sink.numbers.size(), next);
+  for (std::uint32_t k = 0; k < next; ++k) ASSERT_EQ(sink.numbers[k], k) << k;
+}
+
+TEST(NumberPipe, AFailingTextEndStopsEverythingAfterIt) {
+  TRecordingSink sink;
+  sink.failAtEnd = 1;
+  TNumberPipe pipe(sink.Sink(), sink.EndSink());
+  for (std::uint32_t k = 0; k < 10; ++k) {
+    pipe.Push(k);
+    pipe.EndText();
+  }
+  EXPECT_THROW(pipe.Drain(), std::runtime_error);
+  EXPECT_EQ(sink.ends, std::vector<std::size_t>{1});
+  EXPECT_EQ(sink.numbers.size(), 2u);
 }
 
 TEST(NumberPipe, AFailureReachesThePusherWithinAFewBlocksAndStays) {
