@@ -104,6 +104,8 @@ class TInputFile {
   std::uint64_t SizeHint() const { return sizeHint_; }
   // The open file's stamp now. Throws TError::CannotOpen.
   TFileStamp Stamp() const;
+  // Its stamp as it was opened (a regular file only).
+  const TFileStamp& StampAtOpening() const { return opened_; }
   // Reads up to `capacity` bytes; 0 at the end of the file.
   std::size_t Read(char* buffer, std::size_t capacity);
   // Back to the first byte, for a second reading of the same file (a
@@ -117,6 +119,7 @@ class TInputFile {
   std::u16string name_;
   std::intptr_t handle_;
   std::uint64_t sizeHint_ = 0;
+  TFileStamp opened_;
 };
 
 // A result file, created anew for writing (an existing one is replaced) and

@@ -124,7 +124,10 @@ TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) 
   // Reads of a regular file never wait, so its flag may stay.
   if (!S_ISREG(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
-  if (S_ISREG(info.st_mode)) sizeHint_ = static_cast<std::uint64_t>(info.st_size);
+  if (S_ISREG(info.st_mode)) {
+    sizeHint_ = static_cast<std::uint64_t>(info.st_size);
+    opened_ = StampOf(info);
+  }
 }
 
 TInputFile::~TInputFile() { ::close(static_cast<int>(handle_)); }

@@ -87,7 +87,7 @@ bool FileExists(std::u16string_view name) {
 
 std::optional<TFileStamp> StampOfFile(std::u16string_view name) {
   if (!FileExists(name)) return std::nullopt;
-  return TInputFile(name, TInputKind::RegularFile).Stamp();
+  return TInputFile(name, TInputKind::RegularFile).StampAtOpening();
 }
 
 std::optional<TFileIdentity> IdentifyFile(std::u16string_view name) {
@@ -141,6 +141,14 @@ TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) 
   LARGE_INTEGER size;
   if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size)) {
     sizeHint_ = static_cast<std::uint64_t>(size.QuadPart);
+  }
+  if (kind == TInputKind::RegularFile) {
+    try {
+      opened_ = Stamp();
+    } catch (...) {
+      ::CloseHandle(handle);  // no destructor runs for a constructor that throws
+      throw;
+    }
   }
 }
 

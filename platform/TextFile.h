@@ -46,7 +46,8 @@ class TUtf8FileReader {
  public:
   TUtf8FileReader(std::u16string_view name, TReadProgress progress = {}, const TStopFlag* stop = nullptr,
                   std::size_t pieceSize = kDefaultPiece);
-  TFileStamp Stamp() const { return file_.Stamp(); }
+  // As it was opened, before any of it was read.
+  const TFileStamp& Stamp() const { return file_.StampAtOpening(); }
   void Check();
   // The file's length as Check read it.
   std::uint64_t CheckedBytes() const { return checkedBytes_; }

@@ -296,7 +296,7 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
                    settings.OutputEvery, settings.Locale, settings.Measures, nullptr, sequence);
   // Now that this run holds the series file, no other run writes under the
   // stem: whatever lies aside under its names was left by a killed one.
-  CheckRunFilesAndClearLeftovers(settings, files);
+  CheckRunFilesAndClearLeftovers(entries, files);
   try {
     return TRun(settings, files, sarvent, observer, stop, observer ? BytesToDo(entries) : 0).Perform();
   } catch (const TError& error) {

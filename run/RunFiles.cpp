@@ -30,7 +30,7 @@ TInputs InputsOf(const std::vector<TResolvedEntry>& entries, const std::vector<s
       inputs.missing.push_back(FullPath(list[j] + u".txt"));
       continue;
     }
-    if (std::optional<TFileIdentity> identity = IdentifyFile(entry.name)) inputs.files.push_back(*identity);
+    if (entry.identity) inputs.files.push_back(*entry.identity);
   }
   return inputs;
 }
@@ -109,18 +109,29 @@ std::vector<std::u16string> TRunFiles::All() const {
   return names;
 }
 
-std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list) {
-  std::vector<TResolvedEntry> entries(list.size());
-  for (std::size_t j = 0; j < list.size(); ++j) {
-    TResolvedEntry& entry = entries[j];
-    try {
-      entry.found = ResolveInputName(list[j], entry.name);
-    } catch (const TError&) {
-      entry.unexaminable = true;
-      continue;
-    }
-    if (entry.found) entry.size = FileSizeOf(entry.name).value_or(0);
+namespace {
+
+TResolvedEntry ResolveEntry(const std::u16string& name) {
+  TResolvedEntry entry;
+  try {
+    entry.found = ResolveInputName(name, entry.name);
+  } catch (const TError&) {
+    entry.unexaminable = true;
+    return entry;
   }
+  if (entry.found) {
+    entry.size = FileSizeOf(entry.name).value_or(0);
+    entry.identity = IdentifyFile(entry.name);
+  }
+  return entry;
+}
+
+}  // namespace
+
+std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list) {
+  std::vector<TResolvedEntry> entries;
+  entries.reserve(list.size());
+  for (const std::u16string& name : list) entries.push_back(ResolveEntry(name));
   return entries;
 }
 
@@ -166,8 +177,13 @@ void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& 
   Check(InputsOf(entries, files.list), files);
 }
 
-void CheckRunFilesAndClearLeftovers(const TRunSettings& settings, const TRunFiles& files) {
-  Check(InputsOf(ResolveEntries(settings.FileList), settings.FileList), files);
+void CheckRunFilesAndClearLeftovers(std::vector<TResolvedEntry> entries, const TRunFiles& files) {
+  // A file found stays the file it was; creating the series file can only
+  // have given a name that led nowhere a file to lead to.
+  for (std::size_t j = 0; j < entries.size(); ++j) {
+    if (!entries[j].found) entries[j] = ResolveEntry(files.list[j]);
+  }
+  Check(InputsOf(entries, files.list), files);
   for (const std::u16string& aside : files.Aside()) {
     const TEntry entry = ExamineEntry(aside);
     if (IsLeftover(aside, entry)) RemoveFileIfItIs(aside, entry.identity);

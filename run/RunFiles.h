@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "run/ProcessingRun.h"
 
 namespace lexaret {
@@ -34,6 +36,7 @@ struct TResolvedEntry {
   bool unexaminable = false;  // the name could not be looked at: reading it will say why
   std::u16string name;
   std::uint64_t size = 0;
+  std::optional<TFileIdentity> identity;  // of the file found, when it could be looked at
 };
 std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list);
 // What the run will read: every file once in each pass, the second pass
@@ -46,10 +49,10 @@ std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries);
 // leftover.
 void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& files);
 // Once the series file is held (so no other run writes under this stem):
-// the same check again, on the list resolved anew (a link at a result's
-// name now leads somewhere), then each killed run's leftover aside is
-// removed.
-void CheckRunFilesAndClearLeftovers(const TRunSettings& settings, const TRunFiles& files);
+// the same check again, the entries that named no file resolved anew (a
+// link at an entry may now lead to a result), then each killed run's
+// leftover aside is removed.
+void CheckRunFilesAndClearLeftovers(std::vector<TResolvedEntry> entries, const TRunFiles& files);
 
 // True when `bytes`, the first bytes of a file, begin as a result file of
 // Lexaret does (any of the five, with or without the byte-order mark).
