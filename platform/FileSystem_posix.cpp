@@ -341,6 +341,13 @@ std::optional<std::vector<std::u16string>> TextFilesInFolder(std::u16string_view
   while (const dirent* item = ::readdir(folder)) {
     const std::string_view leaf = item->d_name;
     if (!EndsInTxt(leaf)) continue;
+    // The folder says what most entries are; a link (or a file system that
+    // does not say) is looked at.
+    if (item->d_type == DT_REG) {
+      leaves.emplace_back(leaf);
+      continue;
+    }
+    if (item->d_type != DT_LNK && item->d_type != DT_UNKNOWN) continue;
     struct stat file;
     if (::stat((prefix + std::string(leaf)).c_str(), &file) == 0 && S_ISREG(file.st_mode)) leaves.emplace_back(leaf);
   }

@@ -45,7 +45,9 @@ bool Contains(const std::vector<TFileIdentity>& identities, const TFileIdentity&
 std::string FirstBytes(std::u16string_view name) {
   try {
     TInputFile file(name);
-    std::string bytes(64, '\0');
+    // No more than the file's size: one read, none to find its end.
+    const std::uint64_t size = file.SizeHint();
+    std::string bytes(size > 0 && size < 64 ? size : 64, '\0');
     bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
     return bytes;
   } catch (const TError&) {
