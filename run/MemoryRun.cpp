@@ -22,7 +22,7 @@ class TMemoryRoad {
  public:
   TMemoryRoad(const TRunSettings& settings, TWindowSink& sink, const TMemoryRunOptions& options)
       : window_(sink, settings.LagLength, settings.OutputEvery, settings.Measures, OptionsOf(settings)),
-        pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_)),
+        pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_), TNumberPipe::TEndSink::Bind<&TWindow::EndText>(&window_)),
         numbering_(pipe_),
         tokenizer_(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering_), !settings.CaseSensitive,
                    settings.Format, settings.Locale),
@@ -37,9 +37,11 @@ class TMemoryRoad {
     }
   }
 
-  // The input's tokens into the window, then drained; its token count. The
-  // window's failure first when both fail: it came at an earlier token.
-  std::uint64_t Feed(const TMemoryInput& input) {
+  // The input's tokens on their way to the window, its end marked when
+  // `ended` (the window takes its figures, in order, for Finish), waited
+  // for when `wait`; its token count. The window's failure first when both
+  // fail: it came at an earlier token.
+  std::uint64_t Feed(const TMemoryInput& input, bool ended, bool wait) {
     const std::uint64_t before = numbering_.Tokens();
     try {
       switch (input.kind) {
@@ -54,7 +56,8 @@ class TMemoryRoad {
           break;
       }
       numbering_.Flush();
-      pipe_.Drain();
+      if (ended) pipe_.EndText();
+      if (wait) pipe_.Drain();
     } catch (...) {
       // The tokens read before the failure are counted first; the
       // window's failure came at an earlier token than the reading's.
@@ -71,6 +74,13 @@ class TMemoryRoad {
     return numbering_.Tokens() - before;
   }
 
+  // Every input counted (a failure thrown); the figures of the inputs
+  // ended since the last call.
+  std::vector<TTextTotals> Finish() {
+    pipe_.Drain();
+    return window_.TakeEndedTexts();
+  }
+  // Once Finish has returned.
   TWindow& Window() { return window_; }
 
  private:
@@ -96,27 +106,32 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
   if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
   TMemoryResults results(settings);
   TMemoryRoad road(settings, options.windows != nullptr ? *options.windows : results.windows, options);
-  TWindow& window = road.Window();
   std::vector<std::uint64_t> ends;  // each input's last token, counted from the run's start
   std::uint64_t total = 0;
+  // Without a caller to tell of each input's beginning, no input waits for
+  // the window; with one, its records must be labelled in order.
+  const bool waitForEach = static_cast<bool>(options.beginning);
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     if (options.beginning) options.beginning(k, 1);
-    total += road.Feed(inputs[k]);
+    total += road.Feed(inputs[k], true, waitForEach);
     ends.push_back(total);
+  }
+  std::vector<TTextTotals> ended = road.Finish();
+  TWindow& window = road.Window();
+  for (TTextTotals& text : ended) {
     TTextFigures figures;
-    const TFileTotals totals = window.TakeFileTotals();
-    figures.tokens = totals.tokens;
-    if (totals.tokens < window.Lag()) {
+    figures.tokens = text.totals.tokens;
+    if (text.totals.tokens < window.Lag()) {
       figures.types = figures.hapax = figures.entropy = kNotAvailable;
     } else {
       // As the averages file divides them.
-      const double windows = static_cast<double>(totals.windows);
-      figures.types = StatisticsDivide(static_cast<double>(totals.types), windows);
-      figures.hapax = StatisticsDivide(static_cast<double>(totals.hapax), windows);
-      figures.entropy = StatisticsDivide(totals.entropy, windows);
+      const double windows = static_cast<double>(text.totals.windows);
+      figures.types = StatisticsDivide(static_cast<double>(text.totals.types), windows);
+      figures.hapax = StatisticsDivide(static_cast<double>(text.totals.hapax), windows);
+      figures.entropy = StatisticsDivide(text.totals.entropy, windows);
     }
-    figures.means = window.TakeMeasureMeans();
-    figures.values = window.TakeTextValues();
+    figures.means = std::move(text.means);
+    figures.values = std::move(text.values);
     results.texts.push_back(std::move(figures));
   }
   if (options.bothPasses) {
@@ -124,10 +139,12 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
     for (std::size_t k = 0; k < inputs.size(); ++k) {
       if (options.beginning) options.beginning(k, 2);
       // A file read again must give what it gave: the same tokens.
-      if (road.Feed(inputs[k]) != results.texts[k].tokens) {
+      if (road.Feed(inputs[k], false, waitForEach) != results.texts[k].tokens) {
+        road.Finish();  // the window's failure, if any, came first
         throw TError::CannotRead(inputs[k].text, "It changed while the run read it.");
       }
     }
+    road.Finish();
     window.TypesDistribution().Bins(results.distributions[0].values, results.distributions[0].counts);
     window.HapaxDistribution().Bins(results.distributions[1].values, results.distributions[1].counts);
     window.EntropyDistribution().Bins(results.distributions[2].values, results.distributions[2].counts);
