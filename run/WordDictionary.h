@@ -38,10 +38,16 @@ class TWordDictionary {
     bool inSlot;
   };
   TKey KeyOf(std::u16string_view word) const {
+    TKey key;
+    MakeKey(word, key);
+    return key;
+  }
+  // The same, made in place: a key made aside and copied whole would be
+  // read back as one piece before its parts' stores have landed.
+  void MakeKey(std::u16string_view word, TKey& key) const {
     // The word's one form: a byte a unit when it can, two when it is short
     // enough, else in the arena.
     const std::size_t length = word.size();
-    TKey key;
     key.lengthPlusOne = static_cast<std::uint16_t>((length < kLongLength - 1 ? length : kLongLength - 1) + 1);
     std::uint16_t form = 0;
     if (NarrowHead(word, key.head)) {
@@ -55,7 +61,6 @@ class TWordDictionary {
       if (key.inSlot) std::memcpy(&key.head, word.data(), length * sizeof(char16_t));
     }
     key.tagAndForm = static_cast<std::uint16_t>(((key.hash >> 16) & 0xFFFE) | form);
-    return key;
   }
   // Asks the memory for the slot where the look-up of `key` starts.
   void Prefetch(const TKey& key) const { __builtin_prefetch(&slots_[key.hash & mask_]); }

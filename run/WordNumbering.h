@@ -40,7 +40,7 @@ class TWordNumbering {
       return;
     }
     TPending& pending = pending_[pendingCount_++];
-    pending.key = Dictionary.KeyOf(Token);
+    Dictionary.MakeKey(Token, pending.key);
     Dictionary.Prefetch(pending.key);
     if (!pending.key.inSlot) {
       // Only words kept outside their slot are read again at the look-up.
