@@ -27,8 +27,8 @@ class TArraysSink final : public TWindowSink {
 
   void Window(const TWindowRecord& record) override {
     tokens.push_back(record.token);
-    types.push_back(record.types);
-    hapax.push_back(record.hapax);
+    types.push_back(static_cast<std::uint32_t>(record.types));
+    hapax.push_back(static_cast<std::uint32_t>(record.hapax));
     entropy.push_back(record.entropy);
     for (std::size_t k = 0; k < chosen_.size() && record.counts != nullptr; ++k) {
       measures_[k].push_back(values_.Value(chosen_[k], *record.counts));

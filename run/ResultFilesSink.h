@@ -28,7 +28,8 @@ class TResultFilesSink final : public TWindowSink {
                    std::uint32_t hddSample = kHddSample);
 
   void Window(const TWindowRecord& record) override {
-    series_.SeriesLine(record.token, record.types, record.hapax, record.entropy);
+    series_.SeriesLine(record.token, static_cast<std::uint32_t>(record.types), static_cast<std::uint32_t>(record.hapax),
+                       record.entropy);
     if (measures_) WriteMeasuresLine(record.token, *record.counts);
   }
   void Flush() override;

@@ -128,11 +128,13 @@ void TSeriesWriter::ThrowIfFailed() {
   std::rethrow_exception(failure_);
 }
 
-bool TSeriesWriter::DrainOnce() {
+bool TSeriesWriter::DrainOnce(bool everything) {
   TChunk& chunk = chunks_[drain_];
   const std::size_t committed = chunk.committed.load(std::memory_order_acquire);
   bool moved = false;
-  if (committed > drained_) {
+  // Lines right behind the line writer are left for later: reading them
+  // would pull its cache lines away from it, line after line.
+  if (committed > drained_ && (everything || chunk.full || committed - drained_ >= kChunkSize / 4)) {
     // After a failed write the file ends at its last complete line and the
     // run is bound to fail: later lines are dropped, never half written.
     if (!failed_.load(std::memory_order_relaxed)) {
@@ -164,18 +166,23 @@ bool TSeriesWriter::DrainOnce() {
 
 void TSeriesWriter::WriterLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
+  bool timedOut = true;
   for (;;) {
     const std::uint64_t asked = flushAsked_;
     const bool stopping = stop_;
+    // Every line written so far on a flush, a stop or once a period; else
+    // (a chunk filled) what is far enough behind the line writer.
+    const bool everything = asked != flushDone_ || stopping || timedOut;
     lock.unlock();
-    while (DrainOnce()) {
+    while (DrainOnce(everything)) {
     }
     lock.lock();
     flushDone_ = asked;
     progress_.notify_all();
     if (stopping) return;
     // Half the promised latency: a line waits at most one period unwritten.
-    wake_.wait_for(lock, kLatency / 2, [&] { return flushAsked_ != asked || stop_ || chunks_[drain_].full; });
+    timedOut = !wake_.wait_for(lock, kLatency / 2,
+                               [&] { return flushAsked_ != asked || stop_ || chunks_[drain_].full; });
   }
 }
 

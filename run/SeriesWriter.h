@@ -63,11 +63,16 @@ class TSeriesWriter {
   // The series line "tokens\ttypes\thapax\tentropy\r\n", in the text the
   // result files give every number.
   void SeriesLine(std::uint64_t tokens, std::uint32_t types, std::uint32_t hapax, double entropy) {
-    const TSeriesRecord record{tokens, types, hapax, entropy};
+    // Field by field, as TSeriesRecord lays them out: a record made aside
+    // and copied whole would be read back in pieces other than those just
+    // stored, and wait for the stores to land (a third of the window's time).
     char* room = LineRoom();
     *room = kRecordEntry;
-    std::memcpy(room + 1, &record, sizeof record);
-    LineWritten(room + 1 + sizeof record);
+    std::memcpy(room + 1 + offsetof(TSeriesRecord, tokens), &tokens, sizeof tokens);
+    std::memcpy(room + 1 + offsetof(TSeriesRecord, types), &types, sizeof types);
+    std::memcpy(room + 1 + offsetof(TSeriesRecord, hapax), &hapax, sizeof hapax);
+    std::memcpy(room + 1 + offsetof(TSeriesRecord, entropy), &entropy, sizeof entropy);
+    LineWritten(room + 1 + sizeof(TSeriesRecord));
   }
 
   // Returns when every line written so far is in the system's hands; throws
@@ -116,9 +121,10 @@ class TSeriesWriter {
   void WriteText(const char* text, std::size_t size);
   void ThrowIfFailed();
   void WriterLoop();
-  // Writes what chunk `drain_` has committed beyond `drained_`; true when it
-  // wrote anything or moved on to the next chunk.
-  bool DrainOnce();
+  // Writes what chunk `drain_` has committed beyond `drained_` (unless
+  // `everything`, only once the chunk is full or much is waiting); true
+  // when it wrote anything or moved on to the next chunk.
+  bool DrainOnce(bool everything);
 
   TOutputFile file_;
   const bool records_ = false;

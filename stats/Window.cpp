@@ -137,7 +137,7 @@ void TWindow::CountNumber(std::uint32_t number) {
   if constexpr (!kMeasures) {
     if (writeLine) {
       TokensCounter = 0;
-      Report(nullptr);
+      Report(types, hapax, entropy, nullptr);
     }
   } else {
     TWindowCounts counts;
@@ -156,7 +156,7 @@ void TWindow::CountNumber(std::uint32_t number) {
     }
     if (writeLine) {
       TokensCounter = 0;
-      Report(&counts);
+      Report(types, hapax, entropy, &counts);
     }
     if (meansWanted) means_->Add(counts);
   }
@@ -169,9 +169,8 @@ void TWindow::CountNumber(std::uint32_t number) {
   }
 }
 
-void TWindow::Report(const TWindowCounts* counts) {
-  sink_.Window({Actual.NumberOfTokens, static_cast<std::uint32_t>(Actual.NumberOfTypes),
-                static_cast<std::uint32_t>(Actual.NumberofHapax), Actual.Entropy, counts});
+void TWindow::Report(std::uint64_t types, std::uint64_t hapax, double entropy, const TWindowCounts* counts) {
+  sink_.Window({Actual.NumberOfTokens, types, hapax, entropy, counts});
 }
 
 template void TWindow::CountNumber<false>(std::uint32_t);

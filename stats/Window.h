@@ -129,8 +129,11 @@ class TWindow {
   double UntabledEntropyTerm(std::uint32_t c);
   double ComputeEntropyTerm(std::uint32_t c) const;
   // The current window's record to the sink: out of line, so that the
-  // counting path keeps its registers.
-  [[gnu::noinline]] void Report(const TWindowCounts* counts);
+  // counting path keeps its registers. The values come in registers: read
+  // back from the window's fields, just stored one by one, they would be
+  // read in larger pieces than were stored and wait for the stores to land.
+  [[gnu::noinline]] void Report(std::uint64_t types, std::uint64_t hapax, double entropy,
+                                const TWindowCounts* counts);
 
   // The window: word numbers of the last LagLength tokens, oldest at head_;
   // it grows with the tokens seen, so a huge lag costs nothing up front.

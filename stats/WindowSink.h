@@ -15,8 +15,10 @@ namespace lexaret {
 
 struct TWindowRecord {
   std::uint64_t token = 0;  // the window's last token, counted from the run's start
-  std::uint32_t types = 0;
-  std::uint32_t hapax = 0;
+  // Below 2^32 (at most the lag), held as the window holds them: a sink
+  // reads what was just stored, in the same pieces.
+  std::uint64_t types = 0;
+  std::uint64_t hapax = 0;
   double entropy = 0;  // in bits, brought up to date token by token
   // With measures chosen, what they need (V2, S2, the HD-D and evenness
   // sums besides the above); otherwise nullptr.
