@@ -220,13 +220,15 @@ TResult Watched(TCompute compute, const py::object& progress) {
   return std::move(*result);
 }
 
-py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool bothPasses, const py::object& progress) {
+py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool bothPasses, bool textMeasures,
+                  const py::object& progress) {
   const TRunSettings settings = SettingsOf(settingsArguments);
   const std::vector<TMemoryInput> inputs = InputsOf(items);
   TMemoryResults results = Watched<TMemoryResults>(
       [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens) {
         TMemoryRunOptions options;
         options.bothPasses = bothPasses;
+        options.textMeasures = textMeasures;
         options.stop = &stop;
         options.tokensDone = &tokens;
         return RunInMemory(settings, inputs, options);

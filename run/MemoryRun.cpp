@@ -80,7 +80,7 @@ class TMemoryRoad {
     pipe_.Drain();
     return window_.TakeEndedTexts();
   }
-  // Once Finish has returned.
+  // Before the first token, or once Finish has returned.
   TWindow& Window() { return window_; }
 
  private:
@@ -111,6 +111,7 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
   // Without a caller to tell of each input's beginning, no input waits for
   // the window; with one, its records must be labelled in order.
   const bool waitForEach = static_cast<bool>(options.beginning);
+  if (!options.textMeasures) road.Window().EndMeasureMeans();  // before any token
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     if (options.beginning) options.beginning(k, 1);
     total += road.Feed(inputs[k], true, waitForEach);
@@ -130,8 +131,10 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
       figures.hapax = StatisticsDivide(static_cast<double>(text.totals.hapax), windows);
       figures.entropy = StatisticsDivide(text.totals.entropy, windows);
     }
-    figures.means = std::move(text.means);
-    figures.values = std::move(text.values);
+    if (options.textMeasures) {
+      figures.means = std::move(text.means);
+      figures.values = std::move(text.values);
+    }
     results.texts.push_back(std::move(figures));
   }
   if (options.bothPasses) {

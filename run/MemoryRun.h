@@ -57,6 +57,10 @@ struct TMemoryResults {
 
 struct TMemoryRunOptions {
   bool bothPasses = false;  // the second pass too (and then the distributions)
+  // The texts' measure means and whole-text values; without them (a caller
+  // that wants the windows alone) they are not kept, and each text's
+  // `means` and `values` stay empty.
+  bool textMeasures = true;
   // Stops the run with TError::Stopped within some milliseconds once set.
   const TStopFlag* stop = nullptr;
   // Tokens counted so far, updated every 2^20 tokens (for a progress bar on

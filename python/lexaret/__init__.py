@@ -198,7 +198,8 @@ def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_win
         report = _progress(progress)
         chunks = _lexaret.Chunks(items, settings, size, bool(both_passes), report)
         return _chunks(chunks, bool(both_passes), report)
-    out = _call(_lexaret.in_memory, items, settings, bool(both_passes), progress=progress)
+    # The texts' measures are not returned here: not kept.
+    out = _call(_lexaret.in_memory, items, settings, bool(both_passes), False, progress=progress)
     return _frame(_columns(out, both_passes))
 
 
@@ -245,10 +246,12 @@ def per_text(source, lag=100, measures=(), *, progress=None, **options):
     [0.8, 0.5]
     """
     o = _split(options)
-    o["lag"], o["measures"] = lag, measures
+    # No window is reported: none is returned here, and the texts' figures
+    # are the same whatever `every` is.
+    o["lag"], o["every"], o["measures"] = lag, 0, measures
     settings = _settings(**o)
     items, names = _inputs(source)
-    out = _call(_lexaret.in_memory, items, settings, False, progress=progress)
+    out = _call(_lexaret.in_memory, items, settings, False, True, progress=progress)
     columns = {"name": names, "tokens": out["text_tokens"], "types": out["text_types"],
                "hapax": out["text_hapax"], "entropy": out["text_entropy"]}
     for short, values in out["text_means"]:
@@ -270,7 +273,7 @@ def distributions(source, lag=100, *, progress=None, **options):
     o["lag"], o["every"] = lag, 0
     settings = _settings(**o)
     items, _ = _inputs(source)
-    out = _call(_lexaret.in_memory, items, settings, True, progress=progress)
+    out = _call(_lexaret.in_memory, items, settings, True, False, progress=progress)
     return {name: _frame({"value": values, "windows": counts})
             for name, (values, counts) in zip(("types", "hapax", "entropy"), out["distributions"])}
 
