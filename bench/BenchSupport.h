@@ -50,12 +50,15 @@ struct TPassClock {
   // distribution and averages files).
   std::pair<double, double> Run(const TRunSettings& settings) {
     inSecond = false;
+    const double processorBefore = ProcessorSeconds();
     start = TClock::now();
     RunProcessing(settings, TRunObserver::Bind<&TPassClock::Observe>(this));
     auto end = TClock::now();
+    processor += ProcessorSeconds() - processorBefore;
     return {std::chrono::duration<double>(secondPass - start).count(),
             std::chrono::duration<double>(end - secondPass).count()};
   }
+  double processor = 0;  // seconds of every thread, over all runs
 };
 
 // Runs `settings` for every iteration of `state` and reports the tokens per
@@ -75,6 +78,10 @@ inline void RunAndReportPasses(benchmark::State& state, const TRunSettings& sett
   state.counters["pass1_s"] = first / runs;
   state.counters["pass2_s"] = second / runs;
   state.counters["tokens"] = tokens;
+  // The machine may be shared: processor time, not wall time, is what a
+  // comparison can trust (both passes, every thread).
+  state.counters["cpu_s"] = clock.processor / runs;
+  state.counters["tokens_per_cpu_s"] = tokens * runs / clock.processor;
   ReportPeakMemory(state);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -305,6 +306,41 @@ TCorpusFile KingJamesWordList(std::size_t count) {
     }
     out.write(list.data(), static_cast<std::streamsize>(list.size()));
   });
+}
+
+std::vector<std::filesystem::path> KingJamesSmallFiles(std::size_t files, std::size_t words, TCorpusFile& whole) {
+  const std::string stem = "kjv-files-" + std::to_string(files) + "x" + std::to_string(words);
+  const std::filesystem::path folder = CacheFolder() / stem;
+  std::vector<std::filesystem::path> names;
+  for (std::size_t k = 0; k < files; ++k) {
+    char leaf[32];
+    std::snprintf(leaf, sizeof leaf, "t%07zu.txt", k);
+    names.push_back(folder / leaf);
+  }
+  whole.path = CacheFolder() / (stem + ".txt");
+  const std::filesystem::path done = folder / "complete";
+  if (!std::filesystem::exists(done) || !std::filesystem::exists(whole.path)) {
+    std::filesystem::create_directories(folder);
+    const std::string list = ReadWhole(KingJamesWordList(files * words).path);
+    std::ofstream all(whole.path, std::ios::binary | std::ios::trunc);
+    std::size_t at = 0;
+    for (const std::filesystem::path& name : names) {
+      std::string line;
+      for (std::size_t w = 0; w < words && at < list.size(); ++w) {
+        const std::size_t end = list.find('\n', at);
+        if (!line.empty()) line += ' ';
+        line.append(list, at, end - at);
+        at = end + 1;
+      }
+      line += '\n';
+      std::ofstream(name, std::ios::binary | std::ios::trunc) << line;
+      all << line;
+    }
+    std::ofstream(done) << files;
+  }
+  whole.tokens = files * words;
+  whole.bytes = std::filesystem::file_size(whole.path);
+  return names;
 }
 
 std::size_t BenchMegabytes() {

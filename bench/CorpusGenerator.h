@@ -74,6 +74,13 @@ TCorpusFile KingJamesCorpus(std::size_t megabytes);
 // lines format. Requires KingJamesText().
 TCorpusFile KingJamesWordList(std::size_t tokens);
 
+// Writes, once, `files` files of `words` words each, in a folder of their
+// own, consecutive slices of the King James word list, one line each; and
+// beside the folder one file of all those lines in the same order. Returns
+// the files' names, in order, and (in `whole`) the one file.
+// Requires KingJamesText().
+std::vector<std::filesystem::path> KingJamesSmallFiles(std::size_t files, std::size_t words, TCorpusFile& whole);
+
 // The corpus size in MB: LEXARET_BENCH_MB from the environment, else 200.
 std::size_t BenchMegabytes();
 

@@ -109,6 +109,38 @@ void BM_WordList(benchmark::State& state) {
 }
 BENCHMARK(BM_WordList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// (g) Many small files: 100,000 files of ten words (standard format, lag
+// 5, output every 1000) against one file of the same lines, in one
+// sitting: the processor time each file costs beyond its tokens.
+void BM_ManySmallFiles(benchmark::State& state) {
+  if (bench::KingJamesText().empty()) {
+    state.SkipWithError("no King James text: run scripts/bench-texts.sh");
+    return;
+  }
+  bench::TCorpusFile whole;
+  const std::vector<std::filesystem::path> files = bench::KingJamesSmallFiles(100000, 10, whole);
+  TRunSettings one = BenchRun(whole, "small-files", 1000);
+  one.Format = THow::JStandard;
+  one.LagLength = 5;
+  TRunSettings many = one;
+  many.FileList.clear();
+  for (const std::filesystem::path& file : files) many.FileList.push_back(DecodeUtf8(file.string()));
+  double oneSeconds = 0, manySeconds = 0;
+  for (auto _ : state) {
+    double before = ProcessorSeconds();
+    RunProcessing(one);
+    oneSeconds += ProcessorSeconds() - before;
+    before = ProcessorSeconds();
+    RunProcessing(many);
+    manySeconds += ProcessorSeconds() - before;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["one_file_cpu_s"] = oneSeconds / runs;
+  state.counters["files_cpu_s"] = manySeconds / runs;
+  state.counters["us_per_file_beyond_tokens"] = (manySeconds - oneSeconds) / runs / static_cast<double>(files.size()) * 1e6;
+}
+BENCHMARK(BM_ManySmallFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 void BM_Floor(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
   bench::MeasureFloor(state, corpus.path);

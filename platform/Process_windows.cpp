@@ -11,6 +11,15 @@ std::uint64_t PeakResidentBytes() {
   return counters.PeakWorkingSetSize;
 }
 
+double ProcessorSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  const auto seconds = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
 bool DisplayMissing() { return false; }
 
 }  // namespace lexaret
