@@ -95,6 +95,10 @@ void TUtf8FileReader::Check() {
     }
     checkedBytes_ += got;
     if (!checker.Feed(piece, got)) throw illFormed();
+    // Less than asked for, and all the size it had when opened: the end,
+    // which another read would only confirm. (Grown since, it no longer has
+    // the stamp it was opened with, and a second pass says so.)
+    if (got < pieceSize_ && checkedBytes_ == file_.SizeHint()) break;
   }
   if (!checker.Finish()) throw illFormed();
   // A file of one piece is still there whole: not read again.

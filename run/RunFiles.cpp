@@ -115,6 +115,16 @@ namespace {
 
 TResolvedEntry ResolveEntry(const std::u16string& name) {
   TResolvedEntry entry;
+  // A regular file in one look; anything else as below.
+  try {
+    if (std::optional<TFileStamp> stamp = ResolveInputStamp(name, entry.name)) {
+      entry.found = true;
+      entry.size = stamp->size;
+      entry.identity = stamp->identity;
+      return entry;
+    }
+  } catch (const TError&) {
+  }
   try {
     entry.found = ResolveInputName(name, entry.name);
   } catch (const TError&) {
