@@ -34,6 +34,15 @@ class TArraysSink final : public TWindowSink {
       measures_[k].push_back(values_.Value(chosen_[k], *record.counts));
     }
   }
+  // Room for `windows` records, so that the columns are not grown (and
+  // their memory touched) step by step.
+  void Reserve(std::size_t windows) {
+    tokens.reserve(windows);
+    types.reserve(windows);
+    hapax.reserve(windows);
+    entropy.reserve(windows);
+    for (TColumn<double>& column : measures_) column.reserve(windows);
+  }
   void Flush() override {}
   void Restart() override {
     tokens.clear();

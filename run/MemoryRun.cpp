@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
 #include "run/NumberPipe.h"
 #include "run/WordNumbering.h"
 #include "stats/Window.h"
@@ -99,12 +100,38 @@ class TMemoryRoad {
   std::atomic<std::uint64_t>* tokensDone_;
 };
 
+// As many windows as `inputs` can report, or a little more, up to a
+// bound: a token takes a unit and a break at least, a token sequence's
+// tokens are its lines. Beyond the bound the columns grow as they fill.
+std::size_t WindowsToReserve(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs, bool bothPasses) {
+  constexpr std::uint64_t kMost = std::uint64_t{1} << 22;
+  if (settings.OutputEvery == 0) return 0;
+  std::uint64_t tokens = 0;
+  for (const TMemoryInput& input : inputs) {
+    switch (input.kind) {
+      case TMemoryInput::TKind::kTokens:
+        tokens += static_cast<std::uint64_t>(std::count(input.text.begin(), input.text.end(), u'\n'));
+        break;
+      case TMemoryInput::TKind::kText:
+        tokens += input.text.size() / 2 + 1;
+        break;
+      case TMemoryInput::TKind::kFile:
+        tokens += FileSizeOf(input.text).value_or(0) / 2 + 1;
+        break;
+    }
+    if (tokens > kMost) return 0;
+  }
+  const std::uint64_t windows = tokens / settings.OutputEvery * (bothPasses ? 2 : 1);
+  return windows > kMost ? 0 : static_cast<std::size_t>(windows);
+}
+
 }  // namespace
 
 TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs,
                            const TMemoryRunOptions& options) {
   if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
   TMemoryResults results(settings);
+  if (options.windows == nullptr) results.windows.Reserve(WindowsToReserve(settings, inputs, options.bothPasses));
   TMemoryRoad road(settings, options.windows != nullptr ? *options.windows : results.windows, options);
   std::vector<std::uint64_t> ends;  // each input's last token, counted from the run's start
   std::uint64_t total = 0;
