@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "numeric/NumberText.h"
 #include "platform/Locale.h"
+#include "run/MeasuresText.h"
 #include "run/ResultNames.h"
 #include "run/SeriesWriter.h"
 #include "stats/Measures.h"
@@ -27,10 +27,14 @@ class TResultFilesSink final : public TWindowSink {
   TResultFilesSink(const std::u16string& stem, std::uint32_t lag, TMeasureSet measures, TLocaleRef locale,
                    std::uint32_t hddSample = kHddSample);
 
+  // Records only: their text is made on the writers' threads.
   void Window(const TWindowRecord& record) override {
     series_.SeriesLine(record.token, static_cast<std::uint32_t>(record.types), static_cast<std::uint32_t>(record.hapax),
                        record.entropy);
-    if (measures_) WriteMeasuresLine(record.token, *record.counts);
+    if (measures_) {
+      TMeasuresText::Put(measures_->RecordRoom(), record.token, *record.counts);
+      measures_->RecordWritten();
+    }
   }
   void Flush() override;
   void Restart() override;
@@ -41,25 +45,10 @@ class TResultFilesSink final : public TWindowSink {
 
  private:
   void WriteHeaders();
-  void WriteMeasuresLine(std::uint64_t token, const TWindowCounts& window);
-  // The value's text, N/A for NaN; returns the end.
-  char* WriteValue(char* out, double value) const;
 
   TSeriesWriter series_;
   std::unique_ptr<TSeriesWriter> measures_;
-  TLocaleRef locale_;
-  std::uint32_t lag_;
-  TMeasureValues values_;
   std::vector<TMeasure> chosen_;
-  // The texts of the measures that depend on one integer (V, or S2 - N),
-  // by that integer below kCachedTexts, made on first use: a number's text
-  // is most of a line's cost.
-  struct TText {
-    char bytes[kMaxNumberText + 8];
-    std::uint8_t length = 0;
-  };
-  static constexpr std::uint64_t kCachedTexts = std::uint64_t{1} << 16;
-  std::vector<TText> texts_[kMeasureCount];
 };
 
 }  // namespace lexaret

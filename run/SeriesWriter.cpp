@@ -1,20 +1,52 @@
 #include "run/SeriesWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "numeric/NumberText.h"
 
 namespace lexaret {
 
+// The series file's lines: "tokens\ttypes\thapax\tentropy\r\n".
+class TSeriesWriter::TSeriesText final : public TRecordText {
+ public:
+  explicit TSeriesText(std::string separator) : separator_(std::move(separator)) {}
+  std::size_t RecordBytes() const override { return sizeof(TSeriesRecord); }
+  std::size_t LongestText() const override { return 4 * kMaxNumberText + 5; }
+  char* Text(const char* bytes, char* out) override {
+    TSeriesRecord record;
+    std::memcpy(&record, bytes, sizeof record);
+    out = WriteWhole(out, record.tokens);
+    *out++ = '\t';
+    out = WriteWhole(out, record.types);
+    *out++ = '\t';
+    out = WriteWhole(out, record.hapax);
+    *out++ = '\t';
+    out = WriteReal(out, record.entropy, separator_);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+  }
+
+ private:
+  const std::string separator_;
+};
+
 TSeriesWriter::TSeriesWriter(std::u16string_view name) : file_(name), writer_(&TSeriesWriter::WriterLoop, this) {}
 
 TSeriesWriter::TSeriesWriter(std::u16string_view name, TSeriesLines series)
+    : TSeriesWriter(name, std::make_unique<TSeriesText>(std::move(series.decimalSeparator))) {}
+
+TSeriesWriter::TSeriesWriter(std::u16string_view name, std::unique_ptr<TRecordText> records)
     : file_(name),
-      records_(true),
-      decimalSeparator_(std::move(series.decimalSeparator)),
+      records_(std::move(records)),
+      recordBytes_(records_->RecordBytes()),
       text_(new char[kTextRoom]),
-      writer_(&TSeriesWriter::WriterLoop, this) {}
+      writer_(&TSeriesWriter::WriterLoop, this) {
+  // A record's entry and its text fit where they are made.
+  if (1 + recordBytes_ > kMaxLine || records_->LongestText() > kTextRoom / 4) std::abort();
+}
 
 TSeriesWriter::~TSeriesWriter() {
   {
@@ -26,7 +58,7 @@ TSeriesWriter::~TSeriesWriter() {
 }
 
 void TSeriesWriter::Write(std::string_view text) {
-  const std::size_t head = records_ ? 3 : 0;
+  const std::size_t head = records_ ? 3 : 0;  // a text entry's tag and length
   while (!text.empty()) {
     const std::size_t piece = std::min(text.size(), kMaxLine - head);
     char* room = LineRoom();
@@ -56,25 +88,14 @@ void TSeriesWriter::WriteOut(const char* from, std::size_t size) {
     WriteText(from, size);
     return;
   }
-  static_assert(kMaxLine + 3 * kMaxNumberText + 8 <= kTextRoom / 2);
+  static_assert(kMaxLine + 8 <= kTextRoom / 4);
   const char* const end = from + size;
   char* const text = text_.get();
   char* out = text;
-  const std::string_view separator = decimalSeparator_;
   while (from < end) {
     if (*from == kRecordEntry) {
-      TSeriesRecord record;
-      std::memcpy(&record, from + 1, sizeof record);
-      from += 1 + sizeof record;
-      out = WriteWhole(out, record.tokens);
-      *out++ = '\t';
-      out = WriteWhole(out, record.types);
-      *out++ = '\t';
-      out = WriteWhole(out, record.hapax);
-      *out++ = '\t';
-      out = WriteReal(out, record.entropy, separator);
-      *out++ = '\r';
-      *out++ = '\n';
+      out = records_->Text(from + 1, out);
+      from += 1 + recordBytes_;
     } else {
       const auto byte = [&](int k) { return static_cast<std::size_t>(static_cast<unsigned char>(from[k])); };
       const std::size_t length = byte(1) | byte(2) << 8;

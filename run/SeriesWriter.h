@@ -7,7 +7,9 @@
 //
 // The series file proper is written as compact records (SeriesLine), which
 // the writer thread turns into text: the counting thread never formats a
-// number. Other files are written as text lines (LineRoom/LineWritten).
+// number. The measures file likewise, with records of its own and a
+// TRecordText that makes their text (RecordRoom/RecordWritten). Other files
+// are written as text lines (LineRoom/LineWritten).
 //
 // One thread writes lines (LineRoom/LineWritten/Write/SeriesLine/Flush/
 // Recreate); the writer thread is the object's own.
@@ -30,6 +32,18 @@
 
 namespace lexaret {
 
+// How a writer's records become text: called on the writer's thread only,
+// so it may keep what it likes between records (tables, texts made once).
+class TRecordText {
+ public:
+  virtual ~TRecordText() = default;
+  // Every record's size in bytes, and the most text one may make.
+  virtual std::size_t RecordBytes() const = 0;
+  virtual std::size_t LongestText() const = 0;
+  // The text of the record at `record` (unaligned) at `out`; its end.
+  virtual char* Text(const char* record, char* out) = 0;
+};
+
 class TSeriesWriter {
  public:
   static constexpr std::chrono::milliseconds kLatency{100};
@@ -45,6 +59,8 @@ class TSeriesWriter {
     std::string decimalSeparator;
   };
   TSeriesWriter(std::u16string_view name, TSeriesLines series);
+  // The same for records of the given kind: Write and RecordRoom only.
+  TSeriesWriter(std::u16string_view name, std::unique_ptr<TRecordText> records);
   // Writes out what is pending and closes the file; a failure here is lost,
   // so a run that wants to hear it calls Flush first.
   ~TSeriesWriter();
@@ -66,14 +82,21 @@ class TSeriesWriter {
     // Field by field, as TSeriesRecord lays them out: a record made aside
     // and copied whole would be read back in pieces other than those just
     // stored, and wait for the stores to land (a third of the window's time).
+    char* room = RecordRoom();
+    std::memcpy(room + offsetof(TSeriesRecord, tokens), &tokens, sizeof tokens);
+    std::memcpy(room + offsetof(TSeriesRecord, types), &types, sizeof types);
+    std::memcpy(room + offsetof(TSeriesRecord, hapax), &hapax, sizeof hapax);
+    std::memcpy(room + offsetof(TSeriesRecord, entropy), &entropy, sizeof entropy);
+    RecordWritten();
+  }
+  // Room for one record of the writer's kind (RecordBytes), to be filled
+  // before RecordWritten. Throws as LineRoom.
+  char* RecordRoom() {
     char* room = LineRoom();
     *room = kRecordEntry;
-    std::memcpy(room + 1 + offsetof(TSeriesRecord, tokens), &tokens, sizeof tokens);
-    std::memcpy(room + 1 + offsetof(TSeriesRecord, types), &types, sizeof types);
-    std::memcpy(room + 1 + offsetof(TSeriesRecord, hapax), &hapax, sizeof hapax);
-    std::memcpy(room + 1 + offsetof(TSeriesRecord, entropy), &entropy, sizeof entropy);
-    LineWritten(room + 1 + sizeof(TSeriesRecord));
+    return room + 1;
   }
+  void RecordWritten() { LineWritten(LineRoom() + 1 + recordBytes_); }
 
   // Returns when every line written so far is in the system's hands; throws
   // the write error if any write failed.
@@ -105,6 +128,7 @@ class TSeriesWriter {
     double entropy;
   };
   static_assert(sizeof(TSeriesRecord) == 24);
+  class TSeriesText;
   // Where the text of a series file's entries is made; room for the text of
   // a whole chunk's worth of records is not needed, it is made in slices.
   // Half of it goes to the system in one write.
@@ -127,9 +151,11 @@ class TSeriesWriter {
   bool DrainOnce(bool everything);
 
   TOutputFile file_;
-  const bool records_ = false;
-  const std::string decimalSeparator_;
-  std::unique_ptr<char[]> text_;  // the writer thread's, for records' text
+  // The writer thread's: what makes the records' text (none: a text file),
+  // and where it is made.
+  const std::unique_ptr<TRecordText> records_;
+  const std::size_t recordBytes_ = 0;
+  std::unique_ptr<char[]> text_;
   TChunk chunks_[kChunks];
   // The line writer's side.
   std::size_t current_ = 0;

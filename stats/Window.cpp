@@ -149,8 +149,10 @@ void TWindow::CountNumber(std::uint32_t number) {
     counts.hdd = hdd_;
     counts.countLogs = countLogs_;
     const bool meansWanted = fileTokens >= lag && means_->Wanted();
-    // Evenness once for both that want it.
-    if (keepCountLogs_ && types > 1 && (writeLine || meansWanted)) {
+    // Evenness once, here, when the means want it (the record then carries
+    // it); a record alone leaves it to its sink, which may make it on a
+    // thread of its own.
+    if (keepCountLogs_ && types > 1 && meansWanted) {
       counts.evenness = evenness_->Evenness(counts);
       counts.evennessKnown = true;
     }
