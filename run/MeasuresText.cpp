@@ -70,12 +70,21 @@ char* TMeasuresText::Text(const char* record, char* out) {
   out = WriteWhole(out, token);
   for (TMeasure m : chosen_) {
     *out++ = '\t';
-    // A measure of V alone, or of S2 alone (Yule's K, Simpson's D), has its
-    // text made once for each value of it.
-    const TMeanKind kind = MeasureInfo(m).mean;
-    const bool ofSquares = kind == TMeanKind::kOfSquares;
-    const std::uint64_t key = ofSquares ? window.squares - lag_ : window.types;
-    if ((ofSquares || kind == TMeanKind::kByTypes) && key < kCachedTexts) {
+    // A measure of V alone, of S2 alone (Yule's K, Simpson's D) or of V and
+    // V1 or V2 (Sichel's S, Michéa's M, Honoré's H) has its text made once
+    // for each value of its inputs.
+    const TMeasureInfo& info = MeasureInfo(m);
+    std::uint64_t key = kCachedTexts;
+    switch (info.mean) {
+      case TMeanKind::kByTypes: key = window.types; break;
+      case TMeanKind::kOfSquares: key = window.squares - lag_; break;
+      case TMeanKind::kByPairs:
+        // V1 and V2 are at most the lag.
+        key = window.types * (std::uint64_t{lag_} + 1) + ((info.inputs & kInputV2) != 0 ? window.dislegomena : window.hapax);
+        break;
+      default: break;
+    }
+    if (key < kCachedTexts) {
       std::vector<TText>& texts = texts_[static_cast<int>(m)];
       if (texts.size() <= key) texts.resize(key + 1);
       TText& text = texts[key];

@@ -36,9 +36,9 @@ class TMeasuresText final : public TRecordText {
   std::uint32_t lag_;
   TMeasureValues values_;
   std::vector<TMeasure> chosen_;
-  // The texts of the measures that depend on one integer (V, or S2 - N),
-  // by that integer below kCachedTexts, made on first use: a number's text
-  // is most of a line's cost.
+  // The texts of the measures that depend on one integer (V, S2 - N, or
+  // V (N + 1) + V1 or V2), by that integer below kCachedTexts, made on first
+  // use: a number's text is most of a line's cost.
   struct TText {
     char bytes[kMaxNumberText + 8];
     std::uint8_t length = 0;
