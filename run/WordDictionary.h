@@ -89,14 +89,26 @@ class TWordDictionary {
   // A word of up to eight units all below 256 (most words of the Latin
   // scripts) as eight bytes, a unit a byte: true when it is one.
   static bool NarrowHead(std::u16string_view word, std::uint64_t& head) {
-    if (word.size() > 8) return false;
-    char16_t any = 0;
-    std::uint64_t packed = 0;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-      any |= word[k];
-      packed |= static_cast<std::uint64_t>(word[k]) << (8 * k);
+    const std::size_t length = word.size();
+    if (length > 8 || length == 0) {
+      head = 0;
+      return length == 0;
     }
-    head = packed;
+    // All eight places, without a branch on the length (words' lengths come
+    // at random, and a loop's exit would be mispredicted a word in two):
+    // the places past the word read its last unit again, which changes
+    // nothing of the largest unit, and are cut off the bytes.
+    const char16_t* units = word.data();
+    const std::size_t last = length - 1;
+    std::uint32_t any = 0;
+    std::uint64_t packed = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+      const std::uint32_t unit = units[k < last ? k : last];
+      any |= unit;
+      packed |= static_cast<std::uint64_t>(unit & 0xFF) << (8 * k);
+    }
+    const std::uint64_t keep = ~std::uint64_t{0} >> (64 - 8 * length);
+    head = packed & keep;
     return any < 256;
   }
   // Such a word's hash, from the bytes its slot keeps: one mixing step. The
