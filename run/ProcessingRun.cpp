@@ -138,8 +138,13 @@ class TRun {
  private:
   // Each entry alone, for its averages; every word number kept in
   // `numbers` for the second pass. The window takes each entry's figures
-  // at its end on its own; they are asked for once, after the last.
+  // at its end on its own; they are asked for every few thousand entries
+  // (so that they do not pile up) and after the last.
   void FirstPass(TNumberLog* numbers) {
+    constexpr std::size_t kTextsAtOnce = 4096;
+    averages_.push_back(kAverageHeader);
+    measureMeans_.push_back(sarvent_.MeasureMeansHeader());
+    perText_.push_back(sarvent_.PerTextHeader());
     sarvent_.SetNumberLog(numbers);
     for (entry_ = 0; entry_ < settings_.FileList.size(); ++entry_) {
       const std::uint64_t tokensBefore = sarvent_.TokensDelivered();
@@ -150,23 +155,21 @@ class TRun {
       entriesDone_ = entry_ + 1;
       checking_ = false;
       Report();
+      if (entriesDone_ % kTextsAtOnce == 0) AddLines(sarvent_.TakeTexts());
     }
-    const std::vector<TTextTotals> texts = sarvent_.TakeTexts();
+    AddLines(sarvent_.TakeTexts());
     sarvent_.SetNumberLog(nullptr);
-    averages_.push_back(kAverageHeader);
-    measureMeans_.push_back(sarvent_.MeasureMeansHeader());
-    perText_.push_back(sarvent_.PerTextHeader());
-    for (std::size_t j = 0; j < texts.size(); ++j) {
-      const std::string name = EncodeUtf8(settings_.FileList[j]);
+  }
+  // The next entries' lines of the averages, measure means and per-text
+  // files, from their figures.
+  void AddLines(const std::vector<TTextTotals>& texts) {
+    for (const TTextTotals& text : texts) {
+      const std::string name = EncodeUtf8(settings_.FileList[averages_.size() - 1]);
       std::string tokens;
-      AppendWhole(tokens, texts[j].totals.tokens);
-      if (settings_.Measures != 0) {
-        measureMeans_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(texts[j].means));
-      }
-      if (!files_.perText.empty()) {
-        perText_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(texts[j].values));
-      }
-      averages_.push_back(name + '\t' + sarvent_.AveragesText(texts[j].totals));
+      AppendWhole(tokens, text.totals.tokens);
+      if (settings_.Measures != 0) measureMeans_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(text.means));
+      if (!files_.perText.empty()) perText_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(text.values));
+      averages_.push_back(name + '\t' + sarvent_.AveragesText(text.totals));
     }
   }
 
