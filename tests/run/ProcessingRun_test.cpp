@@ -42,6 +42,28 @@ TEST_F(ProcessingRunTest, TwoPassesThroughOneWindow) {
             std::string::npos);
 }
 
+// Thousands of files, empty and missing ones among them: each entry gets
+// its own line in every per-file file, in the list's order, whatever the
+// window's thread is doing when the reading moves on.
+TEST_F(ProcessingRunTest, ManyFilesEachGetTheirOwnLines) {
+  settings_.Measures = TMeasureSet{1} << static_cast<int>(TMeasure::kTtr);
+  std::string averages = kAverageHeader, means = "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tType-Token Ratio\r\n";
+  for (int k = 0; k < 5000; ++k) {
+    const std::string name = "f" + std::to_string(k);
+    const int tokens = k % 4;  // 0 to 3 words, distinct
+    const bool missing = k % 997 == 5;
+    if (!missing) Write(name + ".txt", std::string("a b c").substr(0, 2 * tokens));
+    settings_.FileList.push_back(dir_.Name(name));
+    const std::string head = EncodeUtf8(dir_.Name(name)) + "\t" + std::to_string(missing ? 0 : tokens) + "\t";
+    const bool full = !missing && tokens >= 2;
+    averages += head + (full ? "2\t2\t1" : "N/A\tN/A\tN/A") + "\r\n";  // every window: two words once each
+    means += head + (full ? "1" : "N/A") + "\r\n";
+  }
+  RunProcessing(settings_);
+  EXPECT_EQ(Result("Average.txt"), averages);
+  EXPECT_EQ(Result("-MeasureMeans.txt"), means);
+}
+
 TEST_F(ProcessingRunTest, EmptyListStillWritesAllThreeFiles) {
   RunProcessing(settings_);
   EXPECT_EQ(Result("-Series.txt"), kSeriesHeader);
