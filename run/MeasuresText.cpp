@@ -5,13 +5,17 @@
 namespace lexaret {
 namespace {
 
-void PutWord(char*& at, const void* field) {
-  std::memcpy(at, field, 8);
-  at += 8;
-}
-void TakeWord(const char*& at, void* field) {
-  std::memcpy(field, at, 8);
-  at += 8;
+// The record's 8-byte words in their order, for writing and reading alike:
+// the token, V, V1, V2, S2, H, the two 128-bit sums in their halves (as
+// 64-bit words are stored) and evenness. `TByte`: char, or const char.
+template <class TByte, class TToken, class TCounts, class TVisit>
+void EachWord(TToken& token, TCounts& counts, TVisit visit) {
+  const auto at = [](auto& field) { return reinterpret_cast<TByte*>(&field); };
+  for (TByte* word : {at(token), at(counts.types), at(counts.hapax), at(counts.dislegomena), at(counts.squares),
+                      at(counts.entropy), at(counts.countLogs), at(counts.countLogs) + 8, at(counts.hdd),
+                      at(counts.hdd) + 8, at(counts.evenness)}) {
+    visit(word);
+  }
 }
 
 }  // namespace
@@ -24,20 +28,10 @@ TMeasuresText::TMeasuresText(std::uint32_t lag, TMeasureSet measures, TLocaleRef
 std::size_t TMeasuresText::LongestText() const { return (chosen_.size() + 1) * (kMaxNumberText + 1) + 2 + 8; }
 
 void TMeasuresText::Put(char* room, std::uint64_t token, const TWindowCounts& counts) {
-  // The 128-bit sums in their two halves, as 64-bit words are stored.
-  const auto* countLogs = reinterpret_cast<const char*>(&counts.countLogs);
-  const auto* hdd = reinterpret_cast<const char*>(&counts.hdd);
-  PutWord(room, &token);
-  PutWord(room, &counts.types);
-  PutWord(room, &counts.hapax);
-  PutWord(room, &counts.dislegomena);
-  PutWord(room, &counts.squares);
-  PutWord(room, &counts.entropy);
-  PutWord(room, countLogs);
-  PutWord(room, countLogs + 8);
-  PutWord(room, hdd);
-  PutWord(room, hdd + 8);
-  PutWord(room, &counts.evenness);
+  EachWord<const char>(token, counts, [&room](const char* word) {
+    std::memcpy(room, word, 8);
+    room += 8;
+  });
   *room = counts.evennessKnown ? 1 : 0;
 }
 
@@ -52,19 +46,10 @@ char* TMeasuresText::WriteValue(char* out, double value) const {
 char* TMeasuresText::Text(const char* record, char* out) {
   std::uint64_t token;
   TWindowCounts window;
-  auto* countLogs = reinterpret_cast<char*>(&window.countLogs);
-  auto* hdd = reinterpret_cast<char*>(&window.hdd);
-  TakeWord(record, &token);
-  TakeWord(record, &window.types);
-  TakeWord(record, &window.hapax);
-  TakeWord(record, &window.dislegomena);
-  TakeWord(record, &window.squares);
-  TakeWord(record, &window.entropy);
-  TakeWord(record, countLogs);
-  TakeWord(record, countLogs + 8);
-  TakeWord(record, hdd);
-  TakeWord(record, hdd + 8);
-  TakeWord(record, &window.evenness);
+  EachWord<char>(token, window, [&record](char* word) {
+    std::memcpy(word, record, 8);
+    record += 8;
+  });
   window.evennessKnown = *record != 0;
 
   out = WriteWhole(out, token);
