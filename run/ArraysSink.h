@@ -34,6 +34,10 @@ class TArraysSink final : public TWindowSink {
       measures_[k].push_back(values_.Value(chosen_[k], *record.counts));
     }
   }
+  // A record's bytes in the columns.
+  std::size_t RowBytes() const {
+    return sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t) + sizeof(double) * (1 + measures_.size());
+  }
   // Room for `windows` records, so that the columns are not grown (and
   // their memory touched) step by step.
   void Reserve(std::size_t windows) {

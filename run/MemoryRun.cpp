@@ -100,12 +100,15 @@ class TMemoryRoad {
   std::atomic<std::uint64_t>* tokensDone_;
 };
 
-// As many windows as `inputs` can report, or a little more, up to a
-// bound: a token takes a unit and a break at least, a token sequence's
-// tokens are its lines. Beyond the bound the columns grow as they fill.
-std::size_t WindowsToReserve(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs, bool bothPasses) {
-  constexpr std::uint64_t kMost = std::uint64_t{1} << 22;
+// As many windows as `inputs` can report, or a little more, within a bound
+// of memory (where the system commits what is reserved, reserved memory is
+// taken): a token takes a unit and a break at least, a token sequence's
+// tokens are its lines. Beyond that the columns grow as they fill.
+std::size_t WindowsToReserve(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs, bool bothPasses,
+                             std::size_t rowBytes) {
+  constexpr std::uint64_t kMostBytes = std::uint64_t{64} << 20;
   if (settings.OutputEvery == 0) return 0;
+  const std::uint64_t most = kMostBytes / rowBytes;
   std::uint64_t tokens = 0;
   for (const TMemoryInput& input : inputs) {
     switch (input.kind) {
@@ -119,10 +122,10 @@ std::size_t WindowsToReserve(const TRunSettings& settings, const std::vector<TMe
         tokens += FileSizeOf(input.text).value_or(0) / 2 + 1;
         break;
     }
-    if (tokens > kMost) return 0;
+    if (tokens > most * settings.OutputEvery) break;
   }
   const std::uint64_t windows = tokens / settings.OutputEvery * (bothPasses ? 2 : 1);
-  return windows > kMost ? 0 : static_cast<std::size_t>(windows);
+  return static_cast<std::size_t>(windows < most ? windows : most);
 }
 
 }  // namespace
@@ -131,7 +134,9 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
                            const TMemoryRunOptions& options) {
   if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
   TMemoryResults results(settings);
-  if (options.windows == nullptr) results.windows.Reserve(WindowsToReserve(settings, inputs, options.bothPasses));
+  if (options.windows == nullptr) {
+    results.windows.Reserve(WindowsToReserve(settings, inputs, options.bothPasses, results.windows.RowBytes()));
+  }
   TMemoryRoad road(settings, options.windows != nullptr ? *options.windows : results.windows, options);
   std::vector<std::uint64_t> ends;  // each input's last token, counted from the run's start
   std::uint64_t total = 0;
