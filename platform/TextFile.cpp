@@ -89,9 +89,11 @@ void TUtf8FileReader::Check() {
   for (;;) {
     const std::size_t got = ReadRaw(TReadPhase::kChecking);
     if (got == 0) break;
-    if (pieces++ == 0) {
-      beginning_ = std::min(got, kBeginning);
-      std::copy(piece, piece + beginning_, piece_.get());
+    ++pieces;
+    if (beginning_ < kBeginning) {
+      const std::size_t more = std::min(got, kBeginning - beginning_);
+      std::copy(piece, piece + more, piece_.get() + beginning_);
+      beginning_ += more;
     }
     checkedBytes_ += got;
     if (!checker.Feed(piece, got)) throw illFormed();

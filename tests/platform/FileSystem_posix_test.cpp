@@ -1,8 +1,10 @@
 // File system cases only POSIX can set up: symbolic links, permissions of
-// a folder, FIFOs, sockets and devices, a file size limit.
+// a folder, FIFOs, sockets and devices, a file size limit, a file changed
+// while it is read.
 #include "platform/FileSystem.h"
 
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -65,13 +67,38 @@ TEST(FileSystem, ANameThatCannotBeExaminedIsAnErrorNotMissing) {
   };
   test::TWithoutRootRights asNobody;
   for (const auto& c : cases) {
-    try {
-      FileExists(dir.Name(c.name));
-      ADD_FAILURE() << c.name.substr(0, 20) << " counted as missing or present";
-    } catch (const TError& error) {
-      EXPECT_EQ(error.Message(), "Cannot open file \"" + (dir / c.name).string() + "\". " + c.reason);
+    // The stamp the second pass compares is looked at the same way.
+    for (const bool stamp : {false, true}) {
+      try {
+        if (stamp) {
+          StampOfFile(dir.Name(c.name));
+        } else {
+          FileExists(dir.Name(c.name));
+        }
+        ADD_FAILURE() << c.name.substr(0, 20) << " counted as missing or present" << (stamp ? " by its stamp" : "");
+      } catch (const TError& error) {
+        EXPECT_EQ(error.Message(), "Cannot open file \"" + (dir / c.name).string() + "\". " + c.reason);
+      }
     }
   }
+}
+
+// A file's stamp by one look at its name is the one opening it gives;
+// links are followed; what FileExists calls missing has none.
+TEST(FileSystem, AStampByNameIsTheStampOfTheOpenedFile) {
+  TTempDir dir;
+  test::WriteBytes(dir / "file", "some text");
+  std::filesystem::create_symlink(dir / "file", dir / "link");
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  std::filesystem::create_directory(dir / "folder");
+  const TFileStamp opened = TInputFile(dir.Name("file")).StampAtOpening();
+  EXPECT_EQ(opened.size, 9u);
+  for (const char* name : {"file", "link"}) {
+    const std::optional<TFileStamp> stamp = StampOfFile(dir.Name(name));
+    ASSERT_TRUE(stamp.has_value()) << name;
+    EXPECT_TRUE(*stamp == opened) << name;
+  }
+  for (const char* name : {"missing", "dangling", "folder", "file/below"}) EXPECT_FALSE(StampOfFile(dir.Name(name))) << name;
 }
 
 // Every text is read twice, so an input must be a regular file; anything
@@ -99,11 +126,54 @@ TEST(FileSystem, InputsThatAreNoRegularFilesAreRefusedWithoutBlocking) {
       } catch (const TError& error) {
         EXPECT_EQ(error.Message(), "Cannot open file \"" + name + "\". Not a regular file") << name;
       }
+      try {
+        StampOfFile(DecodeUtf8(name));
+        ADD_FAILURE() << name << " has a stamp";
+      } catch (const TError& error) {
+        EXPECT_EQ(error.Message(), "Cannot open file \"" + name + "\". Not a regular file") << name;
+      }
     });
   }
   ::close(pipeFds[0]);
   ::close(pipeFds[1]);
   ::close(socketFd);
+}
+
+// What is decoded is what was checked, or an error: a file read in one
+// piece is decoded from that piece, whatever happens to the file after the
+// check; one read again piece by piece must give the same bytes. Its first
+// bytes are kept for a look at what it is. (Windows lets nobody change a
+// file while it is read.)
+TEST(FileSystem, AFileIsDecodedAsItWasCheckedOrNotAtAll) {
+  TTempDir dir;
+  const struct {
+    const char* name;
+    std::size_t piece;
+    std::string after;  // the file's bytes once checked
+    bool changed;
+  } cases[] = {
+      {"one piece, appended to", TUtf8FileReader::kDefaultPiece, "abc def ghi", false},
+      {"one piece, cut", TUtf8FileReader::kDefaultPiece, "abc", false},
+      {"pieces, appended to", 4, "abc defXYZ", true},
+      {"pieces, cut", 4, "abc", true},
+  };
+  for (const auto& c : cases) {
+    test::WriteBytes(dir / "text", "abc def");
+    TUtf8FileReader reader(dir.Name("text"), {}, nullptr, c.piece);
+    reader.Check();
+    EXPECT_EQ(reader.Beginning(), "abc def") << c.name;
+    test::WriteBytes(dir / "text", c.after);
+    TTextBuffer text;
+    try {
+      while (reader.ReadPiece(text)) {
+      }
+      EXPECT_FALSE(c.changed) << c.name;
+      EXPECT_TRUE(text.View() == u"abc def") << c.name;
+    } catch (const TError& error) {
+      EXPECT_TRUE(c.changed) << c.name;
+      EXPECT_NE(error.Message().find(kReasonChanged), std::string::npos) << c.name;
+    }
+  }
 }
 
 TEST(FileSystem, ResultNamesThatAreNoRegularFilesAreRefusedWithoutBlocking) {
