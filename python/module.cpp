@@ -8,9 +8,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +27,8 @@
 #include "run/ProcessingRun.h"
 #include "stats/Measures.h"
 #include "stats/TextSequence.h"
+#include "platform/X86Vectors.h"
+#include "tokenizer/LineSplitting.h"
 
 namespace py = pybind11;
 
@@ -86,36 +90,111 @@ TRunSettings SettingsOf(const py::dict& k) {
 
 // A token sequence (a list or tuple of str) as the lines format's text:
 // each token's code units and a line feed, read straight from the str
-// objects. A token that is no str, or holds a line break or U+0000, is
-// refused naming its place in `argument`.
-std::u16string JoinedTokens(const py::handle sequence, const std::string& argument) {
-  if (!PyList_Check(sequence.ptr()) && !PyTuple_Check(sequence.ptr())) {
-    throw py::type_error(argument + ": a token sequence is a list or tuple of str");
-  }
-  const Py_ssize_t count = PySequence_Fast_GET_SIZE(sequence.ptr());
-  PyObject** items = PySequence_Fast_ITEMS(sequence.ptr());
-  std::u16string text;
-  text.reserve(static_cast<std::size_t>(count) * 8);
+// objects. A token that is no str, or holds a line break, U+0000 or a lone
+// surrogate, is refused naming its place in `argument`.
+//
+// Checked character by character, the tokens are read at a third of the
+// speed: they are copied unchecked, and the text is looked at once for
+// what no token may hold (a line feed more than the tokens' own, a CR or
+// U+0000). Only a sequence that fails this is read again, carefully, for
+// the first token to blame.
+[[noreturn]] void RefuseTokens(PyObject** items, Py_ssize_t count, const std::string& argument) {
   for (Py_ssize_t k = 0; k < count; ++k) {
     PyObject* token = items[k];
     auto where = [&] { return argument + ": token " + std::to_string(k); };
     if (!PyUnicode_Check(token)) throw py::type_error(where() + " is no str");
     const int kind = PyUnicode_KIND(token);
     const void* data = PyUnicode_DATA(token);
-    const Py_ssize_t length = PyUnicode_GET_LENGTH(token);
-    for (Py_ssize_t i = 0; i < length; ++i) {
+    for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(token); ++i) {
       const Py_UCS4 c = PyUnicode_READ(kind, data, i);
       if (c == u'\r' || c == u'\n' || c == 0) throw py::value_error(where() + " holds a line break or U+0000; a token is one line");
-      if (c < 0x10000) {
-        if (c >= 0xD800 && c < 0xE000) throw py::value_error(where() + " holds a lone surrogate");
-        text.push_back(static_cast<char16_t>(c));
-      } else {
-        text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      if (c >= 0xD800 && c < 0xE000) throw py::value_error(where() + " holds a lone surrogate");
+    }
+  }
+  throw py::value_error(argument + ": a token is refused");  // not reached: the fast road refused one
+}
+
+// Eight bytes as eight units, at `out`.
+inline void StoreWidened(std::uint64_t bytes, char16_t* out) {
+#if LEXARET_X86
+  const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(bytes));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+#else
+  for (int k = 0; k < 8; ++k) out[k] = static_cast<char16_t>((bytes >> (8 * k)) & 0xFF);
+#endif
+}
+
+// A token of one byte a character, widened; the caller leaves room for
+// eight units past its end. Each load takes eight bytes that end at the
+// token's end or lie in it: a token's length comes at random, and a loop
+// or branch on it would be mispredicted nearly a token in two. A compact
+// str keeps its characters inside the object, after a header of more than
+// eight bytes, so the bytes before a short token are the object's own.
+inline char16_t* Widen(PyObject* token, const Py_UCS1* chars, Py_ssize_t length, char16_t* out) {
+  static_assert(sizeof(PyASCIIObject) >= 8);
+  if (length <= 8 && length > 0 && PyUnicode_IS_COMPACT(token)) {
+    std::uint64_t ending;
+    std::memcpy(&ending, chars + length - 8, 8);
+    StoreWidened(ending >> (8 * (8 - length)), out);
+  } else if (length > 8) {
+    std::uint64_t bytes;
+    for (Py_ssize_t i = 0; i + 8 < length; i += 8) {
+      std::memcpy(&bytes, chars + i, 8);
+      StoreWidened(bytes, out + i);
+    }
+    std::memcpy(&bytes, chars + length - 8, 8);
+    StoreWidened(bytes, out + length - 8);
+  } else {
+    for (Py_ssize_t i = 0; i < length; ++i) out[i] = chars[i];
+  }
+  return out + length;
+}
+
+std::u16string JoinedTokens(const py::handle sequence, const std::string& argument) {
+  if (!PyList_Check(sequence.ptr()) && !PyTuple_Check(sequence.ptr())) {
+    throw py::type_error(argument + ": a token sequence is a list or tuple of str");
+  }
+  const Py_ssize_t count = PySequence_Fast_GET_SIZE(sequence.ptr());
+  PyObject** items = PySequence_Fast_ITEMS(sequence.ptr());
+  std::u16string text(static_cast<std::size_t>(count) * 8 + 64, u'\0');
+  std::size_t used = 0;
+  // The str objects lie apart in memory, and after other work, out of the
+  // cache: each is asked for some tokens ahead, its header and characters.
+  constexpr Py_ssize_t kAhead = 16;
+  for (Py_ssize_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) {
+      const char* ahead = reinterpret_cast<const char*>(items[k + kAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(PyASCIIObject));
+    }
+    PyObject* token = items[k];
+    if (!PyUnicode_Check(token)) RefuseTokens(items, count, argument);
+    const int kind = PyUnicode_KIND(token);
+    const void* data = PyUnicode_DATA(token);
+    const Py_ssize_t length = PyUnicode_GET_LENGTH(token);
+    // Two units a character at most, eight places at least, a line feed.
+    const std::size_t room = 2 * static_cast<std::size_t>(length) + 9;
+    if (text.size() - used < room) text.resize(std::max(2 * text.size(), used + room));
+    char16_t* out = text.data() + used;
+    if (kind == PyUnicode_1BYTE_KIND) {
+      out = Widen(token, static_cast<const Py_UCS1*>(data), length, out);
+    } else {
+      for (Py_ssize_t i = 0; i < length; ++i) {
+        const Py_UCS4 c = PyUnicode_READ(kind, data, i);
+        if (c < 0x10000) {
+          if (c >= 0xD800 && c < 0xE000) RefuseTokens(items, count, argument);
+          *out++ = static_cast<char16_t>(c);
+        } else {
+          *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+          *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
       }
     }
-    text.push_back(u'\n');
+    *out++ = u'\n';
+    used = static_cast<std::size_t>(out - text.data());
   }
+  text.resize(used);
+  if (!IsLinesEndedByLineFeeds(text, static_cast<std::size_t>(count))) RefuseTokens(items, count, argument);
   return text;
 }
 

@@ -1,61 +1,60 @@
 #include "tokenizer/LineSplitting.h"
 
-#include "platform/X86Vectors.h"
+#include <cstdint>
 
 namespace lexaret {
-namespace {
-
-// What the unit at `at` does to the lines; false when it ends the text.
-// A LF right after a CR (at < start) was that CR's break.
-inline bool AtBreakCandidate(std::u16string_view text, std::size_t at, std::size_t& start,
-                             std::vector<std::u16string_view>& lines) {
-  const char16_t c = text[at];
-  if (c == u'\0') return false;  // the text ends at its first U+0000
-  if (c == u'\n' && at < start) return true;
-  if (c == u'\r' || c == u'\n') {
-    lines.push_back(text.substr(start, at - start));
-    start = at + 1;
-    if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') start = at + 2;
-  }
-  return true;
-}
-
-}  // namespace
 
 void SplitLines(std::u16string_view text, std::vector<std::u16string_view>& lines) {
   lines.clear();
+  ForEachLine(text, [&lines](std::u16string_view line) { lines.push_back(line); });
+}
+
+bool IsLinesEndedByLineFeeds(std::u16string_view text, std::size_t count) {
+  if (!text.empty() && text.back() != u'\n') return false;
   const char16_t* const units = text.data();
   const std::size_t size = text.size();
-  std::size_t start = 0;
+  std::size_t feeds = 0;
   std::size_t i = 0;
 #if LEXARET_X86
-  // Eight units a step, and only those up to CR looked at: a word list has
-  // a break every few units, found by the bits of one comparison.
   const __m128i cr = _mm_set1_epi16(u'\r');
+  const __m128i lf = _mm_set1_epi16(u'\n');
   const __m128i zero = _mm_setzero_si128();
+  // The LFs counted a lane each (a match is -1), summed every 2^15 steps,
+  // before a lane can overflow.
+  __m128i lanes = zero;
+  std::size_t steps = 0;
+  auto sumLanes = [&] {
+    alignas(16) std::uint16_t counts[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
+    for (const std::uint16_t c : counts) feeds += c;
+    lanes = zero;
+  };
   for (; i + 8 <= size; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-    // Two bits a unit that is at most CR (saturating: 0 where v <= 13).
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, cr), zero)));
-    while (mask != 0) {
-      const std::size_t at = i + (static_cast<std::size_t>(__builtin_ctz(mask)) >> 1);
-      mask &= mask - 1;
-      mask &= mask - 1;
-      if (!AtBreakCandidate(text, at, start, lines)) {
-        if (start < at) lines.push_back(text.substr(start, at - start));
-        return;
+    const __m128i isFeed = _mm_cmpeq_epi16(v, lf);
+    const auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, cr), zero)));
+    const auto feed = static_cast<unsigned>(_mm_movemask_epi8(isFeed));
+    // Every unit below CR+1 must be a LF (and then also CR and U+0000 are
+    // not there, nor any other control unit below CR: those pass the
+    // careful check).
+    if ((low & ~feed) != 0) {
+      for (std::size_t k = i; k < i + 8; ++k) {
+        if (units[k] == u'\r' || units[k] == u'\0') return false;
       }
     }
-  }
-#endif
-  for (; i < size; ++i) {
-    if (units[i] > u'\r') continue;  // nearly every unit: one comparison
-    if (!AtBreakCandidate(text, i, start, lines)) {
-      if (start < i) lines.push_back(text.substr(start, i - start));
-      return;
+    lanes = _mm_sub_epi16(lanes, isFeed);
+    if (++steps == (1u << 15)) {
+      sumLanes();
+      steps = 0;
     }
   }
-  if (start < size) lines.push_back(text.substr(start, size - start));
+  sumLanes();
+#endif
+  for (; i < size; ++i) {
+    if (units[i] == u'\r' || units[i] == u'\0') return false;
+    feeds += units[i] == u'\n';
+  }
+  return feeds == count;
 }
 
 }  // namespace lexaret

@@ -141,14 +141,15 @@ void TTokenization::ScanPart(std::u16string_view part, bool last) {
       TokenizeArabic(part);
       break;
     case THow::JLines: {
-      // A U+0000 ends the text: nothing after it counts.
-      const std::size_t zero = part.find(u'\0');
-      if (zero != std::u16string_view::npos) {
-        part = part.substr(0, zero);
-        textEnded_ = true;
-      }
-      SplitLines(part, lines_);
-      TokenizeLines(lines_);
+      // Each line a token, delivered where it is found; every break counts
+      // as two units (CR LF), whatever the text had. A U+0000 ends the text.
+      TPosition p = linePosition_;
+      textEnded_ = !ForEachLine(part, [&](std::u16string_view line) {
+        const auto length = static_cast<TPosition>(line.size());
+        DeliverMaybeLowered(line, p, p + length, TToT::zStandard);
+        p += length + 2;
+      });
+      linePosition_ = p;
       break;
     }
     case THow::JWhiteSpaces:

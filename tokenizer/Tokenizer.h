@@ -101,7 +101,6 @@ class TTokenization {
   // not allocate.
   TTextBuffer text_;
   std::u16string word_;
-  std::vector<std::u16string_view> lines_;
   TReadProgress readProgress_;
   TFileOpened fileOpened_;
   std::string fileBeginning_;

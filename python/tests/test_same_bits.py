@@ -112,3 +112,18 @@ def test_a_token_sequence_is_the_lines_format(tmp_path):
         assert lexaret.per_text(tokens, lag=7, measures=["mtld"], case_sensitive=case).drop(columns="name").equals(
             lexaret.per_text(path, lag=7, measures=["mtld"], format="lines", case_sensitive=case).drop(columns="name"))
     assert lexaret.tokens(tokens, case_sensitive=False)[:5] == ["in", "the", "beginning", "new york", "don't"]
+
+
+def test_tokens_of_every_length_and_width_are_read_whole(tmp_path):
+    # Short tokens are read in pieces of eight bytes, long ones in several:
+    # every length on both sides of those pieces, in each width a str may
+    # have (ASCII, Latin-1, two bytes, four bytes a character).
+    tokens = []
+    for length in range(0, 42):
+        for first, fill in (("a", "bcdefghijklmnopqrstuvwxyz"), ("é", "àbç"), ("Ā", "ăb"), ("𝔘", "a𝔙")):
+            token = (first + fill * 42)[:length]
+            tokens += [token, token.upper(), "x" + token]
+    path = tmp_path / "tokens.txt"
+    path.write_text("\n".join(tokens) + "\n", encoding="utf-8")
+    assert lexaret.tokens(tokens) == lexaret.tokens(path, format="lines")
+    assert lexaret.along(tokens, lag=5).equals(lexaret.along(path, lag=5, format="lines"))

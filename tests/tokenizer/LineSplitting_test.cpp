@@ -4,6 +4,8 @@
 #include "tokenizer/LineSplitting.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,38 @@ TEST(LineSplitting, EveryPlaceInTheStep) {
     }
     SplitLines(text, lines);
     EXPECT_EQ(std::vector<std::u16string>(lines.begin(), lines.end()), plain(text)) << trial;
+  }
+}
+
+// A token sequence's text is taken as given only when it is exactly its
+// lines, each ended by a LF: anything else is looked at token by token.
+TEST(LineSplitting, LinesEndedByLineFeeds) {
+  const std::u16string many = [] {
+    std::u16string text;
+    for (int k = 0; k < 70000; ++k) text += u"ab\n";  // more LFs than a lane counts
+    return text;
+  }();
+  const struct {
+    std::u16string text;
+    std::size_t count;
+    bool expected;
+  } cases[] = {
+      {u"", 0, true},
+      {u"\n", 1, true},
+      {u"a\nbb\n\ncccccccccccc\n", 4, true},
+      {u"a\nbb\n", 3, false},                         // a token held a LF
+      {u"a\nbb\n", 1, false},
+      {u"a\nbb", 2, false},                            // no LF at the end
+      {u"abcdefgh\rijklmno\n", 1, false},             // a CR, in a step of eight
+      {u"a\r\n", 1, false},
+      {std::u16string(u"abcdefghijklmn\0\n", 16), 1, false},
+      {std::u16string(u"a\0\n", 3), 1, false},          // U+0000 past the last step
+      {u"\t\x0B\x0C\x0E\n", 1, true},                 // other control units are text
+      {many, 70000, true},
+      {many, 69999, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsLinesEndedByLineFeeds(c.text, c.count), c.expected) << std::string(c.text.begin(), c.text.begin() + std::min<std::size_t>(c.text.size(), 20));
   }
 }
 
