@@ -143,7 +143,9 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
   // Without a caller to tell of each input's beginning, no input waits for
   // the window; with one, its records must be labelled in order.
   const bool waitForEach = static_cast<bool>(options.beginning);
-  if (!options.textMeasures) road.Window().EndMeasureMeans();  // before any token
+  // Before any token: what is not returned is not kept.
+  if (!options.textMeasures) road.Window().EndMeasureMeans();
+  if (!options.bothPasses) road.Window().EndDistributions();
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     if (options.beginning) options.beginning(k, 1);
     total += road.Feed(inputs[k], true, waitForEach);
@@ -184,16 +186,25 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
     window.HapaxDistribution().Bins(results.distributions[1].values, results.distributions[1].counts);
     window.EntropyDistribution().Bins(results.distributions[2].values, results.distributions[2].counts);
   }
-  // Each window's input and pass, from the token it ends at.
+  // Each window's input and pass, from the token it ends at: the windows
+  // come in order, so each input's run of them is found by a search.
   const TColumn<std::uint64_t>& tokens = results.windows.tokens;
-  results.windowText.reserve(tokens.size());
-  results.windowPass.reserve(tokens.size());
-  for (const std::uint64_t token : tokens) {
-    const bool second = token > total;
-    const std::uint64_t at = second ? token - total : token;
-    const auto input = static_cast<std::uint32_t>(std::lower_bound(ends.begin(), ends.end(), at) - ends.begin());
-    results.windowText.push_back(input);
-    results.windowPass.push_back(second ? 2 : 1);
+  results.windowText.resize(tokens.size());
+  results.windowPass.resize(tokens.size());
+  const auto firstSecond = static_cast<std::size_t>(std::upper_bound(tokens.begin(), tokens.end(), total) - tokens.begin());
+  std::fill(results.windowPass.begin(), results.windowPass.begin() + firstSecond, std::uint8_t{1});
+  std::fill(results.windowPass.begin() + firstSecond, results.windowPass.end(), std::uint8_t{2});
+  for (std::size_t begin : {std::size_t{0}, firstSecond}) {
+    const std::size_t end = begin == 0 ? firstSecond : tokens.size();
+    const std::uint64_t offset = begin == 0 ? 0 : total;
+    // The windows of input k end after ends[k - 1] and at or before ends[k].
+    std::size_t at = begin;
+    for (std::size_t k = 0; k < ends.size() && at < end; ++k) {
+      const auto past = static_cast<std::size_t>(
+          std::upper_bound(tokens.begin() + at, tokens.begin() + end, ends[k] + offset) - tokens.begin());
+      std::fill(results.windowText.begin() + at, results.windowText.begin() + past, static_cast<std::uint32_t>(k));
+      at = past;
+    }
   }
   return results;
 }

@@ -71,7 +71,7 @@ double TWindow::UntabledEntropyTerm(std::uint32_t c) {
   return recent.term;
 }
 
-template <bool kMeasures>
+template <bool kMeasures, bool kDistributions>
 void TWindow::CountNumber(std::uint32_t number) {
   // The figures live in locals while they change: the stores into the
   // counts and the histograms could otherwise alias the fields and force
@@ -130,9 +130,11 @@ void TWindow::CountNumber(std::uint32_t number) {
   Actual.Entropy = entropy;
 
   if (windowSize != lag) return;  // the window is not full yet
-  NumberOfTypes.AddWhole(types);
-  NumberofHapax.AddWhole(hapax);
-  Entropy.PridejKDistribuci(entropy, 1);
+  if constexpr (kDistributions) {
+    NumberOfTypes.AddWhole(types);
+    NumberofHapax.AddWhole(hapax);
+    Entropy.PridejKDistribuci(entropy, 1);
+  }
   const bool writeLine = ++TokensCounter == OutputEvery;
   if constexpr (!kMeasures) {
     if (writeLine) {
@@ -175,8 +177,10 @@ void TWindow::Report(std::uint64_t types, std::uint64_t hapax, double entropy, c
   sink_.Window({Actual.NumberOfTokens, types, hapax, entropy, counts});
 }
 
-template void TWindow::CountNumber<false>(std::uint32_t);
-template void TWindow::CountNumber<true>(std::uint32_t);
+template void TWindow::CountNumber<false, false>(std::uint32_t);
+template void TWindow::CountNumber<false, true>(std::uint32_t);
+template void TWindow::CountNumber<true, false>(std::uint32_t);
+template void TWindow::CountNumber<true, true>(std::uint32_t);
 
 std::vector<double> TWindow::TakeTextValues() {
   std::vector<double> values;
@@ -221,6 +225,7 @@ void TWindow::Clear() {
   NumberOfTypes.Clear();
   NumberofHapax.Clear();
   Entropy.Clear();
+  distributions_ = true;
   TokensCounter = 0;
 }
 

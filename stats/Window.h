@@ -74,9 +74,15 @@ class TWindow {
   void Count(const std::uint32_t* numbers, std::size_t count) {
     if (keepSequence_) sequence_->Add(numbers, count);
     if (means_) {
-      for (std::size_t k = 0; k < count; ++k) CountNumber<true>(numbers[k]);
+      if (distributions_) {
+        for (std::size_t k = 0; k < count; ++k) CountNumber<true, true>(numbers[k]);
+      } else {
+        for (std::size_t k = 0; k < count; ++k) CountNumber<true, false>(numbers[k]);
+      }
+    } else if (distributions_) {
+      for (std::size_t k = 0; k < count; ++k) CountNumber<false, true>(numbers[k]);
     } else {
-      for (std::size_t k = 0; k < count; ++k) CountNumber<false>(numbers[k]);
+      for (std::size_t k = 0; k < count; ++k) CountNumber<false, false>(numbers[k]);
     }
   }
 
@@ -105,6 +111,9 @@ class TWindow {
     if (means_) means_->SetWanted(false);
     keepSequence_ = false;
   }
+  // No distribution will be asked for (a caller that wants the windows
+  // alone): from now on they are not counted, and stay as they are.
+  void EndDistributions() { distributions_ = false; }
   // The three distributions: the number of types, of hapax legomena, and
   // the entropy.
   const TIntervals& TypesDistribution() const { return NumberOfTypes; }
@@ -120,7 +129,7 @@ class TWindow {
   static constexpr std::uint32_t kTabledTerms = std::uint32_t{1} << 20;
 
  private:
-  template <bool kMeasures>
+  template <bool kMeasures, bool kDistributions>
   void CountNumber(std::uint32_t number);
   // -c/L * log2(c/L); it depends on c and the lag only.
   double EntropyTerm(std::uint32_t c) {
@@ -150,6 +159,7 @@ class TWindow {
   TIntervals NumberOfTypes{1};
   TIntervals NumberofHapax{1};
   TIntervals Entropy{100};
+  bool distributions_ = true;
   std::uint32_t LagLength;
   std::uint32_t OutputEvery;
   // EntropyTerm(c) for c below the size, filled as counts first reach c.
