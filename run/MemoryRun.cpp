@@ -21,9 +21,10 @@ constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
 // member the window's thread uses comes before the pipe that starts it.
 class TMemoryRoad {
  public:
-  TMemoryRoad(const TRunSettings& settings, TWindowSink& sink, const TMemoryRunOptions& options)
+  TMemoryRoad(const TRunSettings& settings, TWindowSink& sink, const TMemoryRunOptions& options, TPipeThread thread)
       : window_(sink, settings.LagLength, settings.OutputEvery, settings.Measures, OptionsOf(settings)),
-        pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_), TNumberPipe::TEndSink::Bind<&TWindow::EndText>(&window_)),
+        pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_), TNumberPipe::TEndSink::Bind<&TWindow::EndText>(&window_),
+              thread),
         numbering_(pipe_),
         tokenizer_(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering_), !settings.CaseSensitive,
                    settings.Format, settings.Locale),
@@ -100,15 +101,10 @@ class TMemoryRoad {
   std::atomic<std::uint64_t>* tokensDone_;
 };
 
-// As many windows as `inputs` can report, or a little more, within a bound
-// of memory (where the system commits what is reserved, reserved memory is
-// taken): a token takes a unit and a break at least, a token sequence's
-// tokens are its lines. Beyond that the columns grow as they fill.
-std::size_t WindowsToReserve(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs, bool bothPasses,
-                             std::size_t rowBytes) {
-  constexpr std::uint64_t kMostBytes = std::uint64_t{64} << 20;
-  if (settings.OutputEvery == 0) return 0;
-  const std::uint64_t most = kMostBytes / rowBytes;
+// The tokens `inputs` can hold at most, or some more than `bound` once
+// past it: a token takes a unit and a break at least, a token sequence's
+// tokens are its lines.
+std::uint64_t MostTokens(const std::vector<TMemoryInput>& inputs, std::uint64_t bound) {
   std::uint64_t tokens = 0;
   for (const TMemoryInput& input : inputs) {
     switch (input.kind) {
@@ -122,11 +118,28 @@ std::size_t WindowsToReserve(const TRunSettings& settings, const std::vector<TMe
         tokens += FileSizeOf(input.text).value_or(0) / 2 + 1;
         break;
     }
-    if (tokens > most * settings.OutputEvery) break;
+    if (tokens > bound) break;
   }
+  return tokens;
+}
+
+// As many windows as `tokens` can report, or a little more, within a bound
+// of memory (where the system commits what is reserved, reserved memory is
+// taken). Beyond that the columns grow as they fill.
+constexpr std::uint64_t kMostReservedBytes = std::uint64_t{64} << 20;
+std::size_t WindowsToReserve(const TRunSettings& settings, std::uint64_t tokens, bool bothPasses,
+                             std::size_t rowBytes) {
+  if (settings.OutputEvery == 0) return 0;
+  const std::uint64_t most = kMostReservedBytes / rowBytes;
   const std::uint64_t windows = tokens / settings.OutputEvery * (bothPasses ? 2 : 1);
   return static_cast<std::size_t>(windows < most ? windows : most);
 }
+
+// Below this many tokens the window counts on the reading thread: handing
+// blocks to a second thread (waking it through the system each time) costs
+// more processor time than its core gives back, and such a run takes some
+// tens of milliseconds either way.
+constexpr std::uint64_t kOneThreadTokens = std::uint64_t{1} << 22;
 
 }  // namespace
 
@@ -134,10 +147,15 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
                            const TMemoryRunOptions& options) {
   if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
   TMemoryResults results(settings);
+  const std::size_t rowBytes = results.windows.RowBytes();
+  const std::uint64_t mostRows = kMostReservedBytes / rowBytes;
+  const std::uint64_t mostTokens =
+      MostTokens(inputs, std::max(kOneThreadTokens, mostRows * std::max<std::uint32_t>(1, settings.OutputEvery)));
   if (options.windows == nullptr) {
-    results.windows.Reserve(WindowsToReserve(settings, inputs, options.bothPasses, results.windows.RowBytes()));
+    results.windows.Reserve(WindowsToReserve(settings, mostTokens, options.bothPasses, rowBytes));
   }
-  TMemoryRoad road(settings, options.windows != nullptr ? *options.windows : results.windows, options);
+  TMemoryRoad road(settings, options.windows != nullptr ? *options.windows : results.windows, options,
+                   mostTokens < kOneThreadTokens ? TPipeThread::kPusher : TPipeThread::kOwn);
   std::vector<std::uint64_t> ends;  // each input's last token, counted from the run's start
   std::uint64_t total = 0;
   // Without a caller to tell of each input's beginning, no input waits for

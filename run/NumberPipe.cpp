@@ -2,16 +2,20 @@
 
 namespace lexaret {
 
-TNumberPipe::TNumberPipe(TSink sink, TEndSink textEnd) : sink_(sink), textEnd_(textEnd) {
-  for (auto& block : blocks_) block.reset(new std::uint32_t[kBlock]);
-  for (auto& ends : ends_) ends.reset(new std::uint32_t[kEnds]);
+TNumberPipe::TNumberPipe(TSink sink, TEndSink textEnd, TPipeThread thread) : sink_(sink), textEnd_(textEnd) {
+  const std::size_t blocks = thread == TPipeThread::kOwn ? kBlocks : 1;
+  for (std::size_t k = 0; k < blocks; ++k) {
+    blocks_[k].reset(new std::uint32_t[kBlock]);
+    ends_[k].reset(new std::uint32_t[kEnds]);
+  }
   filling_ = blocks_[0].get();
   endsFilling_ = ends_[0].get();
-  thread_ = std::thread(&TNumberPipe::Run, this);
+  if (thread == TPipeThread::kOwn) thread_ = std::thread(&TNumberPipe::Run, this);
 }
 
 TNumberPipe::~TNumberPipe() {
   DrainQuietly();
+  if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -35,13 +39,33 @@ void TNumberPipe::HandOver(std::unique_lock<std::mutex>& lock) {
   endCount_ = 0;
 }
 
+std::exception_ptr TNumberPipe::DeliverHere() {
+  if (!failure_ && (count_ > 0 || endCount_ > 0)) {
+    counts_[0] = count_;
+    endCounts_[0] = endCount_;
+    try {
+      Deliver(0);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+  count_ = 0;
+  endCount_ = 0;
+  return failure_;
+}
+
 void TNumberPipe::Send() {
+  if (!thread_.joinable()) {
+    if (std::exception_ptr failure = DeliverHere()) std::rethrow_exception(failure);
+    return;
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   HandOver(lock);
   if (failure_) std::rethrow_exception(failure_);
 }
 
 std::exception_ptr TNumberPipe::DrainQuietly() {
+  if (!thread_.joinable()) return DeliverHere();
   std::unique_lock<std::mutex> lock(mutex_);
   HandOver(lock);
   space_.wait(lock, [&] { return done_ == sent_; });

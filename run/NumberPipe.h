@@ -18,6 +18,11 @@
 // A text's end travels in the blocks too, at its place among the numbers:
 // the pipe's thread calls the end sink there, so the window takes each
 // text's figures in order without the pusher waiting for it.
+//
+// For a short run the hand-overs cost more than the second core gives
+// (each wakes a sleeping thread through the system): a pipe made with
+// TPipeThread::kPusher has no thread, and the pusher hands each full block
+// to the sinks itself, with the same order, results and failures.
 #pragma once
 
 #include <condition_variable>
@@ -32,12 +37,14 @@
 
 namespace lexaret {
 
+enum class TPipeThread { kOwn, kPusher };
+
 class TNumberPipe {
  public:
   using TSink = TFunctionRef<void(const std::uint32_t* numbers, std::size_t count)>;
   using TEndSink = TFunctionRef<void()>;
 
-  explicit TNumberPipe(TSink sink, TEndSink textEnd = {});
+  explicit TNumberPipe(TSink sink, TEndSink textEnd = {}, TPipeThread thread = TPipeThread::kOwn);
   // Lets the sink finish what was pushed (a failure is not reported here),
   // then ends the thread.
   ~TNumberPipe();
@@ -74,6 +81,9 @@ class TNumberPipe {
 
   // Block `slot` to the sinks, its text ends at their places.
   void Deliver(std::size_t slot);
+  // Without a thread: the filled part of the current block to the sinks
+  // here (nothing after a failure); the failure, if any.
+  std::exception_ptr DeliverHere();
 
   TSink sink_;
   TEndSink textEnd_;
@@ -95,7 +105,7 @@ class TNumberPipe {
   std::uint64_t done_ = 0;         // blocks the sink has taken or skipped
   bool stop_ = false;
   std::exception_ptr failure_;     // set once, never cleared
-  std::thread thread_;
+  std::thread thread_;             // none with TPipeThread::kPusher
 };
 
 }  // namespace lexaret

@@ -100,6 +100,25 @@ def big_text():
     return " ".join(words[i] for i in rng.zipf(1.3, 3_000_000) % 5000)
 
 
+def test_a_long_text_on_two_threads_gives_what_one_thread_gives():
+    # The text's length says it may hold millions of tokens: the window
+    # counts on a thread of its own. Its three million tokens as a list are
+    # known to be fewer: counted on the reading thread.
+    text = big_text()
+    tokens = text.split()
+    for source in ({"a": text, "b": "w1 w2 w3", "c": text[:100_000]},
+                   {"a": tokens, "b": ["w1", "w2", "w3"], "c": text[:100_000].split()}):
+        options = dict(lag=100, measures=["ttr", "hdd", "mtld"], format="spaces")
+        along = lexaret.along(source, every=997, both_passes=True, **options)
+        texts = lexaret.per_text(source, **options).drop(columns="name")
+        if isinstance(source["a"], str):
+            expected_along, expected_texts = along, texts
+        else:
+            assert along.equals(expected_along) and texts.equals(expected_texts)
+    assert len(expected_along) > 6000 and expected_along["text"].iloc[-1] == 2
+    assert expected_along["types"].max() > 40
+
+
 def test_ctrl_c_stops_the_run_and_the_next_one_runs():
     text = big_text()
     timer = threading.Timer(0.3, _thread.interrupt_main)

@@ -2,7 +2,8 @@
 // the sink once and in order, Drain waits for them, and a failure of the
 // sink is sticky: the pusher hears of it within a few blocks, every Drain
 // after it reports it, and nothing reaches the sink after it. Text ends
-// arrive at their places among the numbers.
+// arrive at their places among the numbers. All of it the same whether the
+// pipe has a thread of its own or not.
 #include "run/NumberPipe.h"
 
 #include <cstdint>
@@ -37,9 +38,17 @@ struct TRecordingSink {
   TNumberPipe::TEndSink EndSink() { return TNumberPipe::TEndSink::Bind<&TRecordingSink::End>(this); }
 };
 
-TEST(NumberPipe, EveryNumberArrivesInOrderByEachDrain) {
+// Every case with the pipe's own thread, and with none (the pusher hands
+// each block over itself).
+class NumberPipe : public testing::TestWithParam<TPipeThread> {};
+INSTANTIATE_TEST_SUITE_P(Threads, NumberPipe, testing::Values(TPipeThread::kOwn, TPipeThread::kPusher),
+                         [](const testing::TestParamInfo<TPipeThread>& info) {
+                           return info.param == TPipeThread::kOwn ? "OwnThread" : "Pusher";
+                         });
+
+TEST_P(NumberPipe, EveryNumberArrivesInOrderByEachDrain) {
   TRecordingSink sink;
-  TNumberPipe pipe(sink.Sink());
+  TNumberPipe pipe(sink.Sink(), {}, GetParam());
   // Drains at a few text ends: mid-block, right after a full block, twice.
   std::uint32_t next = 0;
   for (const std::uint32_t upTo : {5u, 8192u, 8192u, 100000u, 100001u}) {
@@ -50,9 +59,9 @@ TEST(NumberPipe, EveryNumberArrivesInOrderByEachDrain) {
   for (std::uint32_t k = 0; k < next; ++k) ASSERT_EQ(sink.numbers[k], k * 7) << k;
 }
 
-TEST(NumberPipe, TextEndsArriveAtTheirPlacesWithoutADrain) {
+TEST_P(NumberPipe, TextEndsArriveAtTheirPlacesWithoutADrain) {
   TRecordingSink sink;
-  TNumberPipe pipe(sink.Sink(), sink.EndSink());
+  TNumberPipe pipe(sink.Sink(), sink.EndSink(), GetParam());
   // Texts ending mid-block, at a block's end, across blocks; more empty
   // ones in a row than one block holds ends of; a last one never ended.
   std::vector<std::size_t> lengths{3, TNumberPipe::kBlock - 3, 1, 20000, 0, 0};
@@ -72,10 +81,10 @@ TEST(NumberPipe, TextEndsArriveAtTheirPlacesWithoutADrain) {
   for (std::uint32_t k = 0; k < next; ++k) ASSERT_EQ(sink.numbers[k], k) << k;
 }
 
-TEST(NumberPipe, AFailingTextEndStopsEverythingAfterIt) {
+TEST_P(NumberPipe, AFailingTextEndStopsEverythingAfterIt) {
   TRecordingSink sink;
   sink.failAtEnd = 1;
-  TNumberPipe pipe(sink.Sink(), sink.EndSink());
+  TNumberPipe pipe(sink.Sink(), sink.EndSink(), GetParam());
   for (std::uint32_t k = 0; k < 10; ++k) {
     pipe.Push(k);
     pipe.EndText();
@@ -85,10 +94,10 @@ TEST(NumberPipe, AFailingTextEndStopsEverythingAfterIt) {
   EXPECT_EQ(sink.numbers.size(), 2u);
 }
 
-TEST(NumberPipe, AFailureReachesThePusherWithinAFewBlocksAndStays) {
+TEST_P(NumberPipe, AFailureReachesThePusherWithinAFewBlocksAndStays) {
   TRecordingSink sink;
   sink.failAt = 0;  // the first number fails, as lag 0 does
-  TNumberPipe pipe(sink.Sink());
+  TNumberPipe pipe(sink.Sink(), {}, GetParam());
   std::uint64_t pushed = 0;
   try {
     for (;; ++pushed) pipe.Push(static_cast<std::uint32_t>(pushed));
@@ -108,10 +117,10 @@ TEST(NumberPipe, AFailureReachesThePusherWithinAFewBlocksAndStays) {
   EXPECT_TRUE(sink.numbers.empty());
 }
 
-TEST(NumberPipe, AFailureMidwayKeepsEverythingBeforeIt) {
+TEST_P(NumberPipe, AFailureMidwayKeepsEverythingBeforeIt) {
   TRecordingSink sink;
   sink.failAt = 10000;
-  TNumberPipe pipe(sink.Sink());
+  TNumberPipe pipe(sink.Sink(), {}, GetParam());
   for (std::uint32_t k = 0; k < 12000; ++k) pipe.Push(k);
   EXPECT_THROW(pipe.Drain(), std::runtime_error);
   ASSERT_EQ(sink.numbers.size(), 10000u);
@@ -119,11 +128,11 @@ TEST(NumberPipe, AFailureMidwayKeepsEverythingBeforeIt) {
   EXPECT_NE(pipe.DrainQuietly(), nullptr);
 }
 
-TEST(NumberPipe, GoingAwayWithAFailureNotYetDrainedIsQuiet) {
+TEST_P(NumberPipe, GoingAwayWithAFailureNotYetDrainedIsQuiet) {
   TRecordingSink sink;
   sink.failAt = 3;
   {
-    TNumberPipe pipe(sink.Sink());
+    TNumberPipe pipe(sink.Sink(), {}, GetParam());
     try {
       for (std::uint32_t k = 0; k < 20000; ++k) pipe.Push(k);
     } catch (const std::runtime_error&) {
