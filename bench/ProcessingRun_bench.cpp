@@ -7,9 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "BenchSupport.h"
 #include "CorpusGenerator.h"
+#include "run/MemoryRun.h"
 
 namespace lexaret {
 namespace {
@@ -140,6 +143,39 @@ void BM_ManySmallFiles(benchmark::State& state) {
   state.counters["us_per_file_beyond_tokens"] = (manySeconds - oneSeconds) / runs / static_cast<double>(files.size()) * 1e6;
 }
 BENCHMARK(BM_ManySmallFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// (h) The Python module's road without Python: 200,000 King James words as
+// a token sequence in memory, lag 100, every window, first pass only, the
+// records kept as columns: processor time a token, all threads, of the
+// quickest run (on a shared machine the others measure the neighbours).
+void BM_InMemoryTokens(benchmark::State& state) {
+  if (bench::KingJamesText().empty()) {
+    state.SkipWithError("no King James text: run scripts/bench-texts.sh");
+    return;
+  }
+  const bench::TCorpusFile list = bench::KingJamesWordList(200000);
+  std::vector<TMemoryInput> inputs(1);
+  inputs[0].kind = TMemoryInput::TKind::kTokens;
+  std::ifstream file(list.path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  inputs[0].text = std::u16string(bytes.begin(), bytes.end());  // the list is ASCII
+  TRunSettings settings;
+  settings.LagLength = 100;
+  settings.OutputEvery = 1;
+  TMemoryRunOptions options;
+  options.textMeasures = false;
+  double least = 1e9;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const double before = ProcessorSeconds();
+    rows = RunInMemory(settings, inputs, options).windows.tokens.size();
+    least = std::min(least, ProcessorSeconds() - before);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["cpu_ns_per_token"] = least / static_cast<double>(list.tokens) * 1e9;
+  state.counters["tokens_per_cpu_s"] = static_cast<double>(list.tokens) / least;
+}
+BENCHMARK(BM_InMemoryTokens)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_Floor(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
