@@ -180,12 +180,7 @@ void TTokenization::TokenizeStringList(const std::vector<std::u16string>& String
   TokenizeString(joined);
 }
 
-void TTokenization::DeliverMaybeLowered(std::u16string_view token, TPosition begins, TPosition ends,
-                                        TToT kind) {
-  if (!aCaseInsensitive) {
-    Zarad(token, begins, ends, CisloSouboru, kind);
-    return;
-  }
+void TTokenization::DeliverLowered(std::u16string_view token, TPosition begins, TPosition ends, TToT kind) {
   word_.resize(token.size());
   for (std::size_t k = 0; k < token.size(); ++k) word_[k] = lowerCase_[token[k]];
   Zarad(word_, begins, ends, CisloSouboru, kind);

@@ -87,7 +87,15 @@ class TTokenization {
 
   void FinishWord(std::u16string_view Txt, std::size_t start, std::size_t end, bool normalise, TToT kind);
   // Delivers `token`, lowercased first when the flag is on.
-  void DeliverMaybeLowered(std::u16string_view token, TPosition begins, TPosition ends, TToT kind);
+  // Inline: most runs keep the case, and a token then goes straight on.
+  void DeliverMaybeLowered(std::u16string_view token, TPosition begins, TPosition ends, TToT kind) {
+    if (!aCaseInsensitive) {
+      Zarad(token, begins, ends, CisloSouboru, kind);
+    } else {
+      DeliverLowered(token, begins, ends, kind);
+    }
+  }
+  void DeliverLowered(std::u16string_view token, TPosition begins, TPosition ends, TToT kind);
 
   TMainFN Zarad;
   std::int32_t CisloSouboru = 0;
