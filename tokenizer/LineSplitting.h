@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,17 +37,24 @@ bool ForEachLine(std::u16string_view text, TLine&& line) {
   };
   std::size_t i = 0;
 #if LEXARET_X86
-  // Eight units a step, and only those up to CR looked at: a word list has
-  // a break every few units, found by the bits of one comparison.
+  // Sixty-four units a step, a bit each, and only those up to CR looked
+  // at: a word list has a break every few units, and the loop over a
+  // step's candidates ends (its one mispredicted branch) every 64 units
+  // instead of at every break.
   const __m128i cr = _mm_set1_epi16(u'\r');
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 8 <= size; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-    // Two bits a unit that is at most CR (saturating: 0 where v <= 13).
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, cr), zero)));
+  auto lowUnits = [&](std::size_t at) {  // a bit a unit that is at most CR, of 16 units
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at + 8));
+    // Saturating: 0 where a unit is at most CR; packed to a byte a unit.
+    const __m128i low = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_subs_epu16(a, cr), zero),
+                                        _mm_cmpeq_epi16(_mm_subs_epu16(b, cr), zero));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(low)));
+  };
+  for (; i + 64 <= size; i += 64) {
+    std::uint64_t mask = lowUnits(i) | lowUnits(i + 16) << 16 | lowUnits(i + 32) << 32 | lowUnits(i + 48) << 48;
     while (mask != 0) {
-      const std::size_t at = i + (static_cast<std::size_t>(__builtin_ctz(mask)) >> 1);
-      mask &= mask - 1;
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask));
       mask &= mask - 1;
       if (!atCandidate(at)) return false;
     }

@@ -39,8 +39,8 @@ TEST(LineSplitting, BreaksAndTheEndOfTheText) {
   }
 }
 
-// Breaks at every place of an eight-unit step, a CR LF across two steps,
-// and U+0000 anywhere: the same lines as a plain reading of the rules.
+// Breaks at every place of a 64-unit step, a CR LF across two steps, and
+// U+0000 anywhere: the same lines as a plain reading of the rules.
 TEST(LineSplitting, EveryPlaceInTheStep) {
   const auto plain = [](std::u16string_view text) {
     std::vector<std::u16string> lines;
@@ -67,7 +67,7 @@ TEST(LineSplitting, EveryPlaceInTheStep) {
   std::vector<std::u16string_view> lines;
   for (int trial = 0; trial < 3000; ++trial) {
     std::u16string text;
-    const std::size_t length = static_cast<std::size_t>(trial % 41);
+    const std::size_t length = static_cast<std::size_t>(trial % 201);
     for (std::size_t k = 0; k < length; ++k) {
       state = state * 1664525u + 1013904223u;
       // Mostly letters, as text is; a zero now and then.
