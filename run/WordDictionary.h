@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/LargeMemory.h"
+#include "platform/X86Vectors.h"
 
 namespace lexaret {
 
@@ -94,6 +95,15 @@ class TWordDictionary {
       head = 0;
       return length == 0;
     }
+#if LEXARET_X86
+    // Its eight places in one load, when the sixteen bytes from its start
+    // lie in the page of its first unit: bytes of a page that holds the
+    // word can always be read, whatever they are; those past the word are
+    // cleared before anything looks at them. (The address sanitizer, which
+    // knows no pages, is told so: see NarrowHeadInPage.)
+    const auto address = reinterpret_cast<std::uintptr_t>(word.data());
+    if ((address & (kPageBytes - 1)) <= kPageBytes - 16) return NarrowHeadInPage(word.data(), length, head);
+#endif
     // All eight places, without a branch on the length (words' lengths come
     // at random, and a loop's exit would be mispredicted a word in two):
     // the places past the word read its last unit again, which changes
@@ -111,6 +121,23 @@ class TWordDictionary {
     head = packed & keep;
     return any < 256;
   }
+#if LEXARET_X86
+  static constexpr std::uintptr_t kPageBytes = 4096;  // the smallest page of x86-64
+  // REQUIRES: 1 <= length <= 8, and units' sixteen bytes in one page.
+  __attribute__((no_sanitize("address"))) static bool NarrowHeadInPage(const char16_t* units, std::size_t length,
+                                                                      std::uint64_t& head) {
+    // kLanes from 8 - length: `length` lanes of ones, then zeros.
+    alignas(16) static constexpr std::uint16_t kLanes[16] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                             0xFFFF, 0xFFFF, 0,      0,      0,      0,
+                                                             0,      0,      0,      0};
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - length));
+    const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units)), keep);
+    // Units below 256 pack to their bytes exactly; a larger one has a high byte.
+    head = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(v, zero)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) == 0xFFFF;
+  }
+#endif
   // Such a word's hash, from the bytes its slot keeps: one mixing step. The
   // seed enters before the word's bits.
   static std::uint32_t NarrowHash(std::uint64_t head, std::size_t length, std::uint64_t seed) {

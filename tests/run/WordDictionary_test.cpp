@@ -75,5 +75,42 @@ TEST(WordDictionary, WordsThatDifferInOneUnitHashApart) {
   }
 }
 
+// A short word's key is read from where it lies, past its end as far as
+// its page allows: wherever it lies (at every place before a page's end,
+// what follows it never the same), its key is that of the word alone.
+TEST(WordDictionary, AShortWordsKeyIsItsOwnWhereverItLies) {
+  constexpr std::size_t kPage = 4096 / sizeof(char16_t);
+  std::vector<char16_t> memory(4 * kPage);
+  // The units from a page's start.
+  char16_t* const page = memory.data() + (kPage - reinterpret_cast<std::uintptr_t>(memory.data()) % 4096 / 2) % kPage;
+  const std::u16string words[] = {u"a", u"of", u"the", u"LORD", u"\u00e9t\u00e9", u"abcdefgh", u"abcdefg\u0168",
+                                  u"\u0168", u"ab\u0627", u"\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff"};
+  const TWordDictionary dictionary(77);
+  for (const std::u16string& word : words) {
+    std::uint64_t packed = 0;
+    bool narrow = true;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      narrow = narrow && word[k] < 256;
+      packed |= static_cast<std::uint64_t>(word[k] & 0xFF) << (8 * k);
+    }
+    for (std::size_t before = word.size(); before < 24; ++before) {
+      for (const char16_t after : {u'\0', u'z', u'\u0169', u'\uffff'}) {
+        char16_t* at = page + kPage - before;  // `before` units before the next page
+        std::fill(page, page + 2 * kPage, after);
+        std::copy(word.begin(), word.end(), at);
+        const TWordDictionary::TKey key = dictionary.KeyOf(std::u16string_view(at, word.size()));
+        const TWordDictionary::TKey alone = dictionary.KeyOf(std::u16string(word));
+        EXPECT_EQ(key.inSlot, alone.inSlot);
+        EXPECT_EQ(key.head, alone.head);
+        EXPECT_EQ(key.hash, alone.hash);
+        EXPECT_EQ(key.tagAndForm, alone.tagAndForm);
+        EXPECT_EQ(key.lengthPlusOne, alone.lengthPlusOne);
+        EXPECT_EQ((key.tagAndForm & 1) != 0, narrow);
+        if (narrow) EXPECT_EQ(key.head, packed);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lexaret
