@@ -10,6 +10,7 @@
 #include "run/NumberPipe.h"
 #include "run/WordNumbering.h"
 #include "stats/Window.h"
+#include "tokenizer/LineSplitting.h"
 #include "tokenizer/Tokenizer.h"
 
 namespace lexaret {
@@ -109,7 +110,7 @@ std::uint64_t MostTokens(const std::vector<TMemoryInput>& inputs, std::uint64_t 
   for (const TMemoryInput& input : inputs) {
     switch (input.kind) {
       case TMemoryInput::TKind::kTokens:
-        tokens += static_cast<std::uint64_t>(std::count(input.text.begin(), input.text.end(), u'\n'));
+        tokens += CountLineFeeds(input.text).count;
         break;
       case TMemoryInput::TKind::kText:
         tokens += input.text.size() / 2 + 1;

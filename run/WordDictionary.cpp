@@ -181,8 +181,14 @@ void TWordDictionary::Grow() {
     const TSlot& slot = slots_[old];
     if (slot.lengthPlusOne == 0) continue;
     // The slot keeps only part of the hash: the arena keeps it whole, and a
-    // word in its slot is short to hash again.
-    const std::uint32_t hash = InSlot(slot) ? Hash(SlotWord(slot, buffer)) : arena_.HashAt(slot.head);
+    // word in its slot is short to hash again (a narrow one from the very
+    // bytes its hash was made of).
+    std::uint32_t hash;
+    if (slot.tagAndForm & kNarrow) {
+      hash = NarrowHash(slot.head, slot.lengthPlusOne - 1u, seed_);
+    } else {
+      hash = InSlot(slot) ? Hash(SlotWord(slot, buffer)) : arena_.HashAt(slot.head);
+    }
     std::uint64_t index = hash & mask_;
     while (grown[index].lengthPlusOne != 0) index = (index + 1) & mask_;
     grown[index] = slot;

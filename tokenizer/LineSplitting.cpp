@@ -9,11 +9,10 @@ void SplitLines(std::u16string_view text, std::vector<std::u16string_view>& line
   ForEachLine(text, [&lines](std::u16string_view line) { lines.push_back(line); });
 }
 
-bool IsLinesEndedByLineFeeds(std::u16string_view text, std::size_t count) {
-  if (!text.empty() && text.back() != u'\n') return false;
+TLineFeeds CountLineFeeds(std::u16string_view text) {
   const char16_t* const units = text.data();
   const std::size_t size = text.size();
-  std::size_t feeds = 0;
+  TLineFeeds found;
   std::size_t i = 0;
 #if LEXARET_X86
   const __m128i cr = _mm_set1_epi16(u'\r');
@@ -26,21 +25,17 @@ bool IsLinesEndedByLineFeeds(std::u16string_view text, std::size_t count) {
   auto sumLanes = [&] {
     alignas(16) std::uint16_t counts[8];
     _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
-    for (const std::uint16_t c : counts) feeds += c;
+    for (const std::uint16_t c : counts) found.count += c;
     lanes = zero;
   };
   for (; i + 8 <= size; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
     const __m128i isFeed = _mm_cmpeq_epi16(v, lf);
+    // A unit up to CR that is no LF: only then are CR and U+0000 looked for
+    // (other control units below CR are text).
     const auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, cr), zero)));
-    const auto feed = static_cast<unsigned>(_mm_movemask_epi8(isFeed));
-    // Every unit below CR+1 must be a LF (and then also CR and U+0000 are
-    // not there, nor any other control unit below CR: those pass the
-    // careful check).
-    if ((low & ~feed) != 0) {
-      for (std::size_t k = i; k < i + 8; ++k) {
-        if (units[k] == u'\r' || units[k] == u'\0') return false;
-      }
+    if ((low & ~static_cast<unsigned>(_mm_movemask_epi8(isFeed))) != 0) {
+      for (std::size_t k = i; k < i + 8; ++k) found.onlyFeeds = found.onlyFeeds && units[k] != u'\r' && units[k] != u'\0';
     }
     lanes = _mm_sub_epi16(lanes, isFeed);
     if (++steps == (1u << 15)) {
@@ -51,10 +46,16 @@ bool IsLinesEndedByLineFeeds(std::u16string_view text, std::size_t count) {
   sumLanes();
 #endif
   for (; i < size; ++i) {
-    if (units[i] == u'\r' || units[i] == u'\0') return false;
-    feeds += units[i] == u'\n';
+    found.onlyFeeds = found.onlyFeeds && units[i] != u'\r' && units[i] != u'\0';
+    found.count += units[i] == u'\n';
   }
-  return feeds == count;
+  return found;
+}
+
+bool IsLinesEndedByLineFeeds(std::u16string_view text, std::size_t count) {
+  if (!text.empty() && text.back() != u'\n') return false;
+  const TLineFeeds found = CountLineFeeds(text);
+  return found.onlyFeeds && found.count == count;
 }
 
 }  // namespace lexaret

@@ -71,6 +71,14 @@ bool ForEachLine(std::u16string_view text, TLine&& line) {
 // Replaces `lines` by views into `text`.
 void SplitLines(std::u16string_view text, std::vector<std::u16string_view>& lines);
 
+// The LFs in `text`, and whether it holds no other break and no U+0000
+// (no CR, no U+0000).
+struct TLineFeeds {
+  std::size_t count = 0;
+  bool onlyFeeds = true;
+};
+TLineFeeds CountLineFeeds(std::u16string_view text);
+
 // Whether `text` is `count` lines each ended by a LF, with no other break
 // and no U+0000: as many LFs as lines, no CR, no U+0000.
 bool IsLinesEndedByLineFeeds(std::u16string_view text, std::size_t count);
