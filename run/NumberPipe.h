@@ -25,6 +25,7 @@
 // to the sinks itself, with the same order, results and failures.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,17 @@ class TNumberPipe {
   void Push(std::uint32_t number) {
     filling_[count_] = number;
     if (++count_ == kBlock) Send();
+  }
+  // The same for `count` numbers in a row.
+  void Push(const std::uint32_t* numbers, std::size_t count) {
+    while (count > 0) {
+      const std::size_t n = count < kBlock - count_ ? count : kBlock - count_;
+      std::copy(numbers, numbers + n, filling_ + count_);
+      count_ += n;
+      numbers += n;
+      count -= n;
+      if (count_ == kBlock) Send();
+    }
   }
   // The text ends after the numbers pushed so far: the end sink is called
   // once the sink has taken them, before the next ones. Throws as Push.

@@ -59,6 +59,26 @@ TEST_P(NumberPipe, EveryNumberArrivesInOrderByEachDrain) {
   for (std::uint32_t k = 0; k < next; ++k) ASSERT_EQ(sink.numbers[k], k * 7) << k;
 }
 
+TEST_P(NumberPipe, RunsOfNumbersArriveAsOneByOne) {
+  TRecordingSink sink;
+  TNumberPipe pipe(sink.Sink(), sink.EndSink(), GetParam());
+  // Runs that fill a block exactly, end short of one, span several; a text
+  // end between runs.
+  std::vector<std::uint32_t> numbers(3 * TNumberPipe::kBlock + 5);
+  for (std::size_t k = 0; k < numbers.size(); ++k) numbers[k] = static_cast<std::uint32_t>(k * 3);
+  std::size_t at = 0;
+  for (const std::size_t run : {std::size_t{16}, TNumberPipe::kBlock - 16, std::size_t{1}, std::size_t{0},
+                                2 * TNumberPipe::kBlock + 3, std::size_t{1}}) {
+    pipe.Push(numbers.data() + at, run);
+    at += run;
+    if (run == 1) pipe.EndText();
+  }
+  ASSERT_EQ(at, numbers.size());
+  pipe.Drain();
+  EXPECT_EQ(sink.numbers, numbers);
+  EXPECT_EQ(sink.ends, (std::vector<std::size_t>{TNumberPipe::kBlock + 1, numbers.size()}));
+}
+
 TEST_P(NumberPipe, TextEndsArriveAtTheirPlacesWithoutADrain) {
   TRecordingSink sink;
   TNumberPipe pipe(sink.Sink(), sink.EndSink(), GetParam());
