@@ -159,6 +159,7 @@ void BM_InMemoryTokens(benchmark::State& state) {
   std::ifstream file(list.path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   inputs[0].text = std::u16string(bytes.begin(), bytes.end());  // the list is ASCII
+  inputs[0].knownTokens = list.tokens;
   TRunSettings settings;
   settings.LagLength = 100;
   settings.OutputEvery = 1;

@@ -208,6 +208,7 @@ std::vector<TMemoryInput> InputsOf(const py::list& items) {
     input.kind = static_cast<TMemoryInput::TKind>(tuple[0].cast<int>());
     if (input.kind == TMemoryInput::TKind::kTokens) {
       input.text = JoinedTokens(tuple[2], tuple[3].cast<std::string>());
+      input.knownTokens = static_cast<std::uint64_t>(PySequence_Fast_GET_SIZE(tuple[2].ptr()));
     } else {
       input.text = Utf16(tuple[1].cast<std::string>());
     }

@@ -110,7 +110,7 @@ std::uint64_t MostTokens(const std::vector<TMemoryInput>& inputs, std::uint64_t 
   for (const TMemoryInput& input : inputs) {
     switch (input.kind) {
       case TMemoryInput::TKind::kTokens:
-        tokens += CountLineFeeds(input.text).count;
+        tokens += input.knownTokens != 0 ? input.knownTokens : CountLineFeeds(input.text).count;
         break;
       case TMemoryInput::TKind::kText:
         tokens += input.text.size() / 2 + 1;

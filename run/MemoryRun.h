@@ -26,6 +26,9 @@ struct TMemoryInput {
   // The file's name; the text; or the tokens, each followed by a line
   // feed (none holds a CR, LF or U+0000).
   std::u16string text;
+  // Tokens: how many, when their maker knows (else 0, and they are
+  // counted). Only how much room the results get hangs on it.
+  std::uint64_t knownTokens = 0;
 };
 
 // One text's figures from the first pass, as the averages, measure means
