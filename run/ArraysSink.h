@@ -14,11 +14,7 @@
 
 namespace lexaret {
 
-// A column of the records: large pages for long runs.
-template <class T>
-using TColumn = std::vector<T, TLargeAllocator<T>>;
-
-class TArraysSink final : public TWindowSink {
+class TArraysSink final : public TWindowSink, public TWindowColumns {
  public:
   TArraysSink(std::uint32_t lag, TMeasureSet measures, std::uint32_t hddSample = kHddSample)
       : values_(lag, hddSample), chosen_(MeasuresOf(measures)) {
@@ -26,10 +22,7 @@ class TArraysSink final : public TWindowSink {
   }
 
   void Window(const TWindowRecord& record) override {
-    tokens.push_back(record.token);
-    types.push_back(static_cast<std::uint32_t>(record.types));
-    hapax.push_back(static_cast<std::uint32_t>(record.hapax));
-    entropy.push_back(record.entropy);
+    Add(record.token, record.types, record.hapax, record.entropy);
     for (std::size_t k = 0; k < chosen_.size() && record.counts != nullptr; ++k) {
       measures_[k].push_back(values_.Value(chosen_[k], *record.counts));
     }
@@ -47,6 +40,8 @@ class TArraysSink final : public TWindowSink {
     entropy.reserve(windows);
     for (TColumn<double>& column : measures_) column.reserve(windows);
   }
+  // Without measures a record is its three figures: the window may add them.
+  TWindowColumns* Columns() override { return chosen_.empty() ? this : nullptr; }
   void Flush() override {}
   void Restart() override {
     tokens.clear();
@@ -56,10 +51,6 @@ class TArraysSink final : public TWindowSink {
     for (TColumn<double>& column : measures_) column.clear();
   }
 
-  TColumn<std::uint64_t> tokens;
-  TColumn<std::uint32_t> types;
-  TColumn<std::uint32_t> hapax;
-  TColumn<double> entropy;
   // The chosen measures, in the table's order, and their values.
   const std::vector<TMeasure>& Chosen() const { return chosen_; }
   const TColumn<double>& Values(std::size_t k) const { return measures_[k]; }

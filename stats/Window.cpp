@@ -28,6 +28,7 @@ double StatisticsDivide(double dividend, double divisor) {
 TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOutputEvery, TMeasureSet measures,
                  const TMeasureOptions& options)
     : sink_(sink),
+      columns_(sink.Columns()),
       LagLength(aLagLength),
       OutputEvery(aOutputEvery),
       hddTerms_(HddTerm, aLagLength, options.hddSample, kTabledTerms),
@@ -139,7 +140,11 @@ void TWindow::CountNumber(std::uint32_t number) {
   if constexpr (!kMeasures) {
     if (writeLine) {
       TokensCounter = 0;
-      Report(types, hapax, entropy, nullptr);
+      if (columns_ != nullptr) {
+        columns_->Add(Actual.NumberOfTokens, types, hapax, entropy);
+      } else {
+        Report(types, hapax, entropy, nullptr);
+      }
     }
   } else {
     TWindowCounts counts;

@@ -156,6 +156,7 @@ class TWindow {
   std::vector<TTextTotals> ended_;
   std::uint32_t TokensCounter = 0;  // full windows since the last series line
   TWindowSink& sink_;
+  TWindowColumns* const columns_;  // the sink's, when it has them
   TIntervals NumberOfTypes{1};
   TIntervals NumberofHapax{1};
   TIntervals Entropy{100};

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "platform/LargeMemory.h"
 #include "stats/Measures.h"
 
 namespace lexaret {
@@ -25,10 +27,34 @@ struct TWindowRecord {
   const TWindowCounts* counts = nullptr;
 };
 
+// A column of records kept in memory: large pages for long runs.
+template <class T>
+using TColumn = std::vector<T, TLargeAllocator<T>>;
+
+// The records' three figures as columns, for a sink that keeps them as
+// numbers: without measures the window adds its rows here itself, a row a
+// token at the cost of four stores instead of two calls.
+struct TWindowColumns {
+  TColumn<std::uint64_t> tokens;
+  TColumn<std::uint32_t> types;  // below 2^32: at most the lag
+  TColumn<std::uint32_t> hapax;
+  TColumn<double> entropy;
+
+  void Add(std::uint64_t token, std::uint64_t windowTypes, std::uint64_t windowHapax, double windowEntropy) {
+    tokens.push_back(token);
+    types.push_back(static_cast<std::uint32_t>(windowTypes));
+    hapax.push_back(static_cast<std::uint32_t>(windowHapax));
+    entropy.push_back(windowEntropy);
+  }
+};
+
 class TWindowSink {
  public:
   virtual ~TWindowSink() = default;
   virtual void Window(const TWindowRecord& record) = 0;
+  // Where a record without measures (counts == nullptr) may go instead of
+  // Window, in the same order; none: every record goes to Window.
+  virtual TWindowColumns* Columns() { return nullptr; }
   // Every record so far delivered where it goes; throws what delivering
   // them met (a file's write error).
   virtual void Flush() = 0;

@@ -162,9 +162,11 @@ def test_two_threads_at_once_get_what_one_gets():
 
 def test_chunks_make_the_whole_frame():
     texts = {"one": "a b c a b d a e " * 1000, "two": ["x", "y", "a", "x"] * 500, "three": "a b"}
-    for both in (False, True):
-        whole = lexaret.along(texts, lag=10, measures=["ttr", "hdd"], both_passes=both)
-        chunks = list(lexaret.along(texts, lag=10, measures=["ttr", "hdd"], both_passes=both, chunk_windows=777))
+    # Without measures the window writes the whole frame's columns itself,
+    # and hands the chunks' sink each record: the same rows.
+    for both, measures in ((False, ["ttr", "hdd"]), (True, ["ttr", "hdd"]), (False, []), (True, [])):
+        whole = lexaret.along(texts, lag=10, measures=measures, both_passes=both)
+        chunks = list(lexaret.along(texts, lag=10, measures=measures, both_passes=both, chunk_windows=777))
         assert all(len(c) == 777 for c in chunks[:-1]) and 0 < len(chunks[-1]) <= 777
         assert pandas.concat(chunks, ignore_index=True).equals(whole)
     # A bad setting is said at once, not at the first chunk.
