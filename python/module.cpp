@@ -28,7 +28,6 @@
 #include "stats/Measures.h"
 #include "stats/TextSequence.h"
 #include "platform/X86Vectors.h"
-#include "tokenizer/LineSplitting.h"
 
 namespace py = pybind11;
 
@@ -94,10 +93,11 @@ TRunSettings SettingsOf(const py::dict& k) {
 // surrogate, is refused naming its place in `argument`.
 //
 // Checked character by character, the tokens are read at a third of the
-// speed: they are copied unchecked, and the text is looked at once for
-// what no token may hold (a line feed more than the tokens' own, a CR or
-// U+0000). Only a sequence that fails this is read again, carefully, for
-// the first token to blame.
+// speed: a token of one byte a character is copied eight bytes at a time,
+// and each eight are asked at once whether one is below 14 (LF, CR and
+// U+0000 are; so are tab and a few others, which a token may hold: only
+// then is it looked at character by character). A token refused sends the
+// whole sequence the careful road, for the first token to blame.
 [[noreturn]] void RefuseTokens(PyObject** items, Py_ssize_t count, const std::string& argument) {
   for (Py_ssize_t k = 0; k < count; ++k) {
     PyObject* token = items[k];
@@ -124,30 +124,51 @@ inline void StoreWidened(std::uint64_t bytes, char16_t* out) {
 #endif
 }
 
+// Whether a byte below 14 is among those of `bytes` that `keep` keeps.
+// (A byte's borrow reaches only bytes above one that is below 14.)
+inline bool MayHoldBreak(std::uint64_t bytes, std::uint64_t keep) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  return ((bytes - 14 * kOnes) & ~bytes & (0x80 * kOnes) & keep) != 0;
+}
+
+bool HoldsBreak(const Py_UCS1* chars, Py_ssize_t length) {
+  for (Py_ssize_t i = 0; i < length; ++i) {
+    if (chars[i] == u'\r' || chars[i] == u'\n' || chars[i] == 0) return true;
+  }
+  return false;
+}
+
 // A token of one byte a character, widened; the caller leaves room for
-// eight units past its end. Each load takes eight bytes that end at the
-// token's end or lie in it: a token's length comes at random, and a loop
-// or branch on it would be mispredicted nearly a token in two. A compact
-// str keeps its characters inside the object, after a header of more than
-// eight bytes, so the bytes before a short token are the object's own.
-inline char16_t* Widen(PyObject* token, const Py_UCS1* chars, Py_ssize_t length, char16_t* out) {
+// eight units past its end. False when it holds a break or U+0000. Each
+// load takes eight bytes that end at the token's end or lie in it: a
+// token's length comes at random, and a loop or branch on it would be
+// mispredicted nearly a token in two. A compact str keeps its characters
+// inside the object, after a header of more than eight bytes, so the bytes
+// before a short token are the object's own.
+inline bool Widen(PyObject* token, const Py_UCS1* chars, Py_ssize_t length, char16_t* out) {
   static_assert(sizeof(PyASCIIObject) >= 8);
+  bool suspect = false;
   if (length <= 8 && length > 0 && PyUnicode_IS_COMPACT(token)) {
     std::uint64_t ending;
     std::memcpy(&ending, chars + length - 8, 8);
-    StoreWidened(ending >> (8 * (8 - length)), out);
+    const std::uint64_t bytes = ending >> (8 * (8 - length));
+    StoreWidened(bytes, out);
+    suspect = MayHoldBreak(bytes, ~std::uint64_t{0} >> (64 - 8 * length));
   } else if (length > 8) {
     std::uint64_t bytes;
     for (Py_ssize_t i = 0; i + 8 < length; i += 8) {
       std::memcpy(&bytes, chars + i, 8);
       StoreWidened(bytes, out + i);
+      suspect |= MayHoldBreak(bytes, ~std::uint64_t{0});
     }
     std::memcpy(&bytes, chars + length - 8, 8);
     StoreWidened(bytes, out + length - 8);
+    suspect |= MayHoldBreak(bytes, ~std::uint64_t{0});
   } else {
     for (Py_ssize_t i = 0; i < length; ++i) out[i] = chars[i];
+    suspect = true;
   }
-  return out + length;
+  return !suspect || !HoldsBreak(chars, length);
 }
 
 std::u16string JoinedTokens(const py::handle sequence, const std::string& argument) {
@@ -177,10 +198,12 @@ std::u16string JoinedTokens(const py::handle sequence, const std::string& argume
     if (text.size() - used < room) text.resize(std::max(2 * text.size(), used + room));
     char16_t* out = text.data() + used;
     if (kind == PyUnicode_1BYTE_KIND) {
-      out = Widen(token, static_cast<const Py_UCS1*>(data), length, out);
+      if (!Widen(token, static_cast<const Py_UCS1*>(data), length, out)) RefuseTokens(items, count, argument);
+      out += length;
     } else {
       for (Py_ssize_t i = 0; i < length; ++i) {
         const Py_UCS4 c = PyUnicode_READ(kind, data, i);
+        if (c == u'\r' || c == u'\n' || c == 0) RefuseTokens(items, count, argument);
         if (c < 0x10000) {
           if (c >= 0xD800 && c < 0xE000) RefuseTokens(items, count, argument);
           *out++ = static_cast<char16_t>(c);
@@ -194,7 +217,6 @@ std::u16string JoinedTokens(const py::handle sequence, const std::string& argume
     used = static_cast<std::size_t>(out - text.data());
   }
   text.resize(used);
-  if (!IsLinesEndedByLineFeeds(text, static_cast<std::size_t>(count))) RefuseTokens(items, count, argument);
   return text;
 }
 

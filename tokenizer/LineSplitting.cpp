@@ -52,10 +52,4 @@ TLineFeeds CountLineFeeds(std::u16string_view text) {
   return found;
 }
 
-bool IsLinesEndedByLineFeeds(std::u16string_view text, std::size_t count) {
-  if (!text.empty() && text.back() != u'\n') return false;
-  const TLineFeeds found = CountLineFeeds(text);
-  return found.onlyFeeds && found.count == count;
-}
-
 }  // namespace lexaret

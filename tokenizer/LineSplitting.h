@@ -79,8 +79,4 @@ struct TLineFeeds {
 };
 TLineFeeds CountLineFeeds(std::u16string_view text);
 
-// Whether `text` is `count` lines each ended by a LF, with no other break
-// and no U+0000: as many LFs as lines, no CR, no U+0000.
-bool IsLinesEndedByLineFeeds(std::u16string_view text, std::size_t count);
-
 }  // namespace lexaret

@@ -43,6 +43,10 @@ def test_every_kind_of_input_gives_the_same_windows(tmp_path):
     (lambda: lexaret.along(["𝔘", "a", "𝔘\n"]), ValueError, "token 2 holds a line break"),
     (lambda: lexaret.along(["a", "b\ud800c", "d\n"]), ValueError, "token 1 holds a lone surrogate"),
     (lambda: lexaret.along(["a", "b", 3, "d\n"]), TypeError, "token 2 is no str"),
+    # A break anywhere in a long token's pieces of eight, a tab before it.
+    (lambda: lexaret.along(["abc\tdefgh", "abcdefghi\njklmnop"]), ValueError, "token 1 holds a line break"),
+    (lambda: lexaret.along(["abcdefghijklmnop\x00"]), ValueError, "token 0 holds a line break"),
+    (lambda: lexaret.along(["a", "\rbcdefgh"]), ValueError, "token 1 holds a line break"),
     (lambda: lexaret.along("a b", lag=0), ValueError, "lag"),
     (lambda: lexaret.along("a b", lag=-1), ValueError, "lag"),
     (lambda: lexaret.along("a b", lag=2.5), TypeError, "lag"),

@@ -102,7 +102,8 @@ def test_arrays_are_the_files(tmp_path, format, names, lag, every, measures, cas
 
 def test_a_token_sequence_is_the_lines_format(tmp_path):
     # Whatever the run's format: "New York" stays one token, as a line does.
-    tokens = ["In", "the", "beginning", "New York", "don't", "the", "", " word ", "In", "é", "È", "𝔘", "the"] * 40
+    tokens = ["In", "the", "beginning", "New York", "don't", "the", "", " word ", "In", "é", "È", "𝔘", "the",
+              "tab\tin", "\x0bvt\x0c", "a\tlong\ttoken\there"] * 40
     path = tmp_path / "tokens.txt"
     path.write_text("\n".join(tokens) + "\n", encoding="utf-8")
     for case in (True, False):

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,9 +78,9 @@ TEST(LineSplitting, EveryPlaceInTheStep) {
   }
 }
 
-// A token sequence's text is taken as given only when it is exactly its
-// lines, each ended by a LF: anything else is looked at token by token.
-TEST(LineSplitting, LinesEndedByLineFeeds) {
+// A token sequence's lines are counted by its LFs: eight units a step, a
+// lane each, past what a lane holds; a CR or U+0000 anywhere is told.
+TEST(LineSplitting, LineFeedsCounted) {
   const std::u16string many = [] {
     std::u16string text;
     for (int k = 0; k < 70000; ++k) text += u"ab\n";  // more LFs than a lane counts
@@ -90,24 +89,22 @@ TEST(LineSplitting, LinesEndedByLineFeeds) {
   const struct {
     std::u16string text;
     std::size_t count;
-    bool expected;
+    bool onlyFeeds;
   } cases[] = {
       {u"", 0, true},
       {u"\n", 1, true},
       {u"a\nbb\n\ncccccccccccc\n", 4, true},
-      {u"a\nbb\n", 3, false},                         // a token held a LF
-      {u"a\nbb\n", 1, false},
-      {u"a\nbb", 2, false},                            // no LF at the end
-      {u"abcdefgh\rijklmno\n", 1, false},             // a CR, in a step of eight
+      {u"abcdefgh\rijklmno\n", 1, false},  // a CR, in a step of eight
       {u"a\r\n", 1, false},
       {std::u16string(u"abcdefghijklmn\0\n", 16), 1, false},
-      {std::u16string(u"a\0\n", 3), 1, false},          // U+0000 past the last step
-      {u"\t\x0B\x0C\x0E\n", 1, true},                 // other control units are text
+      {std::u16string(u"a\0\n", 3), 1, false},  // U+0000 past the last step
+      {u"\t\x0B\x0C\x0E\n", 1, true},         // other control units are text
       {many, 70000, true},
-      {many, 69999, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsLinesEndedByLineFeeds(c.text, c.count), c.expected) << std::string(c.text.begin(), c.text.begin() + std::min<std::size_t>(c.text.size(), 20));
+    const TLineFeeds found = CountLineFeeds(c.text);
+    EXPECT_EQ(found.count, c.count) << c.text.size();
+    EXPECT_EQ(found.onlyFeeds, c.onlyFeeds) << c.text.size();
   }
 }
 
