@@ -40,7 +40,9 @@ struct TWindowColumns {
   TColumn<std::uint32_t> hapax;
   TColumn<double> entropy;
 
-  void Add(std::uint64_t token, std::uint64_t windowTypes, std::uint64_t windowHapax, double windowEntropy) {
+  // Always inlined into the window's count: as a call of its own (the
+  // compiler's choice) it took a third of what the window saves by it.
+  [[gnu::always_inline]] void Add(std::uint64_t token, std::uint64_t windowTypes, std::uint64_t windowHapax, double windowEntropy) {
     tokens.push_back(token);
     types.push_back(static_cast<std::uint32_t>(windowTypes));
     hapax.push_back(static_cast<std::uint32_t>(windowHapax));

@@ -106,7 +106,9 @@ TEST(WordDictionary, AShortWordsKeyIsItsOwnWhereverItLies) {
         EXPECT_EQ(key.tagAndForm, alone.tagAndForm);
         EXPECT_EQ(key.lengthPlusOne, alone.lengthPlusOne);
         EXPECT_EQ((key.tagAndForm & 1) != 0, narrow);
-        if (narrow) EXPECT_EQ(key.head, packed);
+        if (narrow) {
+          EXPECT_EQ(key.head, packed);
+        }
       }
     }
   }
