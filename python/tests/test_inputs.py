@@ -1,6 +1,7 @@
 """Every kind of input, every bad argument, failures of a run, Ctrl+C, several
 Python threads at once, the chunked iterator, and a corpus spread with dask."""
 import _thread
+import functools
 import pathlib
 import threading
 
@@ -98,6 +99,7 @@ def test_run_writes_the_batch_files(tmp_path):
     assert "fewer than the lag of 20" in short["message"] and short["warnings"]
 
 
+@functools.lru_cache(maxsize=1)
 def big_text():
     words = [f"w{k}" for k in range(5000)]
     rng = numpy.random.default_rng(1)
@@ -123,8 +125,11 @@ def test_a_long_text_on_two_threads_gives_what_one_thread_gives():
     assert expected_along["types"].max() > 40
 
 
-def test_ctrl_c_stops_the_run_and_the_next_one_runs():
-    text = big_text()
+@pytest.mark.parametrize("as_tokens", [False, True])
+def test_ctrl_c_stops_the_run_and_the_next_one_runs(as_tokens):
+    # As a text the window counts on a thread of its own; as its three
+    # million tokens, on the reading thread.
+    text = big_text().split() if as_tokens else big_text()
     timer = threading.Timer(0.3, _thread.interrupt_main)
     timer.start()
     try:
