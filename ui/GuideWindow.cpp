@@ -2,11 +2,44 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace lexaret {
+namespace {
+
+// A heading's name as the guide's links write it (as GitHub makes it):
+// lower case, spaces as hyphens, other punctuation left out.
+QString HeadingName(const QString& heading) {
+  QString name;
+  for (const QChar c : heading.toLower()) {
+    if (c.isLetterOrNumber() || c == u'-' || c == u'_') {
+      name += c;
+    } else if (c == u' ') {
+      name += u'-';
+    }
+  }
+  return name;
+}
+
+// Markdown's headings come without anchors: each is given its name, so
+// that a link to "#from-python" finds it.
+void NameHeadings(QTextDocument* document) {
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() == 0 || block.text().isEmpty()) continue;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat named;
+    named.setAnchor(true);
+    named.setAnchorNames({HeadingName(block.text())});
+    cursor.mergeCharFormat(named);
+  }
+}
+
+}  // namespace
 
 TGuideWindow::TGuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("Guide");
@@ -26,6 +59,10 @@ TGuideWindow::TGuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   // (built in) open here.
   Browser->setOpenExternalLinks(true);
   layout->addWidget(Browser, 1);
+  connect(Browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
+    NameHeadings(Browser->document());
+    if (source.hasFragment()) Browser->scrollToAnchor(source.fragment());
+  });
   Browser->setSource(QUrl(kGuideHome), QTextDocument::MarkdownResource);
   connect(back, &QPushButton::clicked, Browser, &QTextBrowser::backward);
   connect(Browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QImage>
@@ -1292,6 +1293,11 @@ class WindowsTest : public QObject {
     QVERIFY(guide != nullptr && guide->isVisible());
     QVERIFY(guide->Browser->toPlainText().contains("Lexaret measures how the vocabulary of a text behaves"));
     QVERIFY(!guide->Browser->loadResource(QTextDocument::ImageResource, QUrl("qrc:/guide/docs/main-window.png")).isNull());
+    // A link to a heading of the page goes to it (Markdown's headings have
+    // no anchors of their own).
+    QCOMPARE(guide->Browser->verticalScrollBar()->value(), 0);
+    guide->Browser->setSource(QUrl(QString(kGuideHome) + "#from-python"));
+    QVERIFY(guide->Browser->verticalScrollBar()->value() > 0);
     guide->Browser->setSource(QUrl("qrc:/guide/docs/measures.md"));
     QVERIFY(guide->Browser->toPlainText().contains("HD-D"));
     QVERIFY(guide->Browser->isBackwardAvailable());
