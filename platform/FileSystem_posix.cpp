@@ -121,8 +121,7 @@ TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) 
     ::close(fd);
     throw TError::CannotOpen(name_, kReasonNotRegularFile);
   }
-  // Reads of a regular file never wait, so its flag may stay.
-  if (!S_ISREG(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Writes to a regular file never wait, so its O_NONBLOCK may stay.
   handle_ = fd;
   if (S_ISREG(info.st_mode)) {
     sizeHint_ = static_cast<std::uint64_t>(info.st_size);
@@ -176,16 +175,24 @@ TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName
     handle_ = fd;
     return;
   }
-  // Looked at before opening, so that a FIFO or a device is never opened.
+  // Looked at before opening, link not followed, so that a FIFO or a
+  // device is never opened and a link's target never emptied.
   struct stat info;
-  if (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    throw TError::CannotCreate(shownName_, kReasonNotRegularFile);
+  if (::lstat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    throw TError::CannotCreate(shownName_, S_ISLNK(info.st_mode)   ? kReasonLinkInTheWay
+                                           : S_ISDIR(info.st_mode) ? kReasonFolderInTheWay
+                                                                   : kReasonNotRegularFile);
   }
-  // No O_TRUNC: the file is emptied only once this run holds it.
-  int fd = OpenRetrying(native, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  // No O_TRUNC: the file is emptied only once this run holds it. O_NOFOLLOW
+  // refuses a link put there since the look above.
+  int fd = OpenRetrying(native, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     // ENXIO: a FIFO without a reader, put there since the look above.
-    throw TError::CannotCreate(shownName_, errno == ENXIO ? std::string(kReasonNotRegularFile) : Reason(errno));
+    const int error = errno;
+    throw TError::CannotCreate(shownName_, error == ENXIO    ? std::string(kReasonNotRegularFile)
+                                           : error == ELOOP  ? std::string(kReasonLinkInTheWay)
+                                           : error == EISDIR ? std::string(kReasonFolderInTheWay)
+                                                             : Reason(error));
   }
   auto fail = [&](const std::string& reason) {
     ::close(fd);
@@ -207,8 +214,7 @@ TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName
       if (errno != EINTR) fail(Reason(errno));
     }
   }
-  // Reads of a regular file never wait, so its flag may stay.
-  if (!S_ISREG(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Writes to a regular file never wait, so its O_NONBLOCK may stay.
   handle_ = fd;
 }
 

@@ -201,18 +201,38 @@ TOutputFile::TOutputFile(std::u16string_view name, std::u16string_view shownName
   // the file for writing, by another run or another program, fails before
   // it can empty it. CREATE_NEW refuses whatever is at the name, a link or
   // junction included, without following it.
+  // A file replaced is opened as it is, a link or junction itself rather
+  // than its target, and emptied only once it is known to be a plain file.
   const bool fresh = creation == TCreation::kNew;
-  const HANDLE handle =
-      ::CreateFileW(WideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, fresh ? CREATE_NEW : CREATE_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL | (fresh ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+  const std::wstring wide = WideName(name);
+  if (!fresh) {
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) throw TError::CannotCreate(shownName_, kReasonLinkInTheWay);
+      if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw TError::CannotCreate(shownName_, kReasonFolderInTheWay);
+    }
+  }
+  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      fresh ? CREATE_NEW : OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     const bool inTheWay = fresh && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
     throw TError::CannotCreate(inTheWay ? name_ : shownName_, SystemReason(error));
   }
-  if (::GetFileType(handle) != FILE_TYPE_DISK) {  // a device such as NUL or CON, or a pipe
+  auto fail = [&](const std::string& reason) {
     ::CloseHandle(handle);
-    throw TError::CannotCreate(shownName_, kReasonNotRegularFile);
+    throw TError::CannotCreate(shownName_, reason);
+  };
+  if (::GetFileType(handle) != FILE_TYPE_DISK) fail(kReasonNotRegularFile);  // a device such as NUL or CON, or a pipe
+  if (!fresh) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(handle, &info)) fail(SystemReason(::GetLastError()));
+    // Put there since the look above.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) fail(kReasonLinkInTheWay);
+    if (info.nFileSizeHigh != 0 || info.nFileSizeLow != 0) {
+      if (!::SetEndOfFile(handle)) fail(SystemReason(::GetLastError()));
+    }
   }
   handle_ = reinterpret_cast<std::intptr_t>(handle);
 }

@@ -161,6 +161,17 @@ std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries) {
 namespace {
 
 void Check(const TInputs& inputs, const TRunFiles& files) {
+  // The files that grow during the run are written in place: a link there
+  // would lead the run into a file of the user's, so only a regular file
+  // (replaced) or nothing may be at their names.
+  for (const std::u16string* name : {&files.series, &files.measures}) {
+    if (name->empty()) continue;
+    switch (ExamineEntry(*name).kind) {
+      case TEntryKind::kFolder: throw TError::CannotCreate(*name, kReasonFolderInTheWay);
+      case TEntryKind::kOther: throw TError::CannotCreate(*name, kReasonLinkInTheWay);
+      default: break;
+    }
+  }
   for (const std::u16string& name : files.All()) {
     // Links followed: a link at a result's name leads to what the run
     // would write into.

@@ -176,20 +176,45 @@ TEST(FileSystem, AFileIsDecodedAsItWasCheckedOrNotAtAll) {
   }
 }
 
-TEST(FileSystem, ResultNamesThatAreNoRegularFilesAreRefusedWithoutBlocking) {
+TEST(FileSystem, ResultNamesThatAreNoRegularFilesAreRefusedWithoutBlockingOrFollowing) {
   TTempDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
   std::filesystem::create_symlink("/dev/null", dir / "null");
-  for (const char* name : {"fifo", "null"}) {
+  test::WriteBytes(dir / "victim", "the user's");
+  std::filesystem::create_symlink(dir / "victim", dir / "link");
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  std::filesystem::create_directory(dir / "folder");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"fifo", kReasonNotRegularFile},   {"null", kReasonLinkInTheWay},        {"link", kReasonLinkInTheWay},
+      {"dangling", kReasonLinkInTheWay}, {"folder", kReasonFolderInTheWay},
+  };
+  for (const auto& c : cases) {
     test::WithinSeconds(10, [&] {
       try {
-        TOutputFile file(dir.Name(name));
-        ADD_FAILURE() << name << " was created";
+        TOutputFile file(dir.Name(c.name));
+        ADD_FAILURE() << c.name << " was created";
       } catch (const TError& error) {
-        EXPECT_EQ(error.Message(), "Cannot create file \"" + (dir / name).string() + "\". Not a regular file");
+        EXPECT_EQ(error.Message(), "Cannot create file \"" + (dir / c.name).string() + "\". " + c.reason);
       }
     });
   }
+  EXPECT_EQ(test::ReadBytes(dir / "victim"), "the user's");
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+}
+
+TEST(FileSystem, AnExistingResultFileIsReplacedInPlace) {
+  TTempDir dir;
+  test::WriteBytes(dir / "out", "earlier lines\n");
+  {
+    TOutputFile file(dir.Name("out"));
+    file.Write("new\n");
+    file.Close();
+  }
+  EXPECT_EQ(test::ReadBytes(dir / "out"), "new\n");
 }
 
 }  // namespace

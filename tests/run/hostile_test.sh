@@ -97,15 +97,38 @@ else
   echo "NOTE: no tmpfs could be mounted here: the full-disk case was not run"
 fi
 
-# A dangling link at the series file's name, pointing at an entry that is
-# not there yet: creating the series makes it, and the run refuses to read
-# its own output instead of reading it.
+# The files that grow during a run are written in place, so nothing but a
+# regular file may be at their names: a link (to a file of the user's, to
+# an input, or dangling), a folder or a FIFO is refused before anything is
+# written, its target untouched; an earlier regular file is replaced.
 printf 'a b c' > one.txt
-ln -s later.txt link-Series.txt
-"$batch" --format spaces --lag 2 --out link one later >out 2>err
-check "dangling link exit" 1 $?
-check "dangling link message" "Cannot create file \"$dir/link-Series.txt\". It is also an input file of this run." "$(text err)"
-check "dangling link no averages" absent "$([ -e linkAverage.txt ] && echo present || echo absent)"
+printf 'the user'"'"'s' > victim
+for file in grow-Series.txt grow-Measures.txt; do
+  for kind in link input dangling folder fifo; do
+    rm -rf grow-Series.txt grow-Measures.txt nowhere
+    case $kind in
+      link) ln -s victim "$file"; reason="A link or a special file of that name is in the way" ;;
+      input) ln -s one.txt "$file"; reason="A link or a special file of that name is in the way" ;;
+      dangling) ln -s nowhere "$file"; reason="A link or a special file of that name is in the way" ;;
+      folder) mkdir "$file"; reason="A folder of that name is in the way" ;;
+      fifo) mkfifo "$file"; reason="A link or a special file of that name is in the way" ;;
+    esac
+    "$batch" --format spaces --lag 2 --measures ttr --out grow one >out 2>err
+    check "$kind at $file exit" 1 $?
+    check "$kind at $file message" "Cannot create file \"$dir/$file\". $reason." "$(text err)"
+    check "$kind at $file victim" "the user's" "$(cat victim)"
+    check "$kind at $file input" "a b c" "$(cat one.txt)"
+    check "$kind at $file dangling target" absent "$([ -e nowhere ] && echo present || echo absent)"
+    check "$kind at $file no averages" absent "$([ -e growAverage.txt ] && echo present || echo absent)"
+  done
+done
+rm -rf grow-Series.txt grow-Measures.txt
+printf 'earlier\n' > grow-Series.txt
+printf 'earlier\n' > grow-Measures.txt
+"$batch" --format spaces --lag 2 --measures ttr --out grow one >out 2>err
+check "regular series replaced exit" 0 $?
+check "regular series replaced" "Number of Tokens	Number of Types	Number of Hapax Legomena	Entropy" "$(head -1 grow-Series.txt | tr -d '\r')"
+check "regular measures replaced" absent "$(grep -q earlier grow-Measures.txt && echo present || echo absent)"
 
 # Inputs named like the files a run writes aside (and like the word
 # numbers' file of earlier versions): read as texts or refused, never
