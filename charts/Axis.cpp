@@ -10,6 +10,16 @@ namespace {
 constexpr double kCharWidth = 6.5;  // at 11 pixels, digits and most letters
 constexpr double kLabelGap = 10;
 constexpr double kLineHeight = 14;
+// No axis needs more ticks; a search for a finer step stops before them.
+constexpr double kMostTicks = 500;
+
+// Whether the multiples first..last of `step` are each a value of their
+// own: a step of a few units in the last place of the largest at least
+// (past 2^53 a step of 1 does not move, and a loop over it never ends).
+bool Distinct(double first, double last, double step) {
+  const double largest = std::max(std::abs(first * step), std::abs(last * step));
+  return std::isfinite(largest) && step >= 4 * (std::nextafter(largest, HUGE_VAL) - largest);
+}
 
 }  // namespace
 
@@ -33,6 +43,10 @@ TTicks NiceTicks(double low, double high, int maxTicks, bool whole) {
   // Ticks as whole multiples of the step, so that 0.1 * 3 reads 0.3.
   const double first = std::ceil(low / step - 1e-9);
   const double last = std::floor(high / step + 1e-9);
+  if (!Distinct(first, last, step)) {
+    ticks.values.push_back(low);
+    return ticks;
+  }
   for (double k = first; k <= last && ticks.values.size() <= static_cast<std::size_t>(maxTicks); ++k) {
     ticks.values.push_back(k * step);
   }
@@ -97,6 +111,8 @@ TTicks AtLeast(double low, double high, std::size_t least, bool whole) {
       if (whole && step < 1) return best;
       TTicks ticks;
       const double first = std::ceil(low / step - 1e-9), last = std::floor(high / step + 1e-9);
+      // Finer steps only give more ticks, or ones the values cannot show.
+      if (last >= first && (last - first >= kMostTicks || !Distinct(first, last, step))) return best;
       for (double i = first; i <= last; ++i) ticks.values.push_back(i * step);
       ticks.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
       best = ticks;

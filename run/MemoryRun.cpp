@@ -32,6 +32,9 @@ class TMemoryRoad {
         lines_(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering_), !settings.CaseSensitive, THow::JLines,
                settings.Locale),
         tokensDone_(options.tokensDone) {
+    // The window's thread first touches the window with the first block,
+    // handed over under the pipe's lock, after this.
+    window_.SetStop(options.stop);
     tokenizer_.SetStop(options.stop);
     lines_.SetStop(options.stop);
     numbering_.SetStop(options.stop);

@@ -25,6 +25,7 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
                   std::move(locale)) {}
 
 void TSarvent::SetStop(const TStopFlag* stop) {
+  window_.SetStop(stop);  // before the first number reaches the window's thread
   ProcessText.SetStop(stop);
   numbering_.SetStop(stop);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "numeric/DoubleDouble.h"
+#include "platform/Error.h"
 #include "stats/Vocd.h"
 
 namespace lexaret {
@@ -23,7 +24,93 @@ double MeanLength(unsigned __int128 sum, std::uint64_t count) {
   return count == 0 ? kNotAvailable : Round(Divide(ToDD(sum), ToDD(count)));
 }
 
+// One walk of the moving averages (see MovingWalks).
+struct TWalkRules {
+  std::int64_t p, q;  // the threshold p / q
+  std::uint32_t minimum;
+  bool strict;
+  std::int64_t lowest;   // the least reach that may still end: 0, 1 when strict
+  double overQ, overTwoQ;  // 1 / q, 1 / 2q
+};
+struct TWalk {
+  std::size_t most = 0;    // the tokens it may take in all
+  std::size_t length = 0;  // taken so far
+  std::int64_t slack = 0;
+  // The repeats the text has from each token on (see MovingWalks), and how
+  // many more tokens past the end may repeat; none: no such bound.
+  const std::uint32_t* later = nullptr;
+  std::size_t beyond = 0;
+};
+enum class TWalkEnd { kEnded, kHopeless, kOut };
+
+// How many tokens the walk may take from token k before it could have
+// become hopeless; 0 when it is. Either bound falls by less than 2q a
+// token. Multiplications, not divisions: an estimate off by a token costs a
+// look more or less, never a result.
+std::size_t TokensBeforeLook(const TWalkRules& rules, std::size_t most, const std::uint32_t* later,
+                             std::size_t beyond, std::size_t length, std::int64_t slack, std::size_t k) {
+  // p < 10^9 and most < 2^32 keep these within 63 bits.
+  const std::int64_t reach = slack + rules.p * static_cast<std::int64_t>(most - length);
+  if (reach < rules.lowest) return 0;
+  double tokens = static_cast<double>(reach - rules.lowest) * rules.overQ;
+  if (later != nullptr) {
+    const std::int64_t repeats = slack + rules.q * static_cast<std::int64_t>(later[k] + beyond);
+    if (repeats < rules.lowest) return 0;
+    tokens = std::min(tokens, static_cast<double>(repeats - rules.lowest) * rules.overTwoQ);
+  }
+  return static_cast<std::size_t>(tokens) + 1;
+}
+
+// Takes the walk over tokens from..to-1, `repeat(k)` telling whether token
+// k repeats a word of it, until it ends, can no longer end, or runs out;
+// `first` tokens before the first look at whether it can still end (0:
+// look at once).
+template <class TRepeat>
+TWalkEnd Steps(const TWalkRules& rules, TWalk& walk, std::size_t from, std::size_t to, std::size_t first,
+               TRepeat repeat) {
+  const std::int64_t q = rules.q, newWord = rules.p - q;
+  std::size_t k = from;
+  std::size_t length = walk.length;
+  std::int64_t slack = walk.slack;
+  if (first >= to - from) {  // most walks: no look on the way
+    for (; k < to; ++k) {
+      ++length;
+      slack += newWord + (q & -static_cast<std::int64_t>(repeat(k)));
+      if (length >= rules.minimum && (rules.strict ? slack > 0 : slack >= 0)) {
+        walk.length = length;
+        return TWalkEnd::kEnded;
+      }
+    }
+  }
+  while (k < to) {
+    std::size_t tokens = first;
+    first = 0;
+    if (tokens == 0) {
+      tokens = TokensBeforeLook(rules, walk.most, walk.later, walk.beyond, length, slack, k);
+      if (tokens == 0) {
+        walk.length = length;
+        return TWalkEnd::kHopeless;
+      }
+    }
+    for (const std::size_t end = k + std::min(to - k, tokens); k < end; ++k) {
+      ++length;
+      slack += newWord + (q & -static_cast<std::int64_t>(repeat(k)));
+      if (length >= rules.minimum && (rules.strict ? slack > 0 : slack >= 0)) {
+        walk.length = length;
+        return TWalkEnd::kEnded;
+      }
+    }
+  }
+  walk.length = length;
+  walk.slack = slack;
+  return TWalkEnd::kOut;
+}
+
 }  // namespace
+
+void TTextSequence::LookForStop() const {
+  if (StopAsked(stop_)) throw TError::Stopped();
+}
 
 bool ParseOrderMeasure(std::string_view name, TOrderMeasure& measure) {
   for (int m = 0; m < kOrderMeasureCount; ++m) {
@@ -71,6 +158,7 @@ TTextSequence::TFactors TTextSequence::Factors(bool backward) {
   NewMark();
   const std::size_t n = numbers_.size();
   for (std::size_t k = 0; k < n; ++k) {
+    if ((k & kStopLook) == 0) LookForStop();
     ++count;
     slack += p;
     if (FirstSeen(numbers_[backward ? n - 1 - k : k])) {
@@ -100,12 +188,19 @@ TTextSequence::TFactors TTextSequence::Factors(bool backward) {
 // the threshold (a complete factor, its length counted) or the text ends
 // (left out). Forward walks serve both: the wrapped one goes on from the
 // text's start where the forward one ends incomplete, for at most the
-// text's length. A walk costs its length, so the whole costs the text's
-// tokens times the mean walk; and since a walk's TTR only falls at a word
-// it has seen before, a walk of c tokens can end only if it holds at least
-// c (q - p) / q repeats, which no part of the text has more of than the
-// text's N - V: no walk is taken further than that allows, so a text of
-// nearly all distinct words costs little.
+// text's length.
+//
+// A walk is taken only as far as it could still end. With slack s and R
+// tokens left, a walk can still end only while s + p R >= 0 (its slack
+// rises by at most p a token, at a repeat), and while s + q L >= 0, L being
+// the repeats the text has left (tokens whose word came before them): a
+// walk in a stretch of words that never come again is given up at once.
+// And since a walk of c tokens can end only if it holds at least
+// c (q - p) / q repeats, which no part of the text has more of than its
+// N - V, no walk is longer than that allows. A walk then costs its
+// factor's length, or the few tokens in which it could still have ended:
+// the whole costs the text's tokens times the mean factor length, however
+// extreme the threshold or the minimum factor.
 //
 // Whether a token repeats a word of the walk is read from one array, not
 // from marks per walk: `previous[k]` is where the word of token k came
@@ -119,12 +214,13 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
   const auto p = static_cast<std::int64_t>(o.thresholdNumerator), q = static_cast<std::int64_t>(o.thresholdDenominator);
   const std::size_t n = numbers_.size();
   if (n >= std::numeric_limits<std::uint32_t>::max()) return;  // positions in 32 bits; none counted
-  std::vector<std::uint32_t> previous(n);
+  std::vector<std::uint32_t> previous(n), later(n + 1);
   std::uint64_t types = 0;
   {
     constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> last, first;
     for (std::size_t k = 0; k < n; ++k) {
+      if ((k & kStopLook) == 0) LookForStop();
       const std::uint32_t word = numbers_[backward ? n - 1 - k : k];
       if (word >= last.size()) {
         last.resize(word + std::size_t{1} + last.size() / 2, kNone);
@@ -140,50 +236,73 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
     for (std::size_t word = 0; word < first.size(); ++word) {
       if (first[word] != kNone) previous[first[word]] = last[word];
     }
+    for (std::size_t k = n; k-- > 0;) later[k] = later[k + 1] + (previous[k] < k);
   }
-  const unsigned __int128 reach = static_cast<unsigned __int128>(n - types) * static_cast<std::uint64_t>(q) /
-                                  static_cast<std::uint64_t>(q - p);
-  const std::size_t longest = static_cast<std::size_t>(std::min<unsigned __int128>(n, reach));
+  const unsigned __int128 reachable = static_cast<unsigned __int128>(n - types) * static_cast<std::uint64_t>(q) /
+                                      static_cast<std::uint64_t>(q - p);
+  const std::size_t longest = static_cast<std::size_t>(std::min<unsigned __int128>(n, reachable));
   const std::uint32_t* const before = previous.data();
-  const std::uint32_t minimum = o.minimumFactor;
-  const bool strict = o.strict;
-  const std::int64_t newWord = p - q;
+  const TWalkRules rules{p,
+                         q,
+                         o.minimumFactor,
+                         o.strict,
+                         o.strict ? 1 : 0,
+                         1.0 / static_cast<double>(q),
+                         0.5 / static_cast<double>(q)};
   TFactorLengths& direction = backward ? out.backward : out.forward;
+  // Each walk's first look, without a division: p most / q as `most` falls
+  // by one a walk (the walks near the end of an unwrapped text), and the
+  // repeats left over two.
+  std::size_t reachTokens = static_cast<std::size_t>(static_cast<unsigned __int128>(p) * longest / static_cast<std::uint64_t>(q));
+  std::int64_t reachRest = static_cast<std::int64_t>(static_cast<unsigned __int128>(p) * longest % static_cast<std::uint64_t>(q));
+  std::uint64_t walked = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto start = static_cast<std::uint32_t>(i);
-    std::size_t length = 0;
-    std::int64_t slack = 0;
-    bool ended = false;
-    const std::size_t stop = std::min(n, i + longest);
-    for (std::size_t k = i; k < stop; ++k) {
-      ++length;
-      // i <= at < k, as one unsigned comparison, and no branch: which
-      // tokens repeat a word is as good as random.
-      const bool repeat = before[k] - start < static_cast<std::uint32_t>(k) - start;
-      slack += newWord + (q & -static_cast<std::int64_t>(repeat));
-      if (length >= minimum && (strict ? slack > 0 : slack >= 0)) {
-        ended = true;
-        break;
-      }
+    if (walked > kStopLook) {
+      walked = 0;
+      LookForStop();
     }
-    if (ended) {
-      direction.sum += length;
+    const auto start = static_cast<std::uint32_t>(i);
+    const std::size_t stop = std::min(n, i + longest);
+    const std::size_t wrapStop = wrapped && i + longest > n ? i + longest - n : 0;
+    TWalk walk;
+    walk.most = stop - i + wrapStop;
+    walk.later = later.data();
+    walk.beyond = wrapStop;
+    if (walk.most < longest) {  // one fewer than the walk before; no branch on the borrow
+      reachRest -= p;
+      const std::int64_t borrow = reachRest >> 63;
+      reachRest += q & borrow;
+      reachTokens += static_cast<std::size_t>(borrow);
+    }
+    if (walk.most == 0 || walk.most < rules.minimum) continue;
+    const std::size_t first = std::min<std::size_t>(reachTokens, (later[i] + wrapStop) / 2) + 1;
+    // i <= at < k, as one unsigned comparison, and no branch: which tokens
+    // repeat a word is as good as random.
+    const TWalkEnd end = Steps(rules, walk, i, stop, first, [before, start](std::size_t k) {
+      return before[k] - start < static_cast<std::uint32_t>(k) - start;
+    });
+    walked += walk.length;
+    out.steps += walk.length;
+    if (end == TWalkEnd::kEnded) {
+      direction.sum += walk.length;
       ++direction.count;
       if (wrapped) {
-        out.wrapped.sum += length;
+        out.wrapped.sum += walk.length;
         ++out.wrapped.count;
       }
-      continue;
-    }
-    if (!wrapped || i + longest <= n) continue;
-    for (std::size_t k = 0, wrapStop = i + longest - n; k < wrapStop; ++k) {
-      ++length;
-      const bool repeat = before[k] - static_cast<std::uint32_t>(k) >= start - static_cast<std::uint32_t>(k);
-      slack += newWord + (q & -static_cast<std::int64_t>(repeat));
-      if (length >= minimum && (strict ? slack > 0 : slack >= 0)) {
-        out.wrapped.sum += length;
+    } else if (end == TWalkEnd::kOut && wrapStop != 0) {
+      // Past the end no bound of repeats left: the text's start holds
+      // repeats of words seen before its end.
+      walk.later = nullptr;
+      const std::size_t taken = walk.length;
+      const TWalkEnd wrapEnd = Steps(rules, walk, 0, wrapStop, 0, [before, start](std::size_t k) {
+        return before[k] - static_cast<std::uint32_t>(k) >= start - static_cast<std::uint32_t>(k);
+      });
+      walked += walk.length - taken;
+      out.steps += walk.length - taken;
+      if (wrapEnd == TWalkEnd::kEnded) {
+        out.wrapped.sum += walk.length;
         ++out.wrapped.count;
-        break;
       }
     }
   }
@@ -218,6 +337,7 @@ double TTextSequence::Msttr() {
   if (segments == 0) return kNotAvailable;
   std::uint64_t types = 0;
   for (std::size_t s = 0; s < segments; ++s) {
+    if (((s * length) & kStopLook) < length) LookForStop();
     NewMark();
     for (std::size_t k = s * length; k < (s + 1) * length; ++k) types += FirstSeen(numbers_[k]);
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Stop.h"
 #include "stats/Measures.h"
 
 namespace lexaret {
@@ -75,6 +76,10 @@ std::string ThresholdText(const TMtldOptions& options);
 class TTextSequence {
  public:
   explicit TTextSequence(const TMeasureOptions& measures) : measures_(measures) {}
+  // Take then looks at `stop` every 2^16 tokens of work, throwing
+  // TError::Stopped once it is set: a long text's walks end within
+  // milliseconds of a stop.
+  void SetStop(const TStopFlag* stop) { stop_ = stop; }
   void Add(std::uint32_t number) { numbers_.push_back(number); }
   void Add(const std::uint32_t* numbers, std::size_t count) { numbers_.insert(numbers_.end(), numbers, numbers + count); }
   // The chosen measures in TOrderMeasure's order, NaN where undefined (a
@@ -100,6 +105,7 @@ class TTextSequence {
     TFactorLengths forward;  // from each token onwards, to the text's end
     TFactorLengths wrapped;  // from each token onwards, the text read as a circle
     TFactorLengths backward; // from each token backwards, to the text's start
+    std::uint64_t steps = 0;  // tokens taken by all walks: their cost
   };
   TMovingFactors MovingFactors(bool wrapped);
 
@@ -123,7 +129,11 @@ class TTextSequence {
   // One direction of the moving averages (see the .cpp).
   void MovingWalks(bool backward, bool wrapped, TMovingFactors& out);
 
+  static constexpr std::size_t kStopLook = (std::size_t{1} << 16) - 1;
+  void LookForStop() const;
+
   TMeasureOptions measures_;
+  const TStopFlag* stop_ = nullptr;
   std::vector<std::uint32_t> numbers_;
   // Which factor, segment or sample last saw each word.
   std::vector<std::uint32_t> seen_;

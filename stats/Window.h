@@ -86,6 +86,12 @@ class TWindow {
     }
   }
 
+  // The measures of a text's order look at `stop` while they are formed
+  // (see TTextSequence::SetStop). Set before the first Count.
+  void SetStop(const TStopFlag* stop) {
+    if (sequence_) sequence_->SetStop(stop);
+  }
+
   // The sums of the tokens since the last call, then resets them.
   TFileTotals TakeFileTotals();
   // The chosen measures' means since the last call (see TMeasureMeans),

@@ -294,6 +294,37 @@ TEST(Axis, NiceTicksForRangesOfEverySize) {
   EXPECT_EQ(TickLabel(-0.0, 1, {}), "0.0");
 }
 
+// Values past 2^53 (a series file's token numbers can be any digits) or a
+// range narrower than the doubles there can tell apart: the tick search
+// ends with a few ticks, each a value of its own, never with a loop over a
+// step that does not move.
+TEST(Axis, TicksOfRangesFinerThanTheirDoubles) {
+  const struct {
+    double low, high;
+  } cases[] = {
+      {2.2596330546103e16, 2.2596330546103e16 + 4},  // the token of one line and its neighbours
+      {2.2596330546103e16, 2.2596330546103e16 * (1 + 1e-15)},
+      {1e300, 1e300 * (1 + 1e-15)},
+      {-9.007199254740993e15, -9.007199254740990e15},
+      {0, 1e308},
+      {1, 1 + 1e-15},
+  };
+  for (const auto& c : cases) {
+    for (const bool whole : {false, true}) {
+      for (const double length : {30.0, 300.0, 3000.0}) {
+        for (const bool horizontal : {false, true}) {
+          const TTicks ticks = FittingTicks(c.low, c.high, length, horizontal, {}, whole);
+          EXPECT_LE(ticks.values.size(), 500u) << c.low << " " << c.high;
+          for (std::size_t k = 1; k < ticks.values.size(); ++k) EXPECT_LT(ticks.values[k - 1], ticks.values[k]);
+          for (const double value : ticks.values) {
+            EXPECT_TRUE(value >= c.low - (c.high - c.low) && value <= c.high + (c.high - c.low)) << value;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Every value axis a panel can hold three labels on gets three at least,
 // inside the range, of one nice step, never touching, with as many
 // decimals as the step needs (so no label is rounded to a neighbour's):

@@ -211,6 +211,34 @@ for kind in link folder; do
   rm -rf lateDistribution.txt.lexaret-partial
 done
 
+# The moving averages' walks end where no factor can end any more: texts
+# whose every walk would run to the end take a second of processor time at
+# most (they took minutes).
+awk 'BEGIN { for (i = 0; i < 80000; i++) printf "w " }' > oneword.txt
+awk 'BEGIN { for (i = 0; i < 80000; i++) printf "w%d ", i }' > distinct.txt
+for case in "oneword 0.000000001 0" "distinct 0.999999999 0" "oneword 0.72 4294967295"; do
+  set -- $case
+  (ulimit -t 1; exec "$batch" --format spaces --lag 100 --every 0 --measures mtld-ma-bid,mtld-ma-wrap \
+    --mtld-threshold "$2" --mtld-min-factor "$3" --out walks "$1") >out 2>err
+  check "walks on $1 at $2, minimum $3" 0 $?
+done
+
+# A stop during the walks (a text whose walks are long by nature: repeats,
+# then words that never come again) ends the run within 0.2 s.
+awk 'BEGIN { srand(1); for (i = 0; i < 300000; i++) printf "r%d ", int(rand() * 50);
+             for (i = 0; i < 300000; i++) printf "d%d ", i }' > longwalks.txt
+"$batch" --format spaces --lag 100 --every 0 --measures mtld-ma-bid,mtld-ma-wrap --out longwalks longwalks >out 2>err &
+pid=$!
+sleep 1
+sent=$(date +%s%N)
+kill -INT $pid
+wait $pid
+status=$?
+took=$(( ($(date +%s%N) - sent) / 1000000 ))
+check "stop during the walks exit" 130 $status
+check "stop during the walks within 0.2 s" yes "$([ "$took" -le 200 ] && echo yes || echo "no: $took ms")"
+check "stop during the walks no averages" absent "$([ -e longwalksAverage.txt ] && echo present || echo absent)"
+
 # No stem's files are another stem's: "X" with measures and "XMeasures"
 # without write apart.
 "$batch" --format spaces --lag 2 --measures ttr --out X one >out 2>err

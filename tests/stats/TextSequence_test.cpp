@@ -9,6 +9,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "platform/Error.h"
+
 namespace lexaret {
 namespace {
 
@@ -126,6 +128,114 @@ TEST(TextSequence, MovingAveragesOfAWordListAreQuick) {
   ASSERT_EQ(values.size(), 2u);
   EXPECT_TRUE(std::isnan(values[0]));
   EXPECT_TRUE(std::isnan(values[1]));
+}
+
+// The moving averages' walks by their definition, one set of words a walk:
+// from every token forward (and, for the wrapped one, on past the end, for
+// at most the text's length), until the TTR meets the threshold.
+TTextSequence::TMovingFactors WalkEveryToken(const std::vector<std::uint32_t>& words, const TMtldOptions& o) {
+  TTextSequence::TMovingFactors out;
+  const std::size_t n = words.size();
+  auto walk = [&](bool backward, bool wrapped, TTextSequence::TFactorLengths& lengths) {
+    for (std::size_t i = 0; i < n; ++i) {
+      std::vector<bool> seen(n + 1, false);
+      std::uint64_t count = 0, distinct = 0;
+      for (std::size_t j = 0; j < (wrapped ? n : n - i); ++j) {
+        const std::size_t k = (i + j) % n;
+        const std::uint32_t word = words[backward ? n - 1 - k : k];
+        ++count;
+        if (!seen[word]) {
+          seen[word] = true;
+          ++distinct;
+        }
+        const auto slack = static_cast<std::int64_t>(o.thresholdNumerator * count) -
+                           static_cast<std::int64_t>(o.thresholdDenominator * distinct);
+        if (count >= o.minimumFactor && (o.strict ? slack > 0 : slack >= 0)) {
+          lengths.sum += count;
+          ++lengths.count;
+          break;
+        }
+      }
+    }
+  };
+  walk(false, false, out.forward);
+  walk(true, false, out.backward);
+  walk(false, true, out.wrapped);
+  return out;
+}
+
+std::vector<std::uint32_t> Repeated(std::uint32_t n) { return std::vector<std::uint32_t>(n, 0); }
+std::vector<std::uint32_t> Distinct(std::uint32_t n) {
+  std::vector<std::uint32_t> words(n);
+  for (std::uint32_t k = 0; k < n; ++k) words[k] = k;
+  return words;
+}
+// Repeats, then words that never come again: no walk begun in the second
+// half can end, however much text is left.
+std::vector<std::uint32_t> RepeatsThenDistinct(std::uint32_t n) {
+  std::vector<std::uint32_t> words = Text(n / 2, 50, 7);
+  for (std::uint32_t k = n / 2; k < n; ++k) words.push_back(k);
+  return words;
+}
+
+// However extreme the threshold or the minimum factor, no walk is taken
+// further than a factor could still end in: the walks cost their factors'
+// lengths and a few tokens a walk that cannot end (where walking to the
+// end would cost n^2 / 2), and count what walking to the end counts.
+TEST(TextSequence, MovingAveragesWalkOnlyWhereAFactorCanEnd) {
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> (*text)(std::uint32_t);
+    std::uint64_t p, q;
+    bool strict;
+    std::uint32_t minimumFactor;
+    std::uint32_t large;  // the longer text's tokens
+  } cases[] = {
+      {"one word at 1e-9", Repeated, 1, 1000000000, false, 0, 80000},
+      {"one word at 1e-9, strict", Repeated, 1, 1000000000, true, 0, 80000},
+      {"one word at 0.999999999", Repeated, 999999999, 1000000000, false, 0, 80000},
+      {"distinct words at 0.999999999", Distinct, 999999999, 1000000000, false, 0, 80000},
+      {"distinct words at 1e-9", Distinct, 1, 1000000000, false, 0, 80000},
+      // Long factors: from each token of the first half, each way, many
+      // walks end only in the other half.
+      {"repeats, then distinct words", RepeatsThenDistinct, 72, 100, false, 0, 4000},
+      {"repeats, then distinct words at 0.999999999", RepeatsThenDistinct, 999999999, 1000000000, true, 0, 4000},
+      {"one word, the largest minimum factor", Repeated, 72, 100, false, 4294967295u, 80000},
+      {"repeats, minimum factor past the text", RepeatsThenDistinct, 72, 100, false, 100000, 80000},
+  };
+  for (const auto& c : cases) {
+    TMeasureOptions measures;
+    measures.mtldOptions = {c.p, c.q, c.strict, c.minimumFactor, false};
+    for (const std::uint32_t n : {3000u, c.large}) {
+      const std::vector<std::uint32_t> words = c.text(n);
+      TTextSequence sequence(measures);
+      sequence.Add(words.data(), words.size());
+      const TTextSequence::TMovingFactors moving = sequence.MovingFactors(true);
+      const std::string what = std::string(c.name) + ", " + std::to_string(n) + " tokens";
+      // Two walks a token (forward, which the wrapped one goes on from,
+      // and backward): each no longer than its factor when it ends, and a
+      // few tokens when it cannot.
+      const unsigned __int128 factors = moving.forward.sum + moving.backward.sum + moving.wrapped.sum;
+      EXPECT_LE(moving.steps, factors + std::uint64_t{4} * n) << what;
+      if (n > 3000) continue;
+      const TTextSequence::TMovingFactors want = WalkEveryToken(words, measures.mtldOptions);
+      EXPECT_TRUE(moving.forward.sum == want.forward.sum && moving.forward.count == want.forward.count) << what;
+      EXPECT_TRUE(moving.backward.sum == want.backward.sum && moving.backward.count == want.backward.count) << what;
+      EXPECT_TRUE(moving.wrapped.sum == want.wrapped.sum && moving.wrapped.count == want.wrapped.count) << what;
+    }
+  }
+}
+
+// A stop asked for while a text's measures are formed ends them at once.
+TEST(TextSequence, AStopEndsTheWalks) {
+  TMeasureOptions measures;
+  measures.order = (TOrderSet{1} << kOrderMeasureCount) - 1;
+  TTextSequence sequence(measures);
+  TStopFlag stop{true};
+  sequence.SetStop(&stop);
+  const std::vector<std::uint32_t> words = Text(200000, 5000, 3);
+  sequence.Add(words.data(), words.size());
+  EXPECT_THROW(sequence.Take(), TError);
 }
 
 TEST(TextSequence, ThresholdsAreDecimalFractionsBetweenZeroAndOne) {
