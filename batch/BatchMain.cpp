@@ -84,12 +84,15 @@ int main(int argc, char** argv) {
   struct TUnwound {
     ~TUnwound() { lexaret::RunHasUnwound(); }
   };
+  std::vector<std::string> folderWarnings;
   try {
     TUnwound unwound;
-    options.settings.FileList = lexaret::ExpandInputs(options.inputs);
+    options.settings.FileList = lexaret::ExpandInputs(options.inputs, folderWarnings);
     lexaret::TRunObserver observer;
     if (lexaret::IsTerminal(2)) observer = lexaret::TRunObserver::Bind<&TProgressLine::Show>(&progress);
     report = lexaret::RunProcessing(options.settings, observer, &stop);
+    // What the folders left out comes first, as the list gave them.
+    report.warnings.insert(report.warnings.begin(), folderWarnings.begin(), folderWarnings.end());
   } catch (const lexaret::TError& error) {
     progress.Clear();
     lexaret::WriteText(2, lexaret::ErrorForDisplay(error) + "\n");

@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "run/FolderTexts.h"
 #include "run/RunFiles.h"
 #include "stats/TextSequence.h"
 
@@ -88,12 +89,32 @@ bool ParseFormat(std::string_view text, THow& format) {
   return false;
 }
 
-bool ToUtf16(const std::string& argument, std::u16string& out, std::string& error) {
+// `argument` with each byte that is not printable ASCII as \xNN: a name
+// that is not UTF-8 shown as it was given, whatever the terminal.
+std::string Escaped(const std::string& argument) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : argument) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// `option` names the option the value is of; empty for a file or folder.
+bool ToUtf16(const std::string& argument, const std::string& option, std::u16string& out, std::string& error) {
   try {
     out = DecodeUtf8(argument);
     return true;
-  } catch (const TError& e) {
-    error = "argument is not UTF-8: " + e.Message();
+  } catch (const TError&) {
+    error = option.empty() ? "the file name \"" + Escaped(argument) + "\" is not UTF-8 text"
+                           : "the value of " + option + ", \"" + Escaped(argument) + "\", is not UTF-8 text";
+    error += "; Lexaret takes names and values in UTF-8";
     return false;
   }
 }
@@ -107,7 +128,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     std::string argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
       std::u16string name;
-      if (!ToUtf16(argument, name, error)) return false;
+      if (!ToUtf16(argument, {}, name, error)) return false;
       options.inputs.push_back({std::move(name), false});
       continue;
     }
@@ -157,7 +178,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       value = arguments[++i];
     }
     std::u16string text;
-    if (!ToUtf16(value, text, error)) return false;
+    if (!ToUtf16(value, name, text, error)) return false;
     if (name == "--format") {
       if (!ParseFormat(value, settings.Format)) {
         error = "unknown format " + value;
@@ -169,6 +190,10 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
     } else if (name == "--out") {
+      if (NamesNoFile(text)) {
+        error = "option --out needs a stem that names a file, such as results/run, not \"" + value + "\"";
+        return false;
+      }
       settings.OutputStem = text;
     } else if (name == "--mtld-threshold") {
       if (!ParseThreshold(value.c_str(), settings.MeasureOptions.mtldOptions)) {
@@ -256,16 +281,15 @@ bool ParseBatchNumber(std::string_view text, std::uint32_t& value) {
   return true;
 }
 
-std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs) {
+std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs, std::vector<std::string>& warnings) {
   std::vector<std::u16string> entries;
   for (const TBatchInput& input : inputs) {
     if (!input.isList) {
-      // A folder gives its texts in name order, as a folder dropped on the
-      // window's list does, leaving out the results of earlier runs.
-      if (std::optional<std::vector<std::u16string>> texts = TextFilesInFolder(input.name)) {
-        for (std::u16string& text : *texts) {
-          if (!IsAResultFile(text)) entries.push_back(std::move(text));
-        }
+      // A folder gives its texts as a folder dropped on the window's list
+      // does (run/FolderTexts.h).
+      if (std::optional<TFolderTexts> folder = TextsOfFolder(input.name)) {
+        for (std::u16string& text : folder->texts) entries.push_back(std::move(text));
+        for (std::string& warning : folder->warnings) warnings.push_back(std::move(warning));
         continue;
       }
       entries.push_back(input.name);

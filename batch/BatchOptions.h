@@ -33,9 +33,11 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
 // else: a script's typo must not become a lag of 0.
 bool ParseBatchNumber(std::string_view text, std::uint32_t& value);
 
-// The run's file list: FILE arguments and the lines of each LISTFILE, in
-// command-line order. Throws TError when a list cannot be read.
-std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs);
+// The run's file list: FILE arguments, the texts of each FOLDER (see
+// run/FolderTexts.h; what it left out appended to `warnings`) and the lines
+// of each LISTFILE, in command-line order. Throws TError when a list or a
+// folder cannot be read.
+std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs, std::vector<std::string>& warnings);
 
 // The help text, with the measures' names and formulas.
 std::string BatchUsage();

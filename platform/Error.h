@@ -19,6 +19,9 @@ inline constexpr char kReasonFolderInTheWay[] = "A folder of that name is in the
 inline constexpr char kReasonLinkInTheWay[] = "A link or a special file of that name is in the way";
 inline constexpr char kReasonFileInTheWay[] = "A file of that name that Lexaret did not leave is in the way";
 inline constexpr char kReasonReplaced[] = "It was replaced by another file while it was written";
+// A name a run cannot write into a line of its results.
+inline constexpr char kReasonNameBreaksLines[] =
+    "A name with a tab or a line break cannot be written into the result files' lines";
 
 class TError : public std::exception {
  public:

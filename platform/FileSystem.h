@@ -66,13 +66,20 @@ TEntry ExamineEntry(std::u16string_view name);
 // no link; failures are ignored.
 void RemoveFileIfItIs(std::u16string_view name, const TFileIdentity& identity);
 // When `name` is a folder (links followed): the names of the regular files
-// in it (not in folders within) that end in ".txt" in any case, as
-// `name` + separator + the file's name, in order of their names' code
-// units. Nothing when `name` is no folder; TError::CannotOpen when it is one
-// that cannot be read.
-std::optional<std::vector<std::u16string>> TextFilesInFolder(std::u16string_view name);
+// in it (not in folders within) that end in ".txt" in any case, and of the
+// folders in it ("." and ".." aside), each as `name` + separator + its own
+// name, in order of their names' code units. Nothing when `name` is no
+// folder; TError::CannotOpen when it is one that cannot be read.
+struct TFolderListing {
+  std::vector<std::u16string> texts;
+  std::vector<std::u16string> folders;
+};
+std::optional<TFolderListing> ListFolder(std::u16string_view name);
 // The folder a file name lies in, as written ("." for a bare name).
 std::u16string FolderOf(std::u16string_view name);
+// True when `name` has no last part to name a file by: empty, or ending in
+// a folder separator ("out/"; on Windows also "out\\" and "C:").
+bool NamesNoFile(std::u16string_view name);
 
 // The size of the file `name` now, links followed, or nothing when it
 // cannot be examined: for estimates only.

@@ -336,33 +336,40 @@ bool EndsInTxt(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::vector<std::u16string>> TextFilesInFolder(std::u16string_view name) {
+std::optional<TFolderListing> ListFolder(std::u16string_view name) {
   const std::string native = NativeName(name);
   struct stat info;
   if (name.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   DIR* folder = ::opendir(native.c_str());
   if (folder == nullptr) throw TError::CannotOpen(name, Reason(errno));
-  std::vector<std::string> leaves;
+  std::vector<std::string> texts, folders;
   const std::string prefix = native.back() == '/' ? native : native + "/";
   while (const dirent* item = ::readdir(folder)) {
     const std::string_view leaf = item->d_name;
-    if (!EndsInTxt(leaf)) continue;
+    if (leaf == "." || leaf == "..") continue;
     // The folder says what most entries are; a link (or a file system that
     // does not say) is looked at.
-    if (item->d_type == DT_REG) {
-      leaves.emplace_back(leaf);
-      continue;
+    unsigned char type = item->d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat entry;
+      type = ::stat((prefix + std::string(leaf)).c_str(), &entry) != 0 ? DT_UNKNOWN
+             : S_ISREG(entry.st_mode)                                  ? DT_REG
+             : S_ISDIR(entry.st_mode)                                  ? DT_DIR
+                                                                       : DT_UNKNOWN;
     }
-    if (item->d_type != DT_LNK && item->d_type != DT_UNKNOWN) continue;
-    struct stat file;
-    if (::stat((prefix + std::string(leaf)).c_str(), &file) == 0 && S_ISREG(file.st_mode)) leaves.emplace_back(leaf);
+    if (type == DT_REG && EndsInTxt(leaf)) texts.emplace_back(leaf);
+    if (type == DT_DIR) folders.emplace_back(leaf);
   }
   ::closedir(folder);
-  std::vector<std::u16string> names;
-  for (const std::string& leaf : leaves) names.push_back(DecodeUtf8Lenient(prefix + leaf));
-  std::sort(names.begin(), names.end());
-  return names;
+  TFolderListing listing;
+  for (const std::string& leaf : texts) listing.texts.push_back(DecodeUtf8Lenient(prefix + leaf));
+  for (const std::string& leaf : folders) listing.folders.push_back(DecodeUtf8Lenient(prefix + leaf));
+  std::sort(listing.texts.begin(), listing.texts.end());
+  std::sort(listing.folders.begin(), listing.folders.end());
+  return listing;
 }
+
+bool NamesNoFile(std::u16string_view name) { return name.empty() || name.back() == u'/'; }
 
 std::u16string FolderOf(std::u16string_view name) {
   const std::size_t slash = name.find_last_of(u'/');

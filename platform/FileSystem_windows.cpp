@@ -371,33 +371,41 @@ void RemoveFileIfItIs(std::u16string_view name, const TFileIdentity& identity) {
   ::CloseHandle(handle);
 }
 
-std::optional<std::vector<std::u16string>> TextFilesInFolder(std::u16string_view name) {
+std::optional<TFolderListing> ListFolder(std::u16string_view name) {
   if (name.empty()) return std::nullopt;
   const DWORD attributes = ::GetFileAttributesW(WideName(name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
   std::u16string prefix(name);
   if (prefix.back() != u'\\' && prefix.back() != u'/') prefix += u'\\';
   // "*.txt" would also match "a.txt1" through the short names: the end is
-  // looked at again below.
+  // looked at below.
   WIN32_FIND_DATAW found;
   const HANDLE search = ::FindFirstFileW(WideName(prefix + u"*").c_str(), &found);
-  std::vector<std::u16string> names;
+  TFolderListing listing;
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return names;
+    if (error == ERROR_FILE_NOT_FOUND) return listing;
     throw TError::CannotOpen(name, SystemReason(error));
   }
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
     const std::u16string leaf(reinterpret_cast<const char16_t*>(found.cFileName));
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      if (leaf != u"." && leaf != u"..") listing.folders.push_back(prefix + leaf);
+      continue;
+    }
     if (leaf.size() < 4) continue;
     std::u16string end = leaf.substr(leaf.size() - 4);
     for (char16_t& c : end) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-    if (end == u".txt") names.push_back(prefix + leaf);
+    if (end == u".txt") listing.texts.push_back(prefix + leaf);
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(listing.texts.begin(), listing.texts.end());
+  std::sort(listing.folders.begin(), listing.folders.end());
+  return listing;
+}
+
+bool NamesNoFile(std::u16string_view name) {
+  return name.empty() || name.back() == u'/' || name.back() == u'\\' || (name.size() == 2 && name[1] == u':');
 }
 
 std::u16string FolderOf(std::u16string_view name) {

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 #include "run/ChunkedRun.h"
+#include "run/FolderTexts.h"
 #include "run/MemoryRun.h"
 #include "run/ProcessingRun.h"
 #include "stats/Measures.h"
@@ -35,8 +38,10 @@ namespace lexaret {
 namespace {
 
 // The error every failure of a run becomes, with the product's message.
-py::object& LexaretError() {
-  static py::object error;
+// A handle, not an owner: the module holds the type, and nothing is
+// released after the interpreter has gone.
+py::handle& LexaretError() {
+  static py::handle error;
   return error;
 }
 
@@ -45,6 +50,23 @@ std::u16string Utf16(const std::string& text) {
     return DecodeUtf8(text);
   } catch (const TError&) {
     throw py::value_error("a string is not valid text (it holds a lone surrogate)");
+  }
+}
+
+// A str as UTF-16, read through its UTF-8 form; one with a lone surrogate
+// (which no UTF-8 holds) refused naming `argument`.
+std::u16string TextOf(const py::handle text, const std::string& argument) {
+  if (!PyUnicode_Check(text.ptr())) throw py::type_error(argument + ": expected a str");
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+  if (utf8 == nullptr) {
+    PyErr_Clear();
+    throw py::value_error(argument + ": a string is not valid text (it holds a lone surrogate)");
+  }
+  try {
+    return DecodeUtf8(std::string_view(utf8, static_cast<std::size_t>(size)));
+  } catch (const TError&) {
+    throw py::value_error(argument + ": a string is not valid text (it holds a lone surrogate)");
   }
 }
 
@@ -73,7 +95,8 @@ TRunSettings SettingsOf(const py::dict& k) {
   TMtldOptions& mtld = s.MeasureOptions.mtldOptions;
   const std::string threshold = k["mtld_threshold"].cast<std::string>();
   if (!ParseThreshold(threshold.c_str(), mtld)) {
-    throw py::value_error("mtld_threshold: a decimal fraction between 0 and 1 such as 0.72, not " + threshold);
+    throw py::value_error("mtld_threshold: a decimal fraction between 0 and 1, with a leading digit and at most nine "
+                          "decimals, such as 0.72, not " + threshold);
   }
   mtld.strict = k["mtld_strict"].cast<bool>();
   mtld.minimumFactor = k["mtld_min_factor"].cast<std::uint32_t>();
@@ -85,6 +108,18 @@ TRunSettings SettingsOf(const py::dict& k) {
   }
   s.MeasureOptions.hddSample = sample;
   return s;
+}
+
+// Whether a str may be read by its kind and data: a legacy str of an
+// extension (Python 3.11 and before) is made ready first. Sets the Python
+// error when it cannot be (memory).
+inline bool Ready(PyObject* text) {
+#if PY_VERSION_HEX < 0x030C0000
+  return PyUnicode_READY(text) == 0;
+#else
+  (void)text;
+  return true;
+#endif
 }
 
 // A token sequence (a list or tuple of str) as the lines format's text:
@@ -103,6 +138,7 @@ TRunSettings SettingsOf(const py::dict& k) {
     PyObject* token = items[k];
     auto where = [&] { return argument + ": token " + std::to_string(k); };
     if (!PyUnicode_Check(token)) throw py::type_error(where() + " is no str");
+    if (!Ready(token)) throw py::error_already_set();
     const int kind = PyUnicode_KIND(token);
     const void* data = PyUnicode_DATA(token);
     for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(token); ++i) {
@@ -190,6 +226,7 @@ std::u16string JoinedTokens(const py::handle sequence, const std::string& argume
     }
     PyObject* token = items[k];
     if (!PyUnicode_Check(token)) RefuseTokens(items, count, argument);
+    if (!Ready(token)) throw py::error_already_set();
     const int kind = PyUnicode_KIND(token);
     const void* data = PyUnicode_DATA(token);
     const Py_ssize_t length = PyUnicode_GET_LENGTH(token);
@@ -232,7 +269,7 @@ std::vector<TMemoryInput> InputsOf(const py::list& items) {
       input.text = JoinedTokens(tuple[2], tuple[3].cast<std::string>());
       input.knownTokens = static_cast<std::uint64_t>(PySequence_Fast_GET_SIZE(tuple[2].ptr()));
     } else {
-      input.text = Utf16(tuple[1].cast<std::string>());
+      input.text = TextOf(tuple[1], tuple[3].cast<std::string>());
     }
     inputs.push_back(std::move(input));
   }
@@ -385,11 +422,18 @@ py::dict RunFiles(const std::vector<std::string>& paths, const std::string& stem
                   const py::object& progress) {
   TRunSettings settings = SettingsOf(settingsArguments);
   settings.OutputStem = Utf16(stem);
-  for (const std::string& path : paths) settings.FileList.push_back(Utf16(path));
-  const TRunReport report = Watched<TRunReport>(
+  std::vector<std::u16string> entries;
+  for (const std::string& path : paths) entries.push_back(Utf16(path));
+  TRunReport report = Watched<TRunReport>(
       [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens) {
+        // A folder gives its texts as in the window and lexaret-batch, what
+        // it left out first among the warnings.
+        std::vector<std::string> folderWarnings;
+        settings.FileList = ExpandFolders(entries, folderWarnings);
         auto observe = [&tokens](const TRunProgress& p) { tokens.store(p.tokens, std::memory_order_relaxed); };
-        return RunProcessing(settings, TRunObserver::Of(observe), &stop);
+        TRunReport done = RunProcessing(settings, TRunObserver::Of(observe), &stop);
+        done.warnings.insert(done.warnings.begin(), folderWarnings.begin(), folderWarnings.end());
+        return done;
       },
       progress);
   py::dict out;
@@ -400,29 +444,37 @@ py::dict RunFiles(const std::vector<std::string>& paths, const std::string& stem
 }
 
 // The windows of a run a chunk at a time (run/ChunkedRun.h), as a Python
-// iterator of dicts of arrays.
+// iterator of dicts of arrays. `run_` is touched only with the GIL held; a
+// call that waits keeps the run alive with its own reference, so that
+// another thread may close or drop the iterator meanwhile: the waiting
+// call then ends as the iterator's end.
 class TChunks {
  public:
   TChunks(const py::list& items, const py::dict& settingsArguments, std::size_t rows, bool bothPasses,
           py::object progress)
       : progress_(std::move(progress)) {
     const TRunSettings settings = SettingsOf(settingsArguments);
-    run_ = std::make_unique<TChunkedRun>(settings, InputsOf(items), rows, bothPasses);
+    run_ = std::make_shared<TChunkedRun>(settings, InputsOf(items), rows, bothPasses);
   }
   py::dict Next() {
-    if (!run_) throw py::stop_iteration();
+    TReference run(run_);
+    if (!run.get()) throw py::stop_iteration();
     TWindowChunk chunk;
     for (;;) {
       TChunkedRun::TNext next;
+      std::exception_ptr failure;
       {
         py::gil_scoped_release release;
         try {
-          next = run_->Next(chunk, 50);
+          next = run.get()->Next(chunk, 50);
         } catch (...) {
-          py::gil_scoped_acquire acquire;
-          run_.reset();
-          throw;
+          failure = std::current_exception();
         }
+      }
+      if (run_ != run.Shared()) throw py::stop_iteration();  // closed meanwhile, by another thread
+      if (failure) {
+        Close();
+        std::rethrow_exception(failure);
       }
       if (next == TChunkedRun::TNext::kChunk) break;
       if (next == TChunkedRun::TNext::kEnd) {
@@ -435,7 +487,7 @@ class TChunks {
       }
       if (!progress_.is_none()) {
         try {
-          progress_(run_->TokensDone());
+          progress_(run.get()->TokensDone());
         } catch (...) {
           Close();
           throw;
@@ -444,23 +496,36 @@ class TChunks {
     }
     return WindowColumns(*chunk.windows, std::move(chunk.text), std::move(chunk.pass));
   }
-  // Stops the run and waits for its thread (the iterator dropped early).
+  // Stops the run and, unless a waiting call still holds it, waits for its
+  // thread (the iterator dropped early).
   void Close() {
-    if (!run_) return;
-    run_->Stop();
+    std::shared_ptr<TChunkedRun> run = std::move(run_);
+    if (!run) return;
+    run->Stop();
     py::gil_scoped_release release;
-    run_.reset();
+    run.reset();
   }
-  ~TChunks() {
-    if (run_) {
-      run_->Stop();
+  ~TChunks() { Close(); }
+
+ private:
+  // A call's own reference to the run, let go of without the GIL: the last
+  // one waits for the run's thread.
+  class TReference {
+   public:
+    explicit TReference(std::shared_ptr<TChunkedRun> run) : run_(std::move(run)) {}
+    ~TReference() {
+      if (!run_) return;
       py::gil_scoped_release release;
       run_.reset();
     }
-  }
+    TChunkedRun* get() const { return run_.get(); }
+    const std::shared_ptr<TChunkedRun>& Shared() const { return run_; }
 
- private:
-  std::unique_ptr<TChunkedRun> run_;
+   private:
+    std::shared_ptr<TChunkedRun> run_;
+  };
+
+  std::shared_ptr<TChunkedRun> run_;
   py::object progress_;
 };
 
@@ -487,6 +552,21 @@ PYBIND11_MODULE(_lexaret, m) {
   using namespace lexaret;
   m.doc() = "Lexaret's computation; use the lexaret package, not this module.";
   LexaretError() = py::exception<TError>(m, "Error");
+  // pybind11 finds numpy's C interface once, in a function's static, by
+  // importing numpy: made here, under the import lock, rather than at a
+  // first call, where one thread would wait for the static while holding
+  // the GIL and the importing one for the GIL (several threads' first
+  // calls at once hung for ever).
+  {
+    std::vector<double> doubles;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> words;
+    std::vector<std::uint64_t> counts;
+    (void)ToArray(std::move(doubles));
+    (void)ToArray(std::move(bytes));
+    (void)ToArray(std::move(words));
+    (void)ToArray(std::move(counts));
+  }
   py::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);
@@ -502,8 +582,9 @@ PYBIND11_MODULE(_lexaret, m) {
       .def("__iter__", [](TChunks& self) -> TChunks& { return self; })
       .def("__next__", &TChunks::Next)
       .def("close", &TChunks::Close);
-  m.def("number_text", [](double value) { return RealText(value); },
-        "A real as the result files write it (15 significant digits, '.' as the decimal separator).");
+  m.def("number_text", [](double value) { return std::isfinite(value) ? RealText(value) : std::string("N/A"); },
+        "A real as the result files write it (15 significant digits, '.' as the decimal separator, N/A where "
+        "undefined).");
   py::list along, order;
   for (const TMeasureInfo& info : kMeasureTable) along.append(py::make_tuple(info.shortName, info.name));
   for (const TOrderMeasureInfo& info : kOrderMeasureTable) order.append(py::make_tuple(info.shortName, info.name));

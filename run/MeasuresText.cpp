@@ -1,5 +1,6 @@
 #include "run/MeasuresText.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace lexaret {
@@ -36,7 +37,7 @@ void TMeasuresText::Put(char* room, std::uint64_t token, const TWindowCounts& co
 }
 
 char* TMeasuresText::WriteValue(char* out, double value) const {
-  if (value != value) {
+  if (!std::isfinite(value)) {  // undefined; an infinity would otherwise read as 0
     std::memcpy(out, "N/A", 3);
     return out + 3;
   }

@@ -296,6 +296,7 @@ class TRun {
 }  // namespace
 
 TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, const TStopFlag* stop) {
+  CheckEntryNames(settings.FileList);
   const TRunFiles files(settings);
   // The list as it stands at the start; nothing is created before the
   // check has passed.

@@ -106,8 +106,9 @@ using TRunObserver = TFunctionRef<void(const TRunProgress& progress)>;
 //
 // Before it creates anything, a run is refused when one of its inputs is
 // one of its files (also one not there yet), or when something other than
-// a killed run's leftover lies under a name it writes aside. A stop's
-// error names the files kept unfinished; lag 0's says what to change.
+// a killed run's leftover lies under a name it writes aside, or an entry's
+// name holds a tab or a line break. A stop's error names the files kept
+// unfinished; lag 0's says what to change.
 TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer = {}, const TStopFlag* stop = nullptr);
 
 // "Done!", and under it, when the run has warnings, "With warnings:" and

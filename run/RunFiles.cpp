@@ -196,6 +196,12 @@ void Check(const TInputs& inputs, const TRunFiles& files) {
 
 }  // namespace
 
+void CheckEntryNames(const std::vector<std::u16string>& list) {
+  for (const std::u16string& name : list) {
+    if (name.find_first_of(u"\t\r\n") != std::u16string::npos) throw TError::CannotOpen(name, kReasonNameBreaksLines);
+  }
+}
+
 void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& files) {
   Check(InputsOf(entries, files.list), files);
 }

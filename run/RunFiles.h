@@ -43,6 +43,11 @@ std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& li
 // only when every entry names a file.
 std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries);
 
+// Before anything is looked at: refuses an entry whose name holds a tab,
+// CR or LF, which no line of the averages or per-text file could hold
+// (TError::CannotOpen naming it).
+void CheckEntryNames(const std::vector<std::u16string>& list);
+
 // Before anything is created: refuses the run (TError::CannotCreate naming
 // the file) when an input is one of the run's files, also one not yet
 // there, or when a name aside is taken by anything but a killed run's

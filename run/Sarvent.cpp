@@ -1,6 +1,7 @@
 #include "run/Sarvent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/Error.h"
@@ -132,7 +133,7 @@ std::string TSarvent::ValuesText(const std::vector<double>& values) const {
   std::string text;
   for (const double value : values) {
     if (!text.empty()) text += '\t';
-    if (value != value) {
+    if (!std::isfinite(value)) {  // undefined; an infinity would otherwise read as 0
       text += "N/A";
     } else {
       AppendReal(text, value, separator);

@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include "platform/Error.h"
+#include "run/FolderTexts.h"
 #include "run/RunFiles.h"
 #include "run/SpinValue.h"
 #include "ui/ApplicationTitle.h"
@@ -104,6 +105,9 @@ TMainWindowDialogs StandardDialogs() {
         if (dialog.exec() != QDialog::Accepted) return false;
         chosen = dialog.Chosen();
         return true;
+      },
+      [](QWidget* parent, const QString& title, const QString& message) {
+        QMessageBox::information(parent, title, message);
       },
   };
 }
@@ -255,7 +259,7 @@ void THlavniForm::AddFiles(const QStringList& paths) {
   AppendFileNames(paths);
 }
 
-QStringList DroppedFiles(const QMimeData* data) {
+QStringList DroppedFiles(const QMimeData* data, QStringList* warnings) {
   QStringList paths;
   if (data == nullptr || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls()) {
@@ -265,11 +269,17 @@ QStringList DroppedFiles(const QMimeData* data) {
       paths << dropped.absoluteFilePath();
       continue;
     }
-    // A folder gives its own texts, in name order; folders in it are left.
-    const QDir folder(dropped.absoluteFilePath());
-    for (const QString& name : folder.entryList({"*.txt"}, QDir::Files, QDir::Name)) {
-      const QString path = folder.filePath(name);
-      if (!IsAResultFile(QDir::toNativeSeparators(path).toStdU16String())) paths << path;
+    // A folder gives its texts by the rule every front end follows.
+    try {
+      const std::optional<TFolderTexts> folder =
+          TextsOfFolder(QDir::toNativeSeparators(dropped.absoluteFilePath()).toStdU16String());
+      if (!folder) continue;
+      for (const std::u16string& text : folder->texts) paths << QString::fromStdU16String(text);
+      if (warnings != nullptr) {
+        for (const std::string& warning : folder->warnings) *warnings << QString::fromStdString(warning);
+      }
+    } catch (const TError& error) {
+      if (warnings != nullptr) *warnings << QString::fromStdString(ErrorForDisplay(error));
     }
   }
   return paths;
@@ -287,10 +297,12 @@ bool THlavniForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Drop) {
       auto* drop = static_cast<QDropEvent*>(event);
-      const QStringList paths = DroppedFiles(drop->mimeData());
-      if (paths.isEmpty()) return false;
+      QStringList warnings;
+      const QStringList paths = DroppedFiles(drop->mimeData(), &warnings);
+      if (paths.isEmpty() && warnings.isEmpty()) return false;
       AddFiles(paths);
       drop->acceptProposedAction();
+      if (!warnings.isEmpty() && dialogs_.folderWarnings) dialogs_.folderWarnings(this, Title(), warnings.join("\n"));
       return true;
     }
   }

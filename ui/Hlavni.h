@@ -38,13 +38,18 @@ struct TMainWindowDialogs {
   // The measures the user chooses, starting from `chosen`; false when
   // cancelled.
   std::function<bool(QWidget* parent, TMeasureChoice& chosen)> chooseMeasures;
+  // What the folders dropped on the list left out, or that one gave no
+  // text, a line each.
+  std::function<void(QWidget* parent, const QString& title, const QString& message)> folderWarnings;
 };
 TMainWindowDialogs StandardDialogs();
 
 // The files a drop brings: each dropped file, and for each dropped folder
-// its .txt files in name order (not those of folders within, nor the
-// result files of earlier runs). Empty when the drop holds no local file.
-QStringList DroppedFiles(const QMimeData* data);
+// its texts (run/FolderTexts.h: its .txt files in name order, not hidden
+// ones, not the result files of earlier runs, not those of folders within),
+// what a folder left out added to `warnings`. Empty when the drop holds no
+// local file.
+QStringList DroppedFiles(const QMimeData* data, QStringList* warnings = nullptr);
 
 class THlavniForm : public QWidget {
   Q_OBJECT

@@ -16,9 +16,17 @@ Functions: :func:`along`, :func:`per_text`, :func:`distributions`, :func:`run`,
 :func:`tokens`; :data:`MEASURES` lists the measures' short names.
 """
 
+import decimal
 import os
 
 from . import _lexaret
+
+# Imported with the package, not at a first call: an interrupt (Ctrl+C) in
+# the middle of a first call's import would leave pandas half imported.
+try:
+    import pandas as _pandas
+except ImportError:
+    _pandas = None
 
 __all__ = ["along", "per_text", "distributions", "run", "tokens", "number_text", "Error", "MEASURES", "FORMATS"]
 
@@ -47,9 +55,25 @@ def _is_tokens(value):
     return isinstance(value, (list, tuple)) and len(value) > 0 and isinstance(value[0], str)
 
 
+def _path(value, argument):
+    """A path (str, bytes or os.PathLike) as the str the core takes, refused
+    as Python's open refuses it (an embedded NUL) or naming it (a name that
+    is not UTF-8, as os.fsdecode gives one)."""
+    path = os.fspath(value)
+    if isinstance(path, bytes):
+        path = os.fsdecode(path)
+    if "\0" in path:
+        raise ValueError(f"{argument}: embedded null character")
+    try:
+        path.encode("utf-8")
+    except UnicodeEncodeError:
+        raise ValueError(f"{argument}: the name {path!r} is not UTF-8 text; Lexaret takes file names in UTF-8") from None
+    return path
+
+
 def _one(value, argument):
     if isinstance(value, os.PathLike):
-        return (_KIND_FILE, os.fspath(value), None, argument)
+        return (_KIND_FILE, _path(value, argument), None, argument)
     if isinstance(value, str):
         return (_KIND_TEXT, value, None, argument)
     if _is_tokens(value) or (isinstance(value, (list, tuple)) and not value):
@@ -86,31 +110,61 @@ def _whole(value, argument, least=0):
     return value
 
 
+def _flag(value, argument):
+    """True or False (or numpy's bool), never a string that reads as one."""
+    if isinstance(value, bool) or type(value).__name__ == "bool_" or (type(value) is int and value in (0, 1)):
+        return bool(value)
+    raise TypeError(f"{argument}: expected True or False, not {value!r}")
+
+
+def _threshold(value):
+    """MTLD's threshold as the decimal text the core reads: a str as given,
+    a float as the decimal its shortest text shows (1e-05 as 0.00001)."""
+    if isinstance(value, str):
+        if "\0" in value:
+            raise ValueError("mtld_threshold: embedded null character")
+        return value
+    if isinstance(value, bool) or not isinstance(value, (float, int, decimal.Decimal)):
+        raise TypeError(f"mtld_threshold: a decimal fraction such as '0.72' or 0.72, not {value!r}")
+    shortest = decimal.Decimal(repr(value) if isinstance(value, float) else value)
+    if not shortest.is_finite():
+        raise ValueError(f"mtld_threshold: a decimal fraction between 0 and 1 such as 0.72, not {value!r}")
+    return format(shortest, "f")
+
+
+def _measures(measures):
+    if isinstance(measures, str):
+        measures = [m for m in measures.split(",") if m]
+    if not isinstance(measures, (list, tuple, set, frozenset)):
+        raise TypeError(f"measures: short names (a list, or a str with commas), not {type(measures).__name__}")
+    chosen = []
+    for m in measures:
+        if not isinstance(m, str):
+            raise TypeError(f"measures: expected short names (str), not {type(m).__name__}")
+        if m == "all":
+            chosen += [short for short, _ in _lexaret.along_measures]
+        elif m not in MEASURES:
+            raise ValueError(f"measures: {m!r} is no measure's short name; see lexaret.MEASURES")
+        else:
+            chosen.append(m)
+    return list(dict.fromkeys(chosen))
+
+
 def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld_strict, mtld_min_factor,
               mtld_combine, msttr_segment, hdd_sample):
     if format not in FORMATS:
         raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
-    if isinstance(measures, str):
-        measures = [m for m in measures.split(",") if m]
-    measures = list(measures)
-    if measures == ["all"]:
-        measures = [short for short, _ in _lexaret.along_measures]
-    for m in measures:
-        if not isinstance(m, str):
-            raise TypeError(f"measures: expected short names (str), not {type(m).__name__}")
-        if m not in MEASURES:
-            raise ValueError(f"measures: {m!r} is no measure's short name; see lexaret.MEASURES")
+    measures = _measures(measures)
     if mtld_combine not in ("values", "factors"):
         raise ValueError(f"mtld_combine: 'values' or 'factors', not {mtld_combine!r}")
-    threshold = mtld_threshold if isinstance(mtld_threshold, str) else repr(float(mtld_threshold))
     return {
         "lag": _whole(lag, "lag", 1),
         "every": _whole(every, "every"),
         "format": FORMATS.index(format),
-        "case_sensitive": bool(case_sensitive),
+        "case_sensitive": _flag(case_sensitive, "case_sensitive"),
         "measures": measures,
-        "mtld_threshold": threshold,
-        "mtld_strict": bool(mtld_strict),
+        "mtld_threshold": _threshold(mtld_threshold),
+        "mtld_strict": _flag(mtld_strict, "mtld_strict"),
         "mtld_min_factor": _whole(mtld_min_factor, "mtld_min_factor"),
         "mtld_combine": mtld_combine,
         "msttr_segment": _whole(0 if msttr_segment is None else msttr_segment, "msttr_segment"),
@@ -148,13 +202,11 @@ def _call(function, *arguments, progress=None):
 
 
 def _frame(columns):
-    try:
-        import pandas
-    except ImportError:
+    if _pandas is None:
         return columns
     # The columns' own arrays, not copied into one block: they are the
     # frame's alone, and a copy of every column would cost more than the run.
-    return pandas.DataFrame(columns, copy=False)
+    return _pandas.DataFrame(columns, copy=False)
 
 
 _COMMON = dict(lag=100, every=1, format="standard", case_sensitive=True, measures=(), mtld_threshold="0.72",
@@ -196,11 +248,13 @@ def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_win
     if chunk_windows is not None:
         size = _whole(chunk_windows, "chunk_windows", 1)
         report = _progress(progress)
-        chunks = _lexaret.Chunks(items, settings, size, bool(both_passes), report)
-        return _chunks(chunks, bool(both_passes), report)
+        both = _flag(both_passes, "both_passes")
+        chunks = _lexaret.Chunks(items, settings, size, both, report)
+        return _chunks(chunks, both, report)
     # The texts' measures are not returned here: not kept.
-    out = _call(_lexaret.in_memory, items, settings, bool(both_passes), False, progress=progress)
-    return _frame(_columns(out, both_passes))
+    both = _flag(both_passes, "both_passes")
+    out = _call(_lexaret.in_memory, items, settings, both, False, progress=progress)
+    return _frame(_columns(out, both))
 
 
 def _columns(out, both_passes):
@@ -292,17 +346,21 @@ def run(paths, out="Output", lag=100, every=1, measures=(), *, progress=None, **
     o = _split(options)
     o["lag"], o["every"], o["measures"] = lag, every, measures
     settings = _settings(**o)
-    if isinstance(paths, (str, os.PathLike)):
+    if isinstance(paths, (str, bytes, os.PathLike)):
         paths = [paths]
-    if not isinstance(paths, (list, tuple)) or not all(isinstance(p, (str, os.PathLike)) for p in paths):
+    if not isinstance(paths, (list, tuple)) or not all(isinstance(p, (str, bytes, os.PathLike)) for p in paths):
         raise TypeError("paths: a path or a list of paths")
-    if not isinstance(out, (str, os.PathLike)):
+    if not isinstance(out, (str, bytes, os.PathLike)):
         raise TypeError("out: a path (the result files' stem)")
-    return _call(_lexaret.run_files, [os.fspath(p) for p in paths], os.fspath(out), settings, progress=progress)
+    names = [_path(p, f"paths[{k}]") for k, p in enumerate(paths)]
+    stem = _path(out, "out")
+    if not stem or stem.endswith(tuple(s for s in (os.sep, os.altsep) if s)):
+        raise ValueError(f"out: a stem that names a file, such as 'results/run', not {stem!r}")
+    return _call(_lexaret.run_files, names, stem, settings, progress=progress)
 
 
 def tokens(source, format="standard", case_sensitive=True):
     """The tokens of one text (a str, a path or a token list) as a run cuts and counts them."""
     if format not in FORMATS:
         raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
-    return _lexaret.tokens(_one(source, "source"), FORMATS.index(format), bool(case_sensitive))
+    return _lexaret.tokens(_one(source, "source"), FORMATS.index(format), _flag(case_sensitive, "case_sensitive"))

@@ -80,6 +80,25 @@ TEST(BatchOptions, UsageErrors) {
   EXPECT_EQ(options.inputs, (std::vector<TBatchInput>{{u"-", false}}));
 }
 
+// Each usage error says which argument it is about, as given.
+TEST(BatchOptions, UsageErrorsNameTheirArgument) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* error;
+  } cases[] = {
+      {{"a.txt", "\xFF\xFE.txt"}, "the file name \"\\xFF\\xFE.txt\" is not UTF-8 text; Lexaret takes names and values in UTF-8"},
+      {{"--out", "o\xFF"}, "the value of --out, \"o\\xFF\", is not UTF-8 text; Lexaret takes names and values in UTF-8"},
+      {{"--out", ""}, "option --out needs a stem that names a file, such as results/run, not \"\""},
+      {{"--out=results/"}, "option --out needs a stem that names a file, such as results/run, not \"results/\""},
+  };
+  for (const auto& c : cases) {
+    TBatchOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseBatchOptions(c.arguments, options, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 // A number that is not exactly a whole number in range is a usage error that
 // names the option and the text, never a silent 0.
 TEST(BatchOptions, NumbersAreStrict) {

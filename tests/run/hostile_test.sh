@@ -239,6 +239,43 @@ check "stop during the walks exit" 130 $status
 check "stop during the walks within 0.2 s" yes "$([ "$took" -le 200 ] && echo yes || echo "no: $took ms")"
 check "stop during the walks no averages" absent "$([ -e longwalksAverage.txt ] && echo present || echo absent)"
 
+# Names a result line cannot hold, stems that name no file: refused before
+# anything is created, naming what is wrong.
+printf 'a b' > "$(printf 'tab\there.txt')"
+printf 'a b' > "$(printf 'line\nbreak.txt')"
+for name in "$(printf 'tab\there.txt')" "$(printf 'line\nbreak.txt')"; do
+  rm -f names-Series.txt
+  "$batch" --format spaces --lag 1 --out names "$name" >out 2>err
+  check "name [$name] exit" 1 $?
+  check "name [$name] message" "Cannot open file \"$dir/$name\". A name with a tab or a line break cannot be written into the result files' lines." "$(text err)"
+  check "name [$name] nothing created" absent "$([ -e names-Series.txt ] && echo present || echo absent)"
+done
+for stem in "" "stems/"; do
+  mkdir -p stems
+  "$batch" --format spaces --lag 1 --out "$stem" one >out 2>err
+  check "stem [$stem] exit" 2 $?
+  check "stem [$stem] message" "lexaret-batch: option --out needs a stem that names a file, such as results/run, not \"$stem\"" "$(head -1 err | tr -d '\r')"
+  check "stem [$stem] nothing created" "" "$(ls stems; ls | grep -e '^-Series' -e '^Distribution')"
+done
+
+# A folder that gives no text, or holds folders, hidden files or results:
+# each named in the warnings; the texts it has are read.
+mkdir -p corpus/inner empty
+printf 'a b c' > corpus/one.txt
+printf 'a b c' > corpus/.draft.txt
+"$batch" --format spaces --lag 1 --out corpus/run corpus >/dev/null 2>&1
+"$batch" --format spaces --lag 1 --out folders corpus empty >out 2>err
+check "folders exit" 0 $?
+check "folders warnings" "With warnings:
+\"corpus/.draft.txt\" is hidden: left out.
+\"corpus/run-Series.txt\" is a result file of Lexaret: left out.
+\"corpus/run-Settings.txt\" is a result file of Lexaret: left out.
+\"corpus/runAverage.txt\" is a result file of Lexaret: left out.
+\"corpus/runDistribution.txt\" is a result file of Lexaret: left out.
+The folder \"corpus\" holds folders, which are not read: \"corpus/inner\".
+The folder \"empty\" holds no .txt file." "$(text err)"
+check "folders averages" "corpus/one.txt	3	1	1	0" "$(sed -n 2p foldersAverage.txt | tr -d '\r')"
+
 # No stem's files are another stem's: "X" with measures and "XMeasures"
 # without write apart.
 "$batch" --format spaces --lag 2 --measures ttr --out X one >out 2>err

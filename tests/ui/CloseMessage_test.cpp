@@ -87,8 +87,11 @@ class CloseMessageTest : public QObject {
       form.SetShowProgressAfter(c.showAfterMs);
       form.InputDruh->setCurrentIndex(3);
       form.OutFileNameEdit->setText(QString::fromStdString((dir / "Out").string()));
-      form.JmenoZpracovavany->setPlainText(QString::fromStdString((dir / "long.txt").string()) + "\n" +
-                                           QString::fromStdString((dir / "long.txt").string()));
+      // Eight times over: a run that lasts well past the last close request
+      // however quick the machine (two took under 1.2 s on some).
+      QStringList list;
+      for (int k = 0; k < 8; ++k) list << QString::fromStdString((dir / "long.txt").string());
+      form.JmenoZpracovavany->setPlainText(list.join("\n"));
       QTimer::singleShot(c.closeAtMs, &form, [&] { SendCloseRequest(&form); });
       QElapsedTimer clock;
       clock.start();

@@ -60,6 +60,7 @@ class WindowsTest : public QObject {
   QStringList nextChoice_;
   int doneShown_ = 0;
   QString doneMessage_, doneFolder_, stoppedMessage_;
+  QStringList folderWarnings_;
   bool openChartsFromDone_ = false;
   QString errorTitle_, errorMessage_;
   int errorShown_ = 0;
@@ -91,6 +92,7 @@ class WindowsTest : public QObject {
           chosen = *nextMeasures_;
           return true;
         },
+        [this](QWidget*, const QString&, const QString& message) { folderWarnings_ << message; },
     };
   }
 
@@ -1060,7 +1062,9 @@ class WindowsTest : public QObject {
   void droppedFilesAndFoldersAreAppended() {
     test::TTempDir dir;
     std::filesystem::create_directories(dir / "texts" / "inner");
-    for (const char* name : {"texts/b.txt", "texts/a.txt", "texts/notes.md", "texts/inner/c.txt", "single.txt"}) {
+    std::filesystem::create_directories(dir / "empty");
+    for (const char* name : {"texts/b.txt", "texts/a.txt", "texts/notes.md", "texts/inner/c.txt", "texts/.hidden.txt",
+                             "single.txt"}) {
       test::WriteBytes(dir / name, "x");
     }
     test::WriteBytes(dir / "texts" / "OutAverage.txt", "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tAverage Number Of Types\r\n");
@@ -1073,7 +1077,7 @@ class WindowsTest : public QObject {
     auto url = [](const std::filesystem::path& path) {
       return QUrl::fromLocalFile(QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string())));
     };
-    files.setUrls({url(dir / "single.txt"), url(dir / "texts")});
+    files.setUrls({url(dir / "single.txt"), url(dir / "texts"), url(dir / "empty")});
     QWidget* viewport = form.JmenoZpracovavany->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -1085,6 +1089,16 @@ class WindowsTest : public QObject {
                                                   Native(dir / "texts" / "a.txt").toStdU16String(),
                                                   Native(dir / "texts" / "b.txt").toStdU16String()};
     QVERIFY(form.ReadRunSettings().FileList == expected);
+    // What the folders left out, each named, in one message.
+    const QString texts = Native(dir / "texts"), empty = Native(dir / "empty");
+    const QStringList leftOut = {
+        "\"" + Native(dir / "texts" / ".hidden.txt") + "\" is hidden: left out.",
+        "\"" + Native(dir / "texts" / "Out-Series.txt") + "\" is a result file of Lexaret: left out.",
+        "\"" + Native(dir / "texts" / "OutAverage.txt") + "\" is a result file of Lexaret: left out.",
+        "The folder \"" + texts + "\" holds folders, which are not read: \"" + Native(dir / "texts" / "inner") + "\".",
+        "The folder \"" + empty + "\" holds no .txt file.",
+    };
+    QCOMPARE(folderWarnings_, QStringList{leftOut.join("\n")});
     QCOMPARE(QDir::current(), QDir(QString::fromStdU16String(dir.Path().u16string())));
     QDir::setCurrent("/");
 
