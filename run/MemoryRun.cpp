@@ -4,9 +4,11 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFile.h"
 #include "run/NumberPipe.h"
 #include "run/WordNumbering.h"
 #include "stats/Window.h"
@@ -41,14 +43,18 @@ class TMemoryRoad {
     if (tokensDone_ != nullptr) {
       numbering_.SetTokenProgress(TWordNumbering::TTokenProgress::Bind<&TMemoryRoad::OnTokens>(this));
     }
+    tokenizer_.SetFileOpened(TTokenization::TFileOpened::Bind<&TMemoryRoad::OnOpened>(this));
   }
 
   // The input's tokens on their way to the window, its end marked when
   // `ended` (the window takes its figures, in order, for Finish), waited
   // for when `wait`; its token count. The window's failure first when both
-  // fail: it came at an earlier token.
-  std::uint64_t Feed(const TMemoryInput& input, bool ended, bool wait) {
+  // fail: it came at an earlier token. A file read again (`again`) must be
+  // the file the first reading opened, unchanged: TError::CannotRead.
+  std::uint64_t Feed(const TMemoryInput& input, std::size_t index, bool again, bool ended, bool wait) {
     const std::uint64_t before = numbering_.Tokens();
+    index_ = index;
+    again_ = again;
     try {
       switch (input.kind) {
         case TMemoryInput::TKind::kFile:
@@ -96,6 +102,17 @@ class TMemoryRoad {
     return options;
   }
   void OnTokens(std::uint64_t tokens) { tokensDone_->store(tokens, std::memory_order_relaxed); }
+  // Before any of the file is read: its identity, size and time of change
+  // kept in the first reading, compared in the second.
+  void OnOpened(std::u16string_view name, std::int32_t, const TFileStamp& stamp) {
+    if (index_ >= opened_.size()) opened_.resize(index_ + 1);
+    std::optional<TFileStamp>& first = opened_[index_];
+    if (!again_) {
+      first = stamp;
+    } else if (!first || !(*first == stamp)) {
+      throw TError::CannotRead(name, kReasonChanged);
+    }
+  }
 
   TWindow window_;
   TNumberPipe pipe_;
@@ -103,6 +120,10 @@ class TMemoryRoad {
   TTokenization tokenizer_;
   TTokenization lines_;  // token sequences
   std::atomic<std::uint64_t>* tokensDone_;
+  // Each file input's stamp as the first reading opened it, by input.
+  std::vector<std::optional<TFileStamp>> opened_;
+  std::size_t index_ = 0;
+  bool again_ = false;
 };
 
 // The tokens `inputs` can hold at most, or some more than `bound` once
@@ -170,7 +191,7 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
   if (!options.bothPasses) road.Window().EndDistributions();
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     if (options.beginning) options.beginning(k, 1);
-    total += road.Feed(inputs[k], true, waitForEach);
+    total += road.Feed(inputs[k], k, false, true, waitForEach);
     ends.push_back(total);
   }
   std::vector<TTextTotals> ended = road.Finish();
@@ -197,10 +218,11 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
     window.EndMeasureMeans();
     for (std::size_t k = 0; k < inputs.size(); ++k) {
       if (options.beginning) options.beginning(k, 2);
-      // A file read again must give what it gave: the same tokens.
-      if (road.Feed(inputs[k], false, waitForEach) != results.texts[k].tokens) {
+      // A file read again must be the one read first (see Feed) and give
+      // what it gave: the same tokens.
+      if (road.Feed(inputs[k], k, true, false, waitForEach) != results.texts[k].tokens) {
         road.Finish();  // the window's failure, if any, came first
-        throw TError::CannotRead(inputs[k].text, "It changed while the run read it.");
+        throw TError::CannotRead(inputs[k].text, kReasonChanged);
       }
     }
     road.Finish();
