@@ -65,6 +65,12 @@ TEntry ExamineEntry(std::u16string_view name);
 // Removes the file `name` only while it is still the file `identity` and
 // no link; failures are ignored.
 void RemoveFileIfItIs(std::u16string_view name, const TFileIdentity& identity);
+// Removes what a killed run left at `name`, as RemoveFileIfItIs does, and
+// only while it is this user's and held by no run (its lock is taken
+// first; on Windows, held open it cannot be removed), and only in a folder
+// that no one else may write to or that has the sticky bit (POSIX, where a
+// name is removed, not a file).
+void RemoveLeftover(std::u16string_view name, const TFileIdentity& identity);
 // When `name` is a folder (links followed): the names of the regular files
 // in it (not in folders within) that end in ".txt" in any case, and of the
 // folders in it ("." and ".." aside), each as `name` + separator + its own

@@ -325,6 +325,39 @@ void RemoveFileIfItIs(std::u16string_view name, const TFileIdentity& identity) {
   ::unlink(native.c_str());
 }
 
+void RemoveLeftover(std::u16string_view name, const TFileIdentity& identity) {
+  const std::string native = NativeName(name);
+  const std::size_t slash = native.rfind('/');
+  const std::string folderName = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  const std::string leaf = slash == std::string::npos ? native : native.substr(slash + 1);
+  // The folder is held, so that the name is looked at and removed in the
+  // one folder; one that others may write to without the sticky bit could
+  // have the name put to another file between the look and the removal.
+  const int folder = OpenRetrying(folderName, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (folder < 0) return;
+  struct stat info;
+  const bool safeFolder = ::fstat(folder, &info) == 0 &&
+                          ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0);
+  // The file itself, no link followed, never a FIFO waited for.
+  const int fd = safeFolder ? ::openat(folder, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd >= 0) {
+    // Only while it is still that file of this user's, and no live run
+    // holds it (a run holds its file aside while it writes it).
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)} == identity &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // POSIX removes by name only: looked at once more, as late as can be.
+      struct stat now;
+      if (::fstatat(folder, leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == info.st_dev &&
+          now.st_ino == info.st_ino) {
+        ::unlinkat(folder, leaf.c_str(), 0);
+      }
+    }
+    ::close(fd);
+  }
+  ::close(folder);
+}
+
 namespace {
 
 bool EndsInTxt(std::string_view name) {

@@ -7,11 +7,14 @@
 #include <atomic>
 #include <cwchar>
 #include <utility>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "platform/WindowsText.h"
+
+#include <aclapi.h>
 
 namespace lexaret {
 
@@ -315,13 +318,46 @@ void MoveIntoPlace(std::u16string_view from, std::u16string_view to) {
   }
 }
 
+namespace {
+
+// Whether the owner of the open file is this process's user, or the owner
+// its new files get (an elevated administrator's files belong to the
+// Administrators group).
+bool OwnedByThisUser(HANDLE file) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  bool mine = false;
+  HANDLE token = nullptr;
+  if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    for (const TOKEN_INFORMATION_CLASS which : {TokenUser, TokenOwner}) {
+      DWORD size = 0;
+      ::GetTokenInformation(token, which, nullptr, 0, &size);
+      std::vector<unsigned char> room(size);
+      if (size == 0 || !::GetTokenInformation(token, which, room.data(), size, &size)) continue;
+      const PSID sid = which == TokenUser ? reinterpret_cast<TOKEN_USER*>(room.data())->User.Sid
+                                          : reinterpret_cast<TOKEN_OWNER*>(room.data())->Owner;
+      mine = mine || ::EqualSid(sid, owner);
+    }
+    ::CloseHandle(token);
+  }
+  ::LocalFree(descriptor);
+  return mine;
+}
+
+}  // namespace
+
 TEntry ExamineEntry(std::u16string_view name) {
   TEntry entry;
   if (name.empty()) return entry;
-  // The name itself: a link or junction is opened as what it is.
+  // The name itself: a link or junction is opened as what it is, with the
+  // right to read its owner.
   const HANDLE handle =
-      ::CreateFileW(WideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      ::CreateFileW(WideName(name).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (IsMissing(error)) return entry;
@@ -339,6 +375,7 @@ TEntry ExamineEntry(std::u16string_view name) {
   const BOOL known = ::GetFileInformationByHandle(handle, &info);
   const DWORD error = ::GetLastError();
   const DWORD type = ::GetFileType(handle);
+  entry.ownedByUser = OwnedByThisUser(handle);
   ::CloseHandle(handle);
   if (!known) throw TError::CannotOpen(name, SystemReason(error));
   entry.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? TEntryKind::kOther
@@ -347,9 +384,6 @@ TEntry ExamineEntry(std::u16string_view name) {
                                                                            : TEntryKind::kOther;
   entry.identity = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   entry.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  // A user's folders on Windows are the user's own: whose file it is says
-  // nothing more than what is in it, which the caller looks at.
-  entry.ownedByUser = true;
   return entry;
 }
 
@@ -364,6 +398,24 @@ void RemoveFileIfItIs(std::u16string_view name, const TFileIdentity& identity) {
   if (::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
       TFileIdentity{info.dwVolumeSerialNumber,
                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow} == identity) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+  }
+  ::CloseHandle(handle);
+}
+
+void RemoveLeftover(std::u16string_view name, const TFileIdentity& identity) {
+  // Opened without sharing, the file is held by no one else, and through
+  // the one handle it is looked at, its owner read, and deleted.
+  const HANDLE handle = ::CreateFileW(WideName(name).c_str(), DELETE | READ_CONTROL, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+      TFileIdentity{info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow} == identity &&
+      OwnedByThisUser(handle)) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);

@@ -215,7 +215,7 @@ void CheckRunFilesAndClearLeftovers(std::vector<TResolvedEntry> entries, const T
   Check(InputsOf(entries, files.list), files);
   for (const std::u16string& aside : files.Aside()) {
     const TEntry entry = ExamineEntry(aside);
-    if (IsLeftover(aside, entry)) RemoveFileIfItIs(aside, entry.identity);
+    if (IsLeftover(aside, entry)) RemoveLeftover(aside, entry.identity);
   }
 }
 

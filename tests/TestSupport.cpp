@@ -22,7 +22,8 @@ TTempDir::TTempDir() {
           ("lexaret-test-" + std::to_string(run) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
-  std::filesystem::permissions(path_, std::filesystem::perms::all);
+  // As /tmp is: all may write, the sticky bit keeps each one's files his.
+  std::filesystem::permissions(path_, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
 }
 
 TTempDir::~TTempDir() {

@@ -16,7 +16,8 @@
 namespace lexaret::test {
 
 // A fresh folder, removed with everything in it at the end of the test.
-// World-readable, so a test may look at it with another user's rights.
+// Open to all, with the sticky bit as /tmp has, so a test may look at it
+// with another user's rights.
 class TTempDir {
  public:
   TTempDir();

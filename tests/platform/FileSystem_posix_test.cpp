@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -215,6 +217,45 @@ TEST(FileSystem, AnExistingResultFileIsReplacedInPlace) {
     file.Close();
   }
   EXPECT_EQ(test::ReadBytes(dir / "out"), "new\n");
+}
+
+// A killed run's file aside is removed only while it is certainly that
+// file: of this user, no link, held by no live run, in a folder no one
+// else may put another file under its name.
+TEST(FileSystem, ALeftoverIsRemovedOnlyWhenCertainlyTheRunsOwn) {
+  const struct {
+    const char* name;
+    mode_t folderMode;
+    bool held, otherFile, link, removed;
+  } cases[] = {
+      {"plain", 0755, false, false, false, true},
+      {"held by a live run", 0755, true, false, false, false},
+      {"another file by now", 0755, false, true, false, false},
+      {"a link by now", 0755, false, false, true, false},
+      {"in a folder all may write to", 0777, false, false, false, false},
+      {"in such a folder with the sticky bit", 01777, false, false, false, true},
+  };
+  for (const auto& c : cases) {
+    TTempDir dir;
+    std::filesystem::create_directory(dir / "out");
+    ASSERT_EQ(::chmod((dir / "out").c_str(), c.folderMode), 0);
+    const std::filesystem::path aside = dir / "out" / "rDistribution.txt.lexaret-partial";
+    test::WriteBytes(aside, "Number of Types Distribution\r\n");
+    const std::optional<TFileIdentity> identity = IdentifyFile(dir.Name("out/rDistribution.txt.lexaret-partial"));
+    ASSERT_TRUE(identity.has_value());
+    const int holder = ::open(aside.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    if (c.held) ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    if (c.otherFile || c.link) {
+      std::filesystem::remove(aside);
+      if (c.otherFile) test::WriteBytes(aside, "the user's");
+      if (c.link) std::filesystem::create_symlink(dir / "nowhere", aside);
+    }
+    RemoveLeftover(dir.Name("out/rDistribution.txt.lexaret-partial"), *identity);
+    EXPECT_EQ(std::filesystem::symlink_status(aside).type() == std::filesystem::file_type::not_found, c.removed)
+        << c.name;
+    ::close(holder);
+  }
 }
 
 }  // namespace
