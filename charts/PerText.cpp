@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 
 #include "charts/ResultFiles.h"
@@ -20,6 +21,50 @@ constexpr double kTop = 40, kBottom = 40, kRight = 24, kDot = 3.5;
 std::string WithoutFolder(const std::string& name) {
   const std::size_t slash = name.find_last_of("/\\");
   return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// A text's line in the picture: its name, and its row in each set (-1 in a
+// set that lacks it). The sets' texts are paired by name, not by place:
+// the first set's in its order, then those only later sets have. A name
+// twice in a set (texts of two folders) pairs with its like in order.
+struct TTextLine {
+  std::string name;
+  std::vector<int> rowOf;
+};
+
+std::vector<TTextLine> TextLines(const std::vector<TPerTextSet>& sets) {
+  std::vector<TTextLine> lines;
+  std::map<std::pair<std::string, std::size_t>, std::size_t> lineOf;
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    std::map<std::string, std::size_t> seen;
+    for (std::size_t r = 0; r < sets[s].rows.size(); ++r) {
+      const std::string& name = sets[s].rows[r].name;
+      const auto key = std::make_pair(name, seen[name]++);
+      auto [at, added] = lineOf.try_emplace(key, lines.size());
+      if (added) lines.push_back({name, std::vector<int>(sets.size(), -1)});
+      lines[at->second].rowOf[s] = static_cast<int>(r);
+    }
+  }
+  return lines;
+}
+
+// "B lacks a.txt, b.txt and 3 more" for each set that lacks a text the
+// others have; empty when none does.
+std::string Lacking(const std::vector<TPerTextSet>& sets, const std::vector<TTextLine>& lines) {
+  constexpr std::size_t kNamed = 3;
+  std::string said;
+  for (std::size_t s = 0; s < sets.size() && sets.size() > 1; ++s) {
+    std::vector<const std::string*> missing;
+    for (const TTextLine& line : lines) {
+      if (line.rowOf[s] < 0) missing.push_back(&line.name);
+    }
+    if (missing.empty()) continue;
+    std::string text = sets[s].set + " lacks ";
+    for (std::size_t k = 0; k < missing.size() && k < kNamed; ++k) text += (k > 0 ? ", " : "") + *missing[k];
+    if (missing.size() > kNamed) text += " and " + std::to_string(missing.size() - kNamed) + " more";
+    said += (said.empty() ? "" : "; ") + text;
+  }
+  return said;
 }
 
 }  // namespace
@@ -88,12 +133,12 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
   scene.rects.push_back({0, 0, width, height, kBack});
   // Each set's column of that name, if it has one.
   std::vector<int> columnOf;
-  std::size_t lines = 0;
+  const std::vector<TTextLine> textLines = TextLines(sets);
+  const std::size_t lines = textLines.size();
   double low = std::numeric_limits<double>::infinity(), high = -low;
   for (const TPerTextSet& s : sets) {
     const auto at = std::find(s.columns.begin(), s.columns.end(), column);
     columnOf.push_back(at == s.columns.end() ? -1 : static_cast<int>(at - s.columns.begin()));
-    lines = std::max(lines, s.rows.size());
     if (columnOf.back() < 0) continue;
     for (const auto& row : s.rows) {
       const auto c = static_cast<std::size_t>(columnOf.back());
@@ -124,7 +169,8 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
     const auto& rows = sets[0].rows;
     const auto c = static_cast<std::size_t>(columnOf[0]);
     auto key = [&](std::size_t k) {
-      const double v = k < rows.size() ? rows[k].values[c] : std::numeric_limits<double>::quiet_NaN();
+      const int r = textLines[k].rowOf[0];
+      const double v = r >= 0 ? rows[static_cast<std::size_t>(r)].values[c] : std::numeric_limits<double>::quiet_NaN();
       return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
     };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) > key(b); });
@@ -176,14 +222,13 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
     const std::size_t k = order[line];
     const double y = top + (static_cast<double>(line) + 0.5) * step;
     bool any = false;
-    std::string name;
+    const std::string& name = textLines[k].name;
     for (std::size_t s = 0; s < sets.size(); ++s) {
-      if (k >= sets[s].rows.size()) continue;
-      if (name.empty()) name = sets[s].rows[k].name;
-      if (columnOf[s] < 0) continue;
+      const int at = textLines[k].rowOf[s];
+      if (at < 0 || columnOf[s] < 0) continue;
       const auto c = static_cast<std::size_t>(columnOf[s]);
-      const double v = sets[s].rows[k].values[c];
-      const TPerTextSet::TRow& row = sets[s].rows[k];
+      const TPerTextSet::TRow& row = sets[s].rows[static_cast<std::size_t>(at)];
+      const double v = row.values[c];
       const double barOffset = sets.size() == 1 ? 0
                                                 : (static_cast<double>(s) - (static_cast<double>(sets.size()) - 1) / 2) *
                                                       std::min(2 * kDot, step / static_cast<double>(sets.size()));
@@ -209,8 +254,12 @@ TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string
       scene.texts.push_back({{left - 8, y + 4}, ElideText(any ? name : name + "  N/A", left - 12), TScene::TAlign::kRight, kText});
     }
   }
-  if (!names) {
-    const std::string note = std::to_string(lines) + " texts: make the chart taller to read their names";
+  // What the picture cannot show: names too many to read, and the texts a
+  // compared set lacks.
+  std::string note = names ? std::string() : std::to_string(lines) + " texts: make the chart taller to read their names";
+  const std::string lacking = Lacking(sets, textLines);
+  if (!lacking.empty()) note += (note.empty() ? "" : "; ") + lacking;
+  if (!note.empty()) {
     const double noteX = leftmost(note);
     scene.texts.push_back({{noteX, height - 6}, ElideText(note, width - 4 - noteX), TScene::TAlign::kLeft, kAxis});
   }

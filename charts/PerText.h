@@ -41,8 +41,9 @@ TPerTextSet PerTextFromRows(const std::vector<std::vector<std::string>>& rows, c
 
 // The dots of `column` (a name among the sets' columns) for the texts of
 // every set, sorted by the first set's values (largest first) or in list
-// order; the sets' dots of the k-th text side by side on its line. Texts
-// without a value are listed with "N/A".
+// order; the sets' dots of one text, paired by its name (not its place in
+// the list), side by side on its line, and a note of the texts a set
+// lacks. Texts without a value are listed with "N/A".
 // With `spread`, each dot also gets a bar from mean - SD to mean + SD of
 // the text's windows, where they are known.
 TScene BuildPerTextScene(const std::vector<TPerTextSet>& sets, const std::string& column, bool sorted, double width,

@@ -467,11 +467,14 @@ bool TChartsWindow::Export(const QString& path) {
   bool written;
   const double dpi = ExportDpi->value();
   if (path.endsWith(".pdf", Qt::CaseInsensitive)) {
-    // Qt's own PDF writer: the figure as vectors on a page of its size.
+    // Qt's own PDF writer: the figure as vectors on a page of its size,
+    // which is the scene's (taller than asked for when many measures grow
+    // it), as the PNG's and the SVG's are; exactly, not the nearest paper.
     QPdfWriter pdf(path);
     pdf.setResolution(static_cast<int>(dpi));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setPageSize(QPageSize(QSizeF(ExportWidth->value() / dpi, ExportHeight->value() / dpi), QPageSize::Inch));
+    pdf.setPageSize(QPageSize(QSizeF(scene.width * scale / dpi, scene.height * scale / dpi), QPageSize::Inch, QString(),
+                              QPageSize::ExactMatch));
     QPainter painter;
     written = painter.begin(&pdf);
     if (written) {

@@ -39,6 +39,24 @@ void NameHeadings(QTextDocument* document) {
   }
 }
 
+// A page that is a picture: a link to a figure shows the figure, not the
+// bytes of a PNG as text (a blank page).
+bool IsPicture(const QUrl& url) {
+  const QString path = url.path().toLower();
+  return path.endsWith(".png") || path.endsWith(".svg") || path.endsWith(".jpg");
+}
+
+class TGuideBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type != QTextDocument::ImageResource && IsPicture(name)) {
+      return QString("<p><img src=\"%1\"></p>").arg(name.toString().toHtmlEscaped());
+    }
+    return QTextBrowser::loadResource(type, name);
+  }
+};
+
 }  // namespace
 
 TGuideWindow::TGuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -53,7 +71,7 @@ TGuideWindow::TGuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(home);
   bar->addStretch(1);
   layout->addLayout(bar);
-  Browser = new QTextBrowser(this);
+  Browser = new TGuideBrowser(this);
   Browser->setObjectName("GuideBrowser");
   // Links into the web go to the user's browser; the guide's own pages
   // (built in) open here.

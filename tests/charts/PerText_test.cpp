@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "platform/Error.h"
@@ -97,6 +99,48 @@ TEST(PerText, SeveralSetsSideBySideAndManyTexts) {
   // A measure no set has says so instead of drawing nothing.
   const TScene none = BuildPerTextScene(sets, "MSTTR", true, 600, 400);
   EXPECT_FALSE(std::isnan(LineOf(none, "MSTTR: no text has a value")));
+}
+
+// Compared sets pair their texts by name, whatever their order or which
+// texts each holds: a dot at a text's line is its own value in every set,
+// and what a set lacks is said.
+TEST(PerText, ComparedSetsPairTextsByName) {
+  const std::vector<std::vector<std::string>> other = {
+      {"File Name", "Number Of Tokens", "MTLD"},
+      {"/elsewhere/Mark.txt", "15182", "10"},
+      {"/elsewhere/Ruth.txt", "2000", "20"},
+      {"/elsewhere/Genesis.txt", "38315", "30"},
+  };
+  const std::vector<TPerTextSet> sets = {PerTextFromRows(kRows, "kjv"), PerTextFromRows(other, "web")};
+  const TScene scene = BuildPerTextScene(sets, "MTLD", false, 600, 400);
+  // The lines: the first set's texts in its order, then Ruth.txt.
+  std::vector<std::string> names;
+  for (const TScene::TText& text : scene.texts) {
+    if (text.align == TScene::TAlign::kRight && text.text.find(".txt") != std::string::npos) names.push_back(text.text);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Genesis.txt", "Jude.txt", "Short.txt  N/A", "Mark.txt", "Ruth.txt"}));
+  // Each set's dots by colour: one on every line the set has a value for,
+  // at that text's own height.
+  std::map<std::tuple<int, int, int>, std::vector<double>> heights;
+  for (const TScene::TRect& r : scene.rects) {
+    if (r.width < 10 && r.height < 10 && r.y > 36) heights[{r.fill.r, r.fill.g, r.fill.b}].push_back(r.y + r.height / 2);
+  }
+  ASSERT_EQ(heights.size(), 2u);
+  const double genesis = LineOf(scene, "Genesis.txt") - 4, mark = LineOf(scene, "Mark.txt") - 4,
+               ruth = LineOf(scene, "Ruth.txt") - 4, jude = LineOf(scene, "Jude.txt") - 4;
+  for (auto& [colour, ys] : heights) std::sort(ys.begin(), ys.end());
+  auto near = [](const std::vector<double>& ys, std::vector<double> want) {
+    std::sort(want.begin(), want.end());
+    if (ys.size() != want.size()) return false;
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+      if (std::abs(ys[k] - want[k]) > 8) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(near(heights.begin()->second, {genesis, mark, ruth}) || near(heights.begin()->second, {genesis, jude, mark}));
+  EXPECT_TRUE(near(std::next(heights.begin())->second, {genesis, mark, ruth}) ||
+              near(std::next(heights.begin())->second, {genesis, jude, mark}));
+  EXPECT_FALSE(std::isnan(LineOf(scene, "kjv lacks Ruth.txt; web lacks Jude.txt, Short.txt")));
 }
 
 // Each text's windows' mean and SD beside its whole-text value: from the

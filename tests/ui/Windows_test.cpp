@@ -1,10 +1,14 @@
 // The windows under the offscreen platform: what they add to the run.
+#include <cstdio>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSettings>
 #include <optional>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -621,6 +625,50 @@ class WindowsTest : public QObject {
     QTest::keyClick(form.JmenoZpracovavany, Qt::Key_Tab);
     QCOMPARE(form.JmenoZpracovavany->toPlainText(), QString("a.txt"));
     QCOMPARE(form.ReadRunSettings().FileList.size(), std::size_t{1});
+  }
+
+  // Nineteen measures grow the Measures figure past the height asked for:
+  // its PDF page is the figure's size, as its PNG is, at any resolution.
+  void pdfPageIsTheFiguresSize() {
+    test::TTempDir dir;
+    std::string text;
+    for (int k = 0; k < 400; ++k) text += "w" + std::to_string(k % 37) + " ";
+    test::WriteBytes(dir / "in.txt", text);
+    TRunSettings settings;
+    settings.Format = THow::JWhiteSpaces;
+    settings.LagLength = 50;
+    settings.FileList = {dir.Name("in.txt")};
+    settings.OutputStem = (dir / "all").u16string();
+    std::string unknown;
+    QVERIFY(ParseMeasureList("all", settings.Measures, unknown));
+    RunProcessing(settings);
+    TChartsWindow charts;
+    charts.resize(900, 680);
+    charts.show();
+    charts.Load(QString::fromStdString((dir / "all").string()));
+    QVERIFY(charts.Messages->isHidden());
+    charts.Tabs->setCurrentWidget(charts.MeasuresTab);
+    for (const int dpi : {96, 300}) {
+      charts.ExportDpi->setValue(dpi);
+      charts.ExportWidth->setValue(1200);
+      charts.ExportHeight->setValue(500);
+      const QString png = QString::fromStdString((dir / "m.png").string());
+      const QString pdf = QString::fromStdString((dir / "m.pdf").string());
+      QVERIFY(charts.Export(png));
+      QVERIFY(charts.Export(pdf));
+      const QSize pixels = QImage(png).size();
+      QVERIFY2(pixels.height() > 500, qPrintable(QString::number(pixels.height())));  // grown by its panels
+      // The page in points (1/72 inch), as the PDF's media box says.
+      const std::string bytes = test::ReadBytes(dir / "m.pdf");
+      const std::size_t box = bytes.find("/MediaBox [");
+      QVERIFY(box != std::string::npos);
+      double x0 = -1, y0 = -1, x1 = 0, y1 = 0;
+      QCOMPARE(std::sscanf(bytes.c_str() + box, "/MediaBox [%lf %lf %lf %lf]", &x0, &y0, &x1, &y1), 4);
+      const QString which = QString("at %1 dpi: %2 by %3 points, %4 by %5 pixels")
+                                .arg(dpi).arg(x1 - x0).arg(y1 - y0).arg(pixels.width()).arg(pixels.height());
+      QVERIFY2(std::abs((x1 - x0) - pixels.width() * 72.0 / dpi) < 1, qPrintable(which));
+      QVERIFY2(std::abs((y1 - y0) - pixels.height() * 72.0 / dpi) < 1, qPrintable(which));
+    }
   }
 
   // Charts opens any result set: with no results it says how to get some;
@@ -1315,6 +1363,32 @@ class WindowsTest : public QObject {
     guide->Browser->setSource(QUrl("qrc:/guide/docs/measures.md"));
     QVERIFY(guide->Browser->toPlainText().contains("HD-D"));
     QVERIFY(guide->Browser->isBackwardAvailable());
+
+    // Every file the guide's pages link to or show is built in, and a link
+    // to a figure shows the figure.
+    const QRegularExpression link(R"(\]\(([^)#\s]+)(#[^)]*)?\))");
+    QStringList pages = {"README.md"};
+    for (const QString& name : QDir(":/guide/docs").entryList({"*.md"})) pages << "docs/" + name;
+    int linked = 0, figures = 0;
+    for (const QString& page : pages) {
+      QFile file(":/guide/" + page);
+      QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+      const QString text = QString::fromUtf8(file.readAll());
+      for (auto match = link.globalMatch(text); match.hasNext();) {
+        const QString target = match.next().captured(1);
+        if (target.contains("://") || target.startsWith("mailto:")) continue;
+        const QUrl url = QUrl("qrc:/guide/" + page).resolved(QUrl(target));
+        const QString path = ":" + url.path();
+        if (path.endsWith("/")) continue;  // a folder of the sources, not a page
+        QVERIFY2(QFile::exists(path), qPrintable(page + " links to " + target + ", which is not built in"));
+        ++linked;
+        if (!path.endsWith(".png")) continue;
+        guide->Browser->setSource(url);
+        QVERIFY2(guide->Browser->toHtml().contains("<img"), qPrintable(target));
+        ++figures;
+      }
+    }
+    QVERIFY(linked > 20 && figures >= 4);
   }
 
   void infoTexts() {
