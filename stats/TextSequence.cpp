@@ -255,10 +255,11 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
   // repeats left over two.
   std::size_t reachTokens = static_cast<std::size_t>(static_cast<unsigned __int128>(p) * longest / static_cast<std::uint64_t>(q));
   std::int64_t reachRest = static_cast<std::int64_t>(static_cast<unsigned __int128>(p) * longest % static_cast<std::uint64_t>(q));
-  std::uint64_t walked = 0;
+  // The tokens walked, and at how many the stop flag was looked at last.
+  std::uint64_t steps = 0, looked = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (walked > kStopLook) {
-      walked = 0;
+    if (steps - looked > kStopLook) {
+      looked = steps;
       LookForStop();
     }
     const auto start = static_cast<std::uint32_t>(i);
@@ -281,8 +282,7 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
     const TWalkEnd end = Steps(rules, walk, i, stop, first, [before, start](std::size_t k) {
       return before[k] - start < static_cast<std::uint32_t>(k) - start;
     });
-    walked += walk.length;
-    out.steps += walk.length;
+    steps += walk.length;
     if (end == TWalkEnd::kEnded) {
       direction.sum += walk.length;
       ++direction.count;
@@ -298,14 +298,14 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
       const TWalkEnd wrapEnd = Steps(rules, walk, 0, wrapStop, 0, [before, start](std::size_t k) {
         return before[k] - static_cast<std::uint32_t>(k) >= start - static_cast<std::uint32_t>(k);
       });
-      walked += walk.length - taken;
-      out.steps += walk.length - taken;
+      steps += walk.length - taken;
       if (wrapEnd == TWalkEnd::kEnded) {
         out.wrapped.sum += walk.length;
         ++out.wrapped.count;
       }
     }
   }
+  out.steps += steps;
 }
 
 TTextSequence::TMovingFactors TTextSequence::MovingFactors(bool wrapped) {
