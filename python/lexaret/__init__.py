@@ -16,6 +16,7 @@ Functions: :func:`along`, :func:`per_text`, :func:`distributions`, :func:`run`,
 :func:`tokens`; :data:`MEASURES` lists the measures' short names.
 """
 
+import collections.abc
 import decimal
 import os
 
@@ -112,7 +113,8 @@ def _whole(value, argument, least=0):
 
 def _flag(value, argument):
     """True or False (or numpy's bool), never a string that reads as one."""
-    if isinstance(value, bool) or type(value).__name__ == "bool_" or (type(value) is int and value in (0, 1)):
+    if isinstance(value, bool) or getattr(getattr(value, "dtype", None), "kind", None) == "b" or (
+            type(value) is int and value in (0, 1)):
         return bool(value)
     raise TypeError(f"{argument}: expected True or False, not {value!r}")
 
@@ -135,7 +137,7 @@ def _threshold(value):
 def _measures(measures):
     if isinstance(measures, str):
         measures = [m for m in measures.split(",") if m]
-    if not isinstance(measures, (list, tuple, set, frozenset)):
+    if isinstance(measures, (bytes, dict)) or not isinstance(measures, collections.abc.Iterable):
         raise TypeError(f"measures: short names (a list, or a str with commas), not {type(measures).__name__}")
     chosen = []
     for m in measures:
