@@ -136,7 +136,9 @@ def test_texts_and_names_that_are_no_utf8(tmp_path):
 
 
 def test_a_raising_callback_stops_a_chunked_run():
-    text = " ".join(f"w{k % 5000}" for k in range(2_000_000))
+    # Ten million tokens: a run long enough for the callback's first call
+    # (after 50 ms of waiting) on any machine.
+    text = (" ".join(f"w{k}" for k in range(5000)) + " ") * 2000
 
     def refuse(tokens):
         raise RuntimeError("enough")
