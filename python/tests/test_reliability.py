@@ -49,9 +49,9 @@ def test_six_threads_whose_first_call_is_the_same_moment_never_hang():
 
 
 def test_chunks_closed_from_another_thread_while_next_waits():
-    # A chunk larger than the whole run: the first __next__ waits until the
-    # run ends, and is closed meanwhile.
-    text = " ".join(f"w{k % 5000}" for k in range(1_500_000))
+    # A chunk larger than the whole run of ten million tokens: the first
+    # __next__ waits until the run ends, and is closed meanwhile.
+    text = (" ".join(f"w{k}" for k in range(5000)) + " ") * 2000
     for closer in ("close", "close twice"):
         chunks = _lexaret.Chunks([(1, text, None, "source")], lexaret._settings(**{**lexaret._COMMON, "lag": 50}),
                                  10 ** 9, False, None)
@@ -71,7 +71,7 @@ def test_chunks_closed_from_another_thread_while_next_waits():
             chunks.close()
         consumer.join(10)
         assert not consumer.is_alive()
-        assert outcome in (["ended"], ["chunk"])
+        assert outcome == ["ended"]
         del chunks
     assert len(lexaret.along("a b c", lag=2)) == 2
 
