@@ -65,7 +65,7 @@ def test_chunks_closed_from_another_thread_while_next_waits():
                 outcome.append("ended")
         consumer = threading.Thread(target=consume)
         consumer.start()
-        time.sleep(0.2)
+        time.sleep(0.05)
         chunks.close()
         if closer == "close twice":
             chunks.close()
