@@ -12,6 +12,9 @@ std::uint64_t PeakResidentBytes();
 // and system, in seconds.
 double ProcessorSeconds();
 
+// The processors this process may run on (its affinity), at least 1.
+unsigned UsableProcessors();
+
 // True when a windowed program could not show a window: on POSIX, neither
 // X11 nor Wayland is there and no Qt platform was chosen; never on Windows.
 bool DisplayMissing();

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstdlib>
+#include <sched.h>
 #include <sys/resource.h>
+#include <thread>
 
 #include "platform/Process.h"
 
@@ -9,6 +12,14 @@ std::uint64_t PeakResidentBytes() {
   struct rusage usage;
   if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
   return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // Linux reports KiB
+}
+
+unsigned UsableProcessors() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 double ProcessorSeconds() {

@@ -3,6 +3,8 @@
 
 #include "platform/Process.h"
 
+#include <bitset>
+
 namespace lexaret {
 
 std::uint64_t PeakResidentBytes() {
@@ -21,5 +23,11 @@ double ProcessorSeconds() {
 }
 
 bool DisplayMissing() { return false; }
+
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0, system = 0;
+  if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  return static_cast<unsigned>(std::bitset<sizeof(DWORD_PTR) * 8>(process).count());
+}
 
 }  // namespace lexaret

@@ -23,6 +23,7 @@
 
 #include "numeric/NumberText.h"
 #include "platform/Error.h"
+#include "platform/Process.h"
 #include "platform/Utf8.h"
 #include "run/ChunkedRun.h"
 #include "run/FolderTexts.h"
@@ -359,8 +360,10 @@ TResult Watched(TCompute compute, const py::object& progress) {
   return std::move(*result);
 }
 
+// `textMeasures`: the per-text road, each text counted alone, on `jobs`
+// threads (0: the processors the process may use).
 py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool bothPasses, bool textMeasures,
-                  const py::object& progress) {
+                  unsigned jobs, const py::object& progress) {
   const TRunSettings settings = SettingsOf(settingsArguments);
   const std::vector<TMemoryInput> inputs = InputsOf(items);
   TMemoryResults results = Watched<TMemoryResults>(
@@ -368,6 +371,8 @@ py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool
         TMemoryRunOptions options;
         options.bothPasses = bothPasses;
         options.textMeasures = textMeasures;
+        options.textsAlone = textMeasures;
+        options.jobs = jobs == 0 ? UsableProcessors() : jobs;
         options.stop = &stop;
         options.tokensDone = &tokens;
         return RunInMemory(settings, inputs, options);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -168,9 +172,10 @@ constexpr std::uint64_t kOneThreadTokens = std::uint64_t{1} << 22;
 
 }  // namespace
 
-TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs,
-                           const TMemoryRunOptions& options) {
-  if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
+namespace {
+
+TMemoryResults RunOneStream(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs,
+                            const TMemoryRunOptions& options) {
   TMemoryResults results(settings);
   const std::size_t rowBytes = results.windows.RowBytes();
   const std::uint64_t mostRows = kMostReservedBytes / rowBytes;
@@ -189,6 +194,7 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
   // Before any token: what is not returned is not kept.
   if (!options.textMeasures) road.Window().EndMeasureMeans();
   if (!options.bothPasses) road.Window().EndDistributions();
+  road.Window().SetTextsAlone(options.textsAlone);
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     if (options.beginning) options.beginning(k, 1);
     total += road.Feed(inputs[k], k, false, true, waitForEach);
@@ -251,6 +257,88 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
     }
   }
   return results;
+}
+
+// Texts alone on `jobs` threads: each takes the next batch of inputs and
+// counts it as a stream of its own; the batches' figures are put together
+// in input order. A batch is small enough that the threads share the work
+// and large enough that a road is made seldom.
+TMemoryResults RunTextsInParallel(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs,
+                                  const TMemoryRunOptions& options) {
+  constexpr std::size_t kBatch = 64;
+  const std::size_t batches = (inputs.size() + kBatch - 1) / kBatch;
+  const unsigned jobs = static_cast<unsigned>(std::min<std::size_t>(options.jobs, batches));
+  std::vector<std::optional<TMemoryResults>> done(batches);
+  std::vector<std::exception_ptr> failures(batches);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  // Tokens: of the batches done, and of each thread's batch in hand.
+  std::atomic<std::uint64_t> finished{0};
+  std::vector<std::atomic<std::uint64_t>> current(jobs);
+  std::mutex mutex;
+  std::condition_variable ended;
+  unsigned running = jobs;
+  auto work = [&](unsigned job) {
+    for (;;) {
+      const std::size_t batch = next.fetch_add(1);
+      if (batch >= batches || failed.load() || StopAsked(options.stop)) break;
+      const auto first = inputs.begin() + static_cast<std::ptrdiff_t>(batch * kBatch);
+      const std::vector<TMemoryInput> part(first, inputs.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min(inputs.size(), (batch + 1) * kBatch)));
+      TMemoryRunOptions one = options;
+      one.jobs = 1;
+      one.tokensDone = &current[job];
+      try {
+        done[batch].emplace(RunOneStream(settings, part, one));
+        std::uint64_t tokens = 0;
+        for (const TTextFigures& text : done[batch]->texts) tokens += text.tokens;
+        finished += tokens;
+      } catch (...) {
+        failures[batch] = std::current_exception();
+        failed = true;
+      }
+      current[job] = 0;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    --running;
+    ended.notify_all();
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(jobs);
+  for (unsigned job = 0; job < jobs; ++job) threads.emplace_back(work, job);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
+      if (options.tokensDone == nullptr) continue;
+      std::uint64_t tokens = finished.load();
+      for (const auto& one : current) tokens += one.load(std::memory_order_relaxed);
+      options.tokensDone->store(tokens, std::memory_order_relaxed);
+    }
+  }
+  for (std::thread& thread : threads) thread.join();
+  // The failure of the earliest input, as one stream would have met it.
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  if (StopAsked(options.stop)) throw TError::Stopped();
+  TMemoryResults results(settings);
+  results.texts.reserve(inputs.size());
+  for (std::optional<TMemoryResults>& batch : done) {
+    for (TTextFigures& text : batch->texts) results.texts.push_back(std::move(text));
+    batch.reset();
+  }
+  if (options.tokensDone != nullptr) options.tokensDone->store(finished.load(), std::memory_order_relaxed);
+  return results;
+}
+
+}  // namespace
+
+TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemoryInput>& inputs,
+                           const TMemoryRunOptions& options) {
+  if (settings.LagLength == 0) throw TError::InvalidOperation().WithDetail("The lag must be at least 1.");
+  const bool parallel = options.textsAlone && options.jobs > 1 && !options.bothPasses && settings.OutputEvery == 0 &&
+                        options.windows == nullptr && !options.beginning && inputs.size() > 64;
+  return parallel ? RunTextsInParallel(settings, inputs, options) : RunOneStream(settings, inputs, options);
 }
 
 std::vector<std::u16string> TokensOf(const TMemoryInput& input, THow format, bool caseSensitive, TLocaleRef locale) {

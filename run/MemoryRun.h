@@ -74,6 +74,15 @@ struct TMemoryRunOptions {
   // before its first token: the sink may label its records with them.
   TWindowSink* windows = nullptr;
   std::function<void(std::size_t input, int pass)> beginning;
+  // Each text counted by a window of its own (TWindow::SetTextsAlone): its
+  // figures are a function of the text and the settings alone, the same
+  // bits alone, anywhere in a list, in any shard. No window spans two texts.
+  bool textsAlone = false;
+  // With texts alone, one pass, no series lines (OutputEvery 0), no sink
+  // and no `beginning`: the texts are counted in batches on this many
+  // threads, their figures in input order, the same bits as on one. The
+  // first failure in input order is the one thrown.
+  unsigned jobs = 1;
 };
 
 // Runs `inputs` in order as one token stream, the window over them all, as

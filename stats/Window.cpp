@@ -196,6 +196,21 @@ std::vector<double> TWindow::TakeTextValues() {
   return values;
 }
 
+void TWindow::StartAfresh() {
+  // Only the words in the window have a count: clearing them costs the lag,
+  // not the vocabulary of all texts so far.
+  for (const std::uint32_t word : ExaminedText) counts_[word] = 0;
+  ExaminedText.clear();
+  head_ = 0;
+  Actual.NumberOfTypes = Actual.NumberofHapax = 0;
+  Actual.Entropy = 0;
+  TokensCounter = 0;
+  dislegomena_ = 0;
+  squares_ = 0;
+  hdd_ = 0;
+  countLogs_ = 0;
+}
+
 TFileTotals TWindow::TakeFileTotals() {
   const TFileTotals totals{Total.NumberOfTokens, NumberOfWindowsInText, Total.NumberOfTypes, Total.NumberofHapax,
                            Total.Entropy};

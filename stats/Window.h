@@ -104,7 +104,17 @@ class TWindow {
   // The text ends here, in order with Count (on its thread): its sums,
   // means and values are taken as the three calls above take them, and
   // kept for TakeEndedTexts.
-  void EndText() { ended_.push_back({TakeFileTotals(), TakeMeasureMeans(), TakeTextValues()}); }
+  // With texts alone (SetTextsAlone), the window then starts afresh.
+  void EndText() {
+    ended_.push_back({TakeFileTotals(), TakeMeasureMeans(), TakeTextValues()});
+    if (textsAlone_) StartAfresh();
+  }
+  // Each text counted by a window of its own: at each text's end the
+  // window is emptied and its figures start again from 0, so that a text's
+  // figures (its averages, entropy's among them, and its measure means) are
+  // a function of the text alone, the same bits wherever it stands in a
+  // list. No window spans two texts. Set before the first Count.
+  void SetTextsAlone(bool alone) { textsAlone_ = alone; }
   // The texts ended since the last call, in order.
   std::vector<TTextTotals> TakeEndedTexts() {
     std::vector<TTextTotals> ended;
@@ -149,6 +159,9 @@ class TWindow {
   // read in larger pieces than were stored and wait for the stores to land.
   [[gnu::noinline]] void Report(std::uint64_t types, std::uint64_t hapax, double entropy,
                                 const TWindowCounts* counts);
+  // An empty window, as at the start; the token count, the tables, the
+  // distributions and the sink stay.
+  void StartAfresh();
 
   // The window: word numbers of the last LagLength tokens, oldest at head_;
   // it grows with the tokens seen, so a huge lag costs nothing up front.
@@ -167,6 +180,7 @@ class TWindow {
   TIntervals NumberofHapax{1};
   TIntervals Entropy{100};
   bool distributions_ = true;
+  bool textsAlone_ = false;
   std::uint32_t LagLength;
   std::uint32_t OutputEvery;
   // EntropyTerm(c) for c below the size, filled as counts first reach c.

@@ -255,7 +255,7 @@ def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_win
         return _chunks(chunks, both, report)
     # The texts' measures are not returned here: not kept.
     both = _flag(both_passes, "both_passes")
-    out = _call(_lexaret.in_memory, items, settings, both, False, progress=progress)
+    out = _call(_lexaret.in_memory, items, settings, both, False, 1, progress=progress)
     return _frame(_columns(out, both))
 
 
@@ -281,7 +281,7 @@ def _chunks(chunks, both_passes, report):
             report.close()
 
 
-def per_text(source, lag=100, measures=(), *, progress=None, **options):
+def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, **options):
     """One row per text: its figures over its own windows and over it whole.
 
     Columns: ``name`` (the dict's key, the path, or ``text K``), ``tokens``, the
@@ -290,8 +290,16 @@ def per_text(source, lag=100, measures=(), *, progress=None, **options):
     the window its mean over the text's windows (``<name>_mean``) and its
     value over the whole text (``<name>``), then the measures of the text's
     order (``mtld``, ``mtld_ma_bid``, ``mtld_ma_wrap``, ``msttr``, ``vocd_d``)
-    when chosen. The values are those of the averages, measure means and
-    per-text files of ``lexaret-batch``.
+    when chosen. Each text is counted by a window of its own, so that its
+    values are a function of the text and the settings alone: the same bits
+    alone, anywhere in a list, in any order or shard. The whole-text values
+    and the measures of the text's order are those of ``lexaret-batch``'s
+    per-text file; the averages differ from its averages file, whose window
+    runs on from text to text, at most in the last digits of the entropy.
+
+    ``jobs``: the threads the texts are counted on (default: the processors
+    the process may use; 1 for one thread, the right value inside dask or
+    any other pool of workers). Any number gives the same bits.
 
     Options: ``format`` (one of :data:`FORMATS`), ``case_sensitive``,
     ``mtld_threshold`` (a decimal fraction, '0.72'), ``mtld_strict``,
@@ -307,7 +315,8 @@ def per_text(source, lag=100, measures=(), *, progress=None, **options):
     o["lag"], o["every"], o["measures"] = lag, 0, measures
     settings = _settings(**o)
     items, names = _inputs(source)
-    out = _call(_lexaret.in_memory, items, settings, False, True, progress=progress)
+    threads = 0 if jobs is None else _whole(jobs, "jobs", 1)
+    out = _call(_lexaret.in_memory, items, settings, False, True, threads, progress=progress)
     columns = {"name": names, "tokens": out["text_tokens"], "types": out["text_types"],
                "hapax": out["text_hapax"], "entropy": out["text_entropy"]}
     for short, values in out["text_means"]:
@@ -329,7 +338,7 @@ def distributions(source, lag=100, *, progress=None, **options):
     o["lag"], o["every"] = lag, 0
     settings = _settings(**o)
     items, _ = _inputs(source)
-    out = _call(_lexaret.in_memory, items, settings, True, False, progress=progress)
+    out = _call(_lexaret.in_memory, items, settings, True, False, 1, progress=progress)
     return {name: _frame({"value": values, "windows": counts})
             for name, (values, counts) in zip(("types", "hapax", "entropy"), out["distributions"])}
 

@@ -1,6 +1,8 @@
 """The module's numbers are lexaret-batch's: every array, written with the
 product's own number text, equals the result files of the same run, on every
-format and with measures along the window and per text."""
+format and with measures along the window and per text. Each text's averages
+and measure means are those of the text run alone (per_text counts every text
+by a window of its own), its whole-text values those of any run."""
 import math
 import os
 import pathlib
@@ -31,8 +33,8 @@ def rows(path):
     return [line.split("\t") for line in lines[:-1]]
 
 
-def batch(tmp_path, files, format, lag, every, measures, extra=()):
-    stem = tmp_path / "out"
+def batch(tmp_path, files, format, lag, every, measures, extra=(), name="out"):
+    stem = tmp_path / name
     arguments = [BATCH, "--format", format, "--lag", str(lag), "--every", str(every), "--out", str(stem)]
     if measures:
         arguments += ["--measures", ",".join(measures)]
@@ -72,9 +74,12 @@ def test_arrays_are_the_files(tmp_path, format, names, lag, every, measures, cas
         for line, (_, row) in zip(written, frame.iterrows()):
             assert line == [str(int(row["token"]))] + [text(row[c]) for c in along_measures]
 
-    # Each text's averages, measure means and whole-text values.
+    # Each text's averages and measure means: those of the text alone, the
+    # first line of a run of it alone; its whole-text values: the run's.
     texts = lexaret.per_text(source, lag, measures, **options)
-    averages = rows(pathlib.Path(str(stem) + "Average.txt"))[1:]
+    alone = [batch(tmp_path, [f], format, lag, every, measures, [] if case else ["--case-insensitive"], f"alone{k}")
+             for k, f in enumerate(files)]
+    averages = [rows(pathlib.Path(str(a) + "Average.txt"))[1] for a in alone]
     assert len(averages) == len(texts)
     for line, (_, row) in zip(averages, texts.iterrows()):
         assert line[1:] == [str(int(row["tokens"])), text(row["types"]), text(row["hapax"]), text(row["entropy"])]
@@ -85,7 +90,7 @@ def test_arrays_are_the_files(tmp_path, format, names, lag, every, measures, cas
         for line, (_, row) in zip(per_text[1:], texts.iterrows()):
             assert line[1:] == [str(int(row["tokens"]))] + [text(row[c]) for c in columns]
     if along_measures:
-        means = rows(pathlib.Path(str(stem) + "-MeasureMeans.txt"))[1:]
+        means = [rows(pathlib.Path(str(a) + "-MeasureMeans.txt"))[1] for a in alone]
         for line, (_, row) in zip(means, texts.iterrows()):
             assert line[2:] == [text(row[c + "_mean"]) for c in along_measures]
 

@@ -1,0 +1,71 @@
+"""A text's values are a function of the text and the settings alone: the same
+bits alone, after a thousand others, in reversed order, in shards and on any
+number of threads."""
+import numpy
+import pandas
+
+import lexaret
+
+MEASURES = ["all", "mtld", "mtld-ma-bid", "mtld-ma-wrap", "msttr", "vocd-d"]
+
+
+def corpus(count):
+    rng = numpy.random.default_rng(7)
+    words = [f"w{k}" for k in range(3000)]
+    texts = {}
+    for k in range(count):
+        length = int(rng.integers(10, 900))
+        texts[f"text {k:05d}"] = " ".join(words[i] for i in rng.zipf(1.4, length) % 3000)
+    return texts
+
+
+def same_bits(a, b):
+    """Every column of two frames, row for row, to the last bit (NaN as NaN)."""
+    assert list(a.columns) == list(b.columns)
+    assert len(a) == len(b)
+    for column in a.columns:
+        x, y = a[column].to_numpy(), b[column].to_numpy()
+        if x.dtype.kind == "f":
+            assert x.tobytes() == y.tobytes(), column
+        else:
+            assert (x == y).all(), column
+
+
+def test_a_texts_values_are_its_own_wherever_it_stands():
+    texts = corpus(1200)
+    names = list(texts)
+    options = dict(lag=50, measures=MEASURES, jobs=1)
+    whole = lexaret.per_text(texts, **options).set_index("name")
+
+    # Alone, and after a thousand others.
+    last = names[-1]
+    same_bits(lexaret.per_text({last: texts[last]}, **options).set_index("name"), whole.loc[[last]])
+
+    # In reversed order.
+    backwards = lexaret.per_text({n: texts[n] for n in reversed(names)}, **options).set_index("name")
+    same_bits(backwards.loc[names], whole)
+
+    # In three shards, every third text each, put back together.
+    shards = [lexaret.per_text({n: texts[n] for n in names[k::3]}, **options) for k in range(3)]
+    same_bits(pandas.concat(shards).set_index("name").loc[names], whole)
+
+    # On several threads, and on as many as the process may use.
+    for jobs in (4, None):
+        same_bits(lexaret.per_text(texts, **{**options, "jobs": jobs}).set_index("name"), whole)
+
+
+def test_threads_keep_the_order_and_the_first_failure(tmp_path):
+    texts = corpus(300)
+    items = list(texts.values())
+    bad = tmp_path / "bad.txt"
+    bad.write_bytes(b"fine words \xff here")
+    missing = tmp_path / "missing.txt"
+    # Two bad inputs far apart: the earlier one is the error, on one thread or four.
+    source = items[:100] + [bad] + items[100:250] + [missing] + items[250:]
+    messages = []
+    for jobs in (1, 4):
+        try:
+            lexaret.per_text([tokens.split() for tokens in items[:100]] + source[100:], lag=20, jobs=jobs)
+        except lexaret.Error as error:
+            messages.append(str(error))
+    assert len(messages) == 2 and messages[0] == messages[1] and "bad.txt" in messages[0]
