@@ -3,6 +3,7 @@
 // files, or the run fails instead of counting another text's windows.
 #include "run/MemoryRun.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "TestSupport.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
+#include "stats/Measures.h"
+#include "stats/TextSequence.h"
 
 namespace lexaret {
 namespace {
@@ -55,6 +58,76 @@ TEST(MemoryRun, AFileChangedBetweenThePassesFailsTheRun) {
       EXPECT_EQ(error.Message(), "Cannot read file \"" + test::Shown(dir / "t.txt") + "\". " + kReasonChanged) << c.name;
     }
   }
+}
+
+// A double's bits, so that NaN equals NaN and -0 is not 0.
+std::uint64_t Bits(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+void ExpectSameFigures(const TTextFigures& a, const TTextFigures& b, const std::string& what) {
+  EXPECT_EQ(a.tokens, b.tokens) << what;
+  EXPECT_EQ(Bits(a.types), Bits(b.types)) << what;
+  EXPECT_EQ(Bits(a.hapax), Bits(b.hapax)) << what;
+  EXPECT_EQ(Bits(a.entropy), Bits(b.entropy)) << what;
+  ASSERT_EQ(a.means.size(), b.means.size()) << what;
+  for (std::size_t k = 0; k < a.means.size(); ++k) EXPECT_EQ(Bits(a.means[k]), Bits(b.means[k])) << what << " mean " << k;
+  ASSERT_EQ(a.values.size(), b.values.size()) << what;
+  for (std::size_t k = 0; k < a.values.size(); ++k) EXPECT_EQ(Bits(a.values[k]), Bits(b.values[k])) << what << " value " << k;
+}
+
+// Texts alone: a text's figures are the same bits alone as after hundreds
+// of others, and on one thread or several, in input order; the window's
+// entropy, which runs on from text to text otherwise, carries nothing over.
+TEST(MemoryRun, TextsAloneAreTheirOwnOnAnyNumberOfThreads) {
+  TRunSettings settings;
+  settings.LagLength = 30;
+  settings.OutputEvery = 0;
+  settings.Format = THow::JWhiteSpaces;
+  std::string unknown;
+  ASSERT_TRUE(ParseMeasureList("all", settings.Measures, unknown));
+  // The order's measures but vocd-D, whose samples cost the most and
+  // depend on nothing before the text by their making.
+  settings.MeasureOptions.order = ((TOrderSet{1} << kOrderMeasureCount) - 1) & ~(TOrderSet{1} << static_cast<int>(TOrderMeasure::kVocd));
+  std::vector<TMemoryInput> inputs;
+  std::uint64_t x = 12345;
+  for (int t = 0; t < 300; ++t) {
+    TMemoryInput input;
+    const int length = 5 + t % 400;
+    for (int k = 0; k < length; ++k) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      const std::uint64_t word = (x >> 33) % (3 + (x >> 60) * 40);
+      input.text += u"w" + std::u16string(1, static_cast<char16_t>(u'a' + word % 26)) +
+                    std::u16string(1, static_cast<char16_t>(u'a' + word / 26 % 26)) + u" ";
+    }
+    inputs.push_back(std::move(input));
+  }
+  TMemoryRunOptions options;
+  options.textsAlone = true;
+  const TMemoryResults one = RunInMemory(settings, inputs, options);
+  ASSERT_EQ(one.texts.size(), inputs.size());
+  for (const unsigned jobs : {2u, 4u, 7u}) {
+    options.jobs = jobs;
+    const TMemoryResults many = RunInMemory(settings, inputs, options);
+    ASSERT_EQ(many.texts.size(), inputs.size());
+    for (std::size_t t = 0; t < inputs.size(); ++t) {
+      ExpectSameFigures(many.texts[t], one.texts[t], std::to_string(jobs) + " jobs, text " + std::to_string(t));
+    }
+  }
+  options.jobs = 1;
+  for (const std::size_t t : {std::size_t{0}, std::size_t{150}, std::size_t{299}}) {
+    const TMemoryResults alone = RunInMemory(settings, {inputs[t]}, options);
+    ExpectSameFigures(alone.texts[0], one.texts[t], "text " + std::to_string(t) + " alone");
+  }
+  // The window running on (the processing run's averages) carries the
+  // earlier texts' rounding into the entropy: some text's average differs.
+  options.textsAlone = false;
+  const TMemoryResults stream = RunInMemory(settings, inputs, options);
+  bool differs = false;
+  for (std::size_t t = 0; t < inputs.size(); ++t) differs = differs || Bits(stream.texts[t].entropy) != Bits(one.texts[t].entropy);
+  EXPECT_TRUE(differs);
 }
 
 }  // namespace
