@@ -199,7 +199,7 @@ def test_a_corpus_spread_with_dask_gives_the_frame_of_one_call():
 
     def partition(items):
         items = list(items)
-        return [lexaret.per_text(dict(items), **options)] if items else []
+        return [lexaret.per_text(dict(items), jobs=1, **options)] if items else []
     frames = dask_bag.from_sequence(list(corpus.items()), npartitions=4).map_partitions(partition)
     spread = pandas.concat(frames.compute(scheduler="threads"), ignore_index=True)
     assert spread.equals(lexaret.per_text(corpus, **options))
