@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/BatchOptions.h"
+#include "batch/CorpusMode.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   // lines, and no distribution or averages file is written.
   static lexaret::TStopFlag stop{false};
   lexaret::StopOnSignals(stop);
+  if (options.perTextOnly) return lexaret::RunCorpusMode(options, stop);
 
   TProgressLine progress;
   lexaret::TRunReport report;

@@ -18,6 +18,7 @@ namespace {
 constexpr char kUsageStart[] =
     "usage: lexaret-batch [--format F] [--lag N] [--every N] [--out STEM] [--case-insensitive]\n"
     "                     [--measures LIST] [--strict] [--list LISTFILE] [FILE|FOLDER...]\n"
+    "       lexaret-batch --per-text-only --measures LIST [--jobs N] [--progress] [options] [FILE|FOLDER...]\n"
     "\n"
     "Slides a window of N tokens over the tokens of the listed UTF-8 text files and writes\n"
     "STEM-Series.txt, STEMDistribution.txt and STEMAverage.txt.\n"
@@ -34,6 +35,13 @@ constexpr char kUsageStart[] =
     "  --list LISTFILE     read file names from LISTFILE, one per line, exactly as written;\n"
     "                      FILEs, FOLDERs and lists add their entries in command-line order\n"
     "  --strict            exit 1 when the run has warnings\n"
+    "  --per-text-only     a corpus of texts, each measured alone: only STEM-PerText.txt (and\n"
+    "                      STEM-Settings.txt), each text read once, its row written in list\n"
+    "                      order as soon as it is known; no series, distributions or averages\n"
+    "  --jobs N            with --per-text-only: texts counted on N threads (default: every\n"
+    "                      processor the process may use); any N gives the same file\n"
+    "  --progress          with --per-text-only: show progress on standard error even when it\n"
+    "                      is no terminal\n"
     "  --mtld-threshold T  MTLD's factor ends at a TTR of T or below (default 0.72)\n"
     "  --mtld-strict       ... only below T\n"
     "  --mtld-min-factor N a factor has N tokens at least (default 0)\n"
@@ -148,6 +156,14 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       options.strict = true;
       continue;
     }
+    if (argument == "--per-text-only") {
+      options.perTextOnly = true;
+      continue;
+    }
+    if (argument == "--progress") {
+      options.progress = true;
+      continue;
+    }
     if (argument == "--mtld-strict") {
       settings.MeasureOptions.mtldOptions.strict = true;
       continue;
@@ -166,7 +182,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     }
     if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list" &&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
-        name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample") {
+        name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs") {
       error = "unknown option " + argument;
       return false;
     }
@@ -217,6 +233,13 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       settings.MeasureOptions.hddSample = number;
+    } else if (name == "--jobs") {
+      std::uint32_t number = 0;
+      if (!ParseBatchNumber(value, number) || number == 0 || number > 4096) {
+        error = "option --jobs needs a whole number of threads from 1 to 4096, not \"" + value + "\"";
+        return false;
+      }
+      options.jobs = number;
     } else if (name == "--mtld-combine") {
       if (value != "values" && value != "factors") {
         error = "option --mtld-combine takes values or factors, not \"" + value + "\"";
@@ -250,6 +273,14 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     } else {
       options.inputs.push_back({text, true});
     }
+  }
+  if (options.perTextOnly && settings.Measures == 0 && settings.MeasureOptions.order == 0) {
+    error = "--per-text-only writes the chosen measures of each text: give --measures too";
+    return false;
+  }
+  if (!options.perTextOnly && (options.jobs != 0 || options.progress)) {
+    error = std::string(options.jobs != 0 ? "--jobs" : "--progress") + " goes with --per-text-only";
+    return false;
   }
   return true;
 }

@@ -23,6 +23,10 @@ struct TBatchOptions {
   bool help = false;
   bool version = false;  // --version: the version, to cite
   bool strict = false;  // warnings fail the run (exit 1)
+  // --per-text-only: the corpus run (run/CorpusRun.h), STEM-PerText.txt alone.
+  bool perTextOnly = false;
+  unsigned jobs = 0;      // --jobs N; 0: the processors the process may use
+  bool progress = false;  // --progress: shown even when standard error is no terminal
 };
 
 // Reads argv[1..]. Returns false with `error` set on a usage error.

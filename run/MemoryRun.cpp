@@ -309,10 +309,18 @@ TMemoryResults RunTextsInParallel(const TRunSettings& settings, const std::vecto
   {
     std::unique_lock<std::mutex> lock(mutex);
     while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
-      if (options.tokensDone == nullptr) continue;
       std::uint64_t tokens = finished.load();
       for (const auto& one : current) tokens += one.load(std::memory_order_relaxed);
-      options.tokensDone->store(tokens, std::memory_order_relaxed);
+      if (options.tokensDone != nullptr) options.tokensDone->store(tokens, std::memory_order_relaxed);
+      if (options.tick) {
+        lock.unlock();
+        try {
+          options.tick(tokens);
+        } catch (...) {
+          // A progress display's failure is no failure of the run.
+        }
+        lock.lock();
+      }
     }
   }
   for (std::thread& thread : threads) thread.join();

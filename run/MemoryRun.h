@@ -83,6 +83,9 @@ struct TMemoryRunOptions {
   // threads, their figures in input order, the same bits as on one. The
   // first failure in input order is the one thrown.
   unsigned jobs = 1;
+  // On several threads: called on the calling thread every 50 ms while they
+  // count, with the tokens counted so far.
+  std::function<void(std::uint64_t tokens)> tick;
 };
 
 // Runs `inputs` in order as one token stream, the window over them all, as

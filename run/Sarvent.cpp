@@ -1,12 +1,12 @@
 #include "run/Sarvent.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "platform/Error.h"
 #include "numeric/NumberText.h"
 #include "platform/ReplacingFile.h"
+#include "run/PerTextLines.h"
 
 namespace lexaret {
 
@@ -129,32 +129,10 @@ std::string TSarvent::AveragesText(const TFileTotals& totals) const {
 }
 
 std::string TSarvent::ValuesText(const std::vector<double>& values) const {
-  const std::string& separator = locale_->DecimalSeparatorUtf8();
-  std::string text;
-  for (const double value : values) {
-    if (!text.empty()) text += '\t';
-    if (!std::isfinite(value)) {  // undefined; an infinity would otherwise read as 0
-      text += "N/A";
-    } else {
-      AppendReal(text, value, separator);
-    }
-  }
-  return text;
+  return lexaret::ValuesText(values, locale_->DecimalSeparatorUtf8());
 }
 
-std::string TSarvent::PerTextHeader() const {
-  std::string header = "File Name\tNumber Of Tokens";
-  for (TMeasure m : MeasuresOf(measures_)) {
-    header += '\t';
-    header += MeasureInfo(m).name;
-  }
-  for (int m = 0; m < kOrderMeasureCount; ++m) {
-    if (!Has(sequenceMeasures_.order, static_cast<TOrderMeasure>(m))) continue;
-    header += '\t';
-    header += kOrderMeasureTable[m].name;
-  }
-  return header;
-}
+std::string TSarvent::PerTextHeader() const { return lexaret::PerTextHeader(measures_, sequenceMeasures_.order); }
 
 std::string TSarvent::MeasureMeansHeader() const {
   if (measures_ == 0) return {};

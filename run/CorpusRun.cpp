@@ -1,0 +1,208 @@
+#include "run/CorpusRun.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "numeric/NumberText.h"
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
+#include "platform/Utf8.h"
+#include "run/MemoryRun.h"
+#include "run/PerTextLines.h"
+#include "run/ResultNames.h"
+#include "run/RunFiles.h"
+#include "run/SettingsFile.h"
+
+namespace lexaret {
+namespace {
+
+// Texts a thread takes at a time, and batches a thread has in a wave: a
+// wave's figures are all that is held at once.
+constexpr std::size_t kWaveTextsPerJob = 256;
+// Lines go to the system in pieces of about this many bytes.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The warnings by kind; past kWarningsInFull of them, every one also goes
+// to the warnings file, which is created only then.
+class TWarnings {
+ public:
+  explicit TWarnings(std::u16string fileName) : fileName_(std::move(fileName)) {}
+
+  void Add(const std::string& kind, const std::string& first, const std::string& line) {
+    auto at = std::find_if(kinds_.begin(), kinds_.end(), [&](const TWarningKind& k) { return k.kind == kind; });
+    if (at == kinds_.end()) at = kinds_.insert(kinds_.end(), TWarningKind{kind, 0, {}});
+    ++at->count;
+    if (at->first.size() < kWarningsNamed) at->first.push_back(first);
+    if (!file_ && held_.size() < kWarningsInFull) {
+      held_.push_back(line);
+      return;
+    }
+    if (!file_) {
+      file_ = std::make_unique<TReplacingFile>(fileName_);
+      piece_ = kByteOrderMark;
+      for (const std::string& earlier : held_) piece_ += earlier + "\r\n";
+      held_.clear();
+    }
+    piece_ += line + "\r\n";
+    if (piece_.size() >= kPiece) {
+      file_->Write(piece_);
+      piece_.clear();
+    }
+  }
+  // Into the report; the file, if there is one, whole and in place.
+  void Finish(TCorpusReport& report) {
+    if (file_) {
+      file_->Write(piece_);
+      file_->Commit();
+      report.warningsFile = FullPath(fileName_);
+    }
+    report.warnings = std::move(kinds_);
+  }
+
+ private:
+  std::u16string fileName_;
+  std::vector<TWarningKind> kinds_;
+  std::vector<std::string> held_;
+  std::unique_ptr<TReplacingFile> file_;
+  std::string piece_;
+};
+
+std::string Quoted(std::u16string_view name) { return "\"" + EncodeUtf8(name) + "\""; }
+
+// The files this run writes, by identity and full name, so that no entry
+// is one of them (or would become one).
+struct TOutputs {
+  std::vector<TFileIdentity> identities;
+  std::vector<std::u16string> names;  // full paths, the final names and those aside
+  void Add(const std::u16string& name) {
+    for (const std::u16string& one : {name, name + kPartialSuffix}) {
+      names.push_back(FullPath(one));
+      if (std::optional<TFileIdentity> identity = IdentifyFile(one)) identities.push_back(*identity);
+    }
+  }
+  // The output `entry` is, if any; empty when none.
+  const std::u16string* Of(const TResolvedEntry& entry, const std::u16string& name) const {
+    if (entry.found && entry.identity) {
+      for (std::size_t k = 0; k < identities.size(); ++k) {
+        if (identities[k] == *entry.identity) return &name;
+      }
+      return nullptr;
+    }
+    const std::u16string full = FullPath(name), withTxt = FullPath(name + u".txt");
+    for (const std::u16string& output : names) {
+      if (output == full || output == withTxt) return &name;
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, unsigned jobs,
+                        const std::function<void(const TCorpusProgress&)>& progress, const TStopFlag* stop) {
+  CheckEntryNames(settings.FileList);
+  const std::u16string perTextName = settings.OutputStem + kPerTextSuffix;
+  const std::u16string settingsName = settings.OutputStem + kSettingsSuffix;
+  const std::u16string warningsName = settings.OutputStem + kWarningsSuffix;
+  TReplacingFile perText(perTextName);
+  TOutputs outputs;
+  for (const std::u16string* name : {&perTextName, &settingsName, &warningsName}) outputs.Add(*name);
+
+  TRunSettings counted = settings;
+  counted.OutputEvery = 0;  // no window is reported
+  TMemoryRunOptions options;
+  options.textsAlone = true;
+  options.jobs = std::max(1u, jobs);
+  options.stop = stop;
+  TWarnings warnings(warningsName);
+  for (const std::string& warning : listWarnings) {
+    const std::string sentence = !warning.empty() && warning.back() == '.' ? warning.substr(0, warning.size() - 1) : warning;
+    warnings.Add("notes on the folders", sentence, warning);
+  }
+
+  const std::vector<std::u16string>& list = settings.FileList;
+  const std::string& separator = settings.Locale->DecimalSeparatorUtf8();
+  TCorpusReport report;
+  report.texts = list.size();
+  TCorpusProgress now{0, list.size(), 0};
+  std::string piece = std::string(kByteOrderMark) + PerTextHeader(settings.Measures, settings.MeasureOptions.order) + "\r\n";
+  const std::size_t wave = kWaveTextsPerJob * options.jobs;
+  for (std::size_t start = 0; start < list.size(); start += wave) {
+    if (StopAsked(stop)) throw TError::Stopped();
+    const std::size_t end = std::min(list.size(), start + wave);
+    const std::vector<std::u16string> names(list.begin() + static_cast<std::ptrdiff_t>(start),
+                                            list.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::vector<TResolvedEntry> entries = ResolveEntries(names);
+    std::vector<TMemoryInput> inputs(names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const TResolvedEntry& entry = entries[k];
+      if (!entry.unexaminable) {
+        if (const std::u16string* output = outputs.Of(entry, names[k])) throw TError::CannotCreate(*output, kReasonAlsoInput);
+      }
+      if (!entry.unexaminable && !entry.found) continue;  // an empty text: no token, its values N/A
+      inputs[k].kind = TMemoryInput::TKind::kFile;
+      // One that cannot be examined is opened as given, for its error.
+      inputs[k].text = entry.unexaminable ? names[k] : entry.name;
+    }
+    const std::uint64_t before = now.tokens;
+    options.tick = [&](std::uint64_t tokens) {
+      now.tokens = before + tokens;
+      if (progress) progress(now);
+    };
+    const TMemoryResults results = RunInMemory(counted, inputs, options);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const TTextFigures& text = results.texts[k];
+      const std::string name = EncodeUtf8(names[k]);
+      piece += name;
+      piece += '\t';
+      AppendWhole(piece, text.tokens);
+      if (!text.values.empty()) piece += '\t' + ValuesText(text.values, separator);
+      piece += "\r\n";
+      if (!entries[k].unexaminable && !entries[k].found) {
+        warnings.Add("entries name no file", Quoted(names[k]), Quoted(names[k]) + " names no file.");
+      } else if (text.tokens == 0) {
+        warnings.Add("entries gave no token", Quoted(names[k]), Quoted(names[k]) + " gave no token.");
+      }
+      now.tokens = before;
+      report.tokens += text.tokens;
+    }
+    now.tokens = report.tokens;
+    now.textsDone = end;
+    if (piece.size() >= kPiece) {
+      perText.Write(piece);
+      piece.clear();
+    }
+    if (progress) progress(now);
+  }
+  perText.Write(piece);
+  if (StopAsked(stop)) throw TError::Stopped();
+  perText.Commit();
+  std::vector<std::string> lines = SettingsFileLines(settings);
+  lines.back() += " --per-text-only";
+  {
+    TReplacingFile file(settingsName);
+    std::string text = kByteOrderMark;
+    for (const std::string& line : lines) text += line + "\r\n";
+    file.Write(text);
+    file.Commit();
+  }
+  warnings.Finish(report);
+  return report;
+}
+
+std::vector<std::string> WarningLines(const TCorpusReport& report) {
+  std::vector<std::string> lines;
+  for (const TWarningKind& kind : report.warnings) {
+    std::string line = std::to_string(kind.count) + " " + kind.kind + ": ";
+    for (std::size_t k = 0; k < kind.first.size(); ++k) line += (k > 0 ? "; " : "") + kind.first[k];
+    if (kind.count > kind.first.size()) line += "; and " + std::to_string(kind.count - kind.first.size()) + " more";
+    lines.push_back(line + ".");
+  }
+  if (!report.warningsFile.empty()) lines.push_back("Every warning, a line each: \"" + EncodeUtf8(report.warningsFile) + "\".");
+  return lines;
+}
+
+}  // namespace lexaret

@@ -1,0 +1,82 @@
+#!/bin/sh
+# lexaret-batch --per-text-only: a corpus of texts, each measured alone.
+# Its rows are the processing run's per-text rows, in the list's order,
+# the same bytes on one thread and on several; its warnings come a kind a
+# line; a stop leaves no file passed off as whole.
+#   corpus_test.sh BATCH
+set -u
+batch=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s: expected [%s], got [%s]\n' "$1" "$2" "$3"
+    fail=1
+  fi
+}
+text() { tr -d '\r' < "$1"; }
+cd "$dir"
+mkdir texts
+awk 'BEGIN { srand(3); for (t = 0; t < 3000; t++) { f = sprintf("texts/t%05d.txt", t); n = 5 + int(rand() * 300);
+             for (k = 0; k < n; k++) printf "w%d ", int(rand() * rand() * 400) > f; close(f) } }'
+: > texts/t03000.txt
+ls texts/*.txt > list.txt
+measures=ttr,hdd,maas,mtld,mtld-ma-bid,msttr,vocd-d
+
+# The rows: the processing run's per-text rows, in the list's order, on one
+# thread and on four alike.
+"$batch" --format spaces --lag 20 --every 0 --measures "$measures" --out whole --list list.txt >out 2>err
+check "whole run exit" 0 $?
+for jobs in 1 4; do
+  "$batch" --per-text-only --jobs $jobs --format spaces --lag 20 --measures "$measures" --out c$jobs --list list.txt >out 2>err
+  check "jobs $jobs exit" 0 $?
+  check "jobs $jobs done" "Done! 3001 texts, $(awk -F'\t' 'NR > 1 { s += $2 } END { print s }' whole-PerText.txt) tokens." "$(text out)"
+  check "jobs $jobs warning" "With warnings:
+1 entries gave no token: \"texts/t03000.txt\"." "$(text err)"
+  check "jobs $jobs rows" same "$(cmp -s whole-PerText.txt c$jobs-PerText.txt && echo same || echo differ)"
+  check "jobs $jobs nothing else" "c$jobs-PerText.txt c$jobs-Settings.txt" "$(echo c$jobs-*)"
+done
+check "settings repeat the run" "lexaret-batch options	--format spaces --lag 20 --every 1 --measures ttr,maas,hdd,mtld,mtld-ma-bid,msttr,vocd-d --hdd-sample 42 --mtld-threshold 0.72 --per-text-only" "$(tail -1 c4-Settings.txt | tr -d '\r')"
+
+# Warnings of many texts: a kind a line with its first names, and every
+# one in a file beside the results.
+for k in $(seq 1 12); do echo "missing$k" >> missing.txt; done
+"$batch" --per-text-only --format spaces --measures ttr --out m --list missing.txt texts/t00000.txt >out 2>err
+check "missing exit" 0 $?
+check "missing warnings" "With warnings:
+12 entries name no file: \"missing1\"; \"missing2\"; \"missing3\"; and 9 more.
+Every warning, a line each: \"$dir/m-Warnings.txt\"." "$(text err)"
+check "missing file" 12 "$(grep -c 'names no file' m-Warnings.txt)"
+check "missing rows" "missing12	0	N/A" "$(sed -n 13p m-PerText.txt | tr -d '\r')"
+
+# Usage: measures are what the rows hold; --jobs and --progress go with
+# the corpus run.
+"$batch" --per-text-only --out u texts >out 2>err
+check "no measures exit" 2 $?
+"$batch" --jobs 2 --measures ttr --out u texts >out 2>err
+check "jobs alone exit" 2 $?
+check "usage created nothing" "" "$(ls | grep '^u')"
+
+# A result of the run listed as a text: refused before anything is read.
+printf 'earlier' > r-PerText.txt
+"$batch" --per-text-only --format spaces --measures ttr --out r texts/t00001.txt r-PerText.txt >out 2>err
+check "output as input exit" 1 $?
+check "output as input message" "Cannot create file \"$dir/r-PerText.txt\". It is also an input file of this run." "$(text err)"
+check "output as input kept" earlier "$(cat r-PerText.txt)"
+
+# Stopped: the earlier per-text file stays, nothing aside is left.
+awk 'BEGIN { for (i = 0; i < 400000; i++) printf "w%d ", i % 97 }' > big.txt
+for k in $(seq 1 400); do echo big.txt; done > bigs.txt
+printf 'earlier' > s-PerText.txt
+"$batch" --per-text-only --jobs 2 --format spaces --measures mtld-ma-wrap --out s --list bigs.txt >out 2>err &
+pid=$!
+sleep 0.5
+kill -INT $pid
+wait $pid
+check "stop exit" 130 $?
+check "stop kept" earlier "$(cat s-PerText.txt)"
+check "stop nothing aside" "" "$(ls | grep lexaret-partial)"
+
+[ $fail -eq 0 ] && echo "corpus run: all checks passed"
+exit $fail
