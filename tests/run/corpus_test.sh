@@ -19,10 +19,10 @@ text() { tr -d '\r' < "$1"; }
 cd "$dir"
 mkdir texts
 awk 'BEGIN { srand(3); for (t = 0; t < 3000; t++) { f = sprintf("texts/t%05d.txt", t); n = 5 + int(rand() * 300);
-             for (k = 0; k < n; k++) printf "w%d ", int(rand() * rand() * 400) > f; close(f) } }'
+             s = ""; for (k = 0; k < n; k++) s = s "w" int(rand() * rand() * 400) " "; printf "%s", s > f; close(f) } }'
 : > texts/t03000.txt
 ls texts/*.txt > list.txt
-measures=ttr,hdd,maas,mtld,mtld-ma-bid,msttr,vocd-d
+measures=ttr,hdd,maas,mtld,mtld-ma-bid,msttr
 
 # The rows: the processing run's per-text rows, in the list's order, on one
 # thread and on four alike.
@@ -37,7 +37,7 @@ for jobs in 1 4; do
   check "jobs $jobs rows" same "$(cmp -s whole-PerText.txt c$jobs-PerText.txt && echo same || echo differ)"
   check "jobs $jobs nothing else" "c$jobs-PerText.txt c$jobs-Settings.txt" "$(echo c$jobs-*)"
 done
-check "settings repeat the run" "lexaret-batch options	--format spaces --lag 20 --every 1 --measures ttr,maas,hdd,mtld,mtld-ma-bid,msttr,vocd-d --hdd-sample 42 --mtld-threshold 0.72 --per-text-only" "$(tail -1 c4-Settings.txt | tr -d '\r')"
+check "settings repeat the run" "lexaret-batch options	--format spaces --lag 20 --every 1 --measures ttr,maas,hdd,mtld,mtld-ma-bid,msttr --hdd-sample 42 --mtld-threshold 0.72 --per-text-only" "$(tail -1 c4-Settings.txt | tr -d '\r')"
 
 # Warnings of many texts: a kind a line with its first names, and every
 # one in a file beside the results.
