@@ -42,7 +42,7 @@ class TWarnings {
     }
     if (!file_) {
       file_ = std::make_unique<TReplacingFile>(fileName_);
-      piece_ = kByteOrderMark;
+      piece_ = std::string(kByteOrderMark) + kWarningsHeader + "\r\n";
       for (const std::string& earlier : held_) piece_ += earlier + "\r\n";
       held_.clear();
     }

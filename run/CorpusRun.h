@@ -45,7 +45,6 @@ struct TCorpusReport {
 // this many warnings in all, they go to STEM-Warnings.txt as well.
 inline constexpr std::size_t kWarningsNamed = 3;
 inline constexpr std::size_t kWarningsInFull = 10;
-inline constexpr char16_t kWarningsSuffix[] = u"-Warnings.txt";
 
 // Runs the settings' list (each entry a file, used as the processing run
 // uses it: ".txt" tried when the name names none) with its format, case,

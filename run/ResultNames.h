@@ -14,6 +14,10 @@ inline constexpr char16_t kMeasureMeansSuffix[] = u"-MeasureMeans.txt";
 inline constexpr char16_t kPerTextSuffix[] = u"-PerText.txt";
 // What the run was asked to do (run/SettingsFile.h).
 inline constexpr char16_t kSettingsSuffix[] = u"-Settings.txt";
+// The corpus run's warnings, every one, when there are more than a few
+// (run/CorpusRun.h), after this header line.
+inline constexpr char16_t kWarningsSuffix[] = u"-Warnings.txt";
+inline constexpr char kWarningsHeader[] = "Lexaret Warnings";
 // The measure means' name in earlier versions, which the stem "XMeasures"
 // could meet ("X" + "MeasuresAverage.txt" is "XMeasures" + "Average.txt");
 // the Charts window still reads it.

@@ -60,7 +60,7 @@ void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& 
 void CheckRunFilesAndClearLeftovers(std::vector<TResolvedEntry> entries, const TRunFiles& files);
 
 // True when `bytes`, the first bytes of a file, begin as a result file of
-// Lexaret does (any of the five, with or without the byte-order mark).
+// Lexaret does (any of them, with or without the byte-order mark).
 bool BeginsLikeAResultFile(std::string_view bytes);
 // The same for the file `name`; false when it cannot be read.
 bool IsAResultFile(std::u16string_view name);

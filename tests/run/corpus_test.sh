@@ -49,6 +49,11 @@ check "missing warnings" "With warnings:
 Every warning, a line each: \"$dir/m-Warnings.txt\"." "$(text err)"
 check "missing file" 12 "$(grep -c 'names no file' m-Warnings.txt)"
 check "missing rows" "missing12	0	N/A" "$(sed -n 13p m-PerText.txt | tr -d '\r')"
+# The warnings file is a result file: a folder leaves it out.
+mkdir again && cp m-Warnings.txt texts/t00002.txt again/
+"$batch" --per-text-only --format spaces --measures ttr --out again/r again >out 2>err
+check "warnings file left out" "With warnings:
+1 notes on the folders: \"again/m-Warnings.txt\" is a result file of Lexaret: left out." "$(text err)"
 
 # Usage: measures are what the rows hold; --jobs and --progress go with
 # the corpus run.
