@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> folderWarnings;
   try {
     TUnwound unwound;
-    options.settings.FileList = lexaret::ExpandInputs(options.inputs, folderWarnings);
+    options.settings.FileList = lexaret::ExpandInputs(options.inputs, folderWarnings, options.recursive);
     lexaret::TRunObserver observer;
     if (lexaret::IsTerminal(2)) observer = lexaret::TRunObserver::Bind<&TProgressLine::Show>(&progress);
     report = lexaret::RunProcessing(options.settings, observer, &stop);

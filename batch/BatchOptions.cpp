@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/Console.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
@@ -32,8 +33,9 @@ constexpr char kUsageStart[] =
     "  --measures LIST     also compute these lexical-diversity measures along the window\n"
     "                      (comma-separated short names, or all) and write STEM-Measures.txt,\n"
     "                      STEM-MeasureMeans.txt and STEM-PerText.txt; the names are listed below\n"
-    "  --list LISTFILE     read file names from LISTFILE, one per line, exactly as written;\n"
-    "                      FILEs, FOLDERs and lists add their entries in command-line order\n"
+    "  --list LISTFILE     read file names from LISTFILE (- for standard input), one per line,\n"
+    "                      exactly as written; FILEs, FOLDERs and lists add their entries in\n"
+    "                      command-line order\n"
     "  --strict            exit 1 when the run has warnings\n"
     "  --per-text-only     a corpus of texts, each measured alone: only STEM-PerText.txt (and\n"
     "                      STEM-Settings.txt), each text read once, its row written in list\n"
@@ -42,6 +44,8 @@ constexpr char kUsageStart[] =
     "                      processor the process may use); any N gives the same file\n"
     "  --progress          with --per-text-only: show progress on standard error even when it\n"
     "                      is no terminal\n"
+    "  --recursive         a FOLDER's folders are read too, and theirs (not hidden ones); the\n"
+    "                      texts of the whole tree in order of their names\n"
     "  --mtld-threshold T  MTLD's factor ends at a TTR of T or below (default 0.72)\n"
     "  --mtld-strict       ... only below T\n"
     "  --mtld-min-factor N a factor has N tokens at least (default 0)\n"
@@ -162,6 +166,10 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     }
     if (argument == "--progress") {
       options.progress = true;
+      continue;
+    }
+    if (argument == "--recursive") {
+      options.recursive = true;
       continue;
     }
     if (argument == "--mtld-strict") {
@@ -312,13 +320,14 @@ bool ParseBatchNumber(std::string_view text, std::uint32_t& value) {
   return true;
 }
 
-std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs, std::vector<std::string>& warnings) {
+std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs, std::vector<std::string>& warnings,
+                                         bool recursive) {
   std::vector<std::u16string> entries;
   for (const TBatchInput& input : inputs) {
     if (!input.isList) {
       // A folder gives its texts as a folder dropped on the window's list
       // does (run/FolderTexts.h).
-      if (std::optional<TFolderTexts> folder = TextsOfFolder(input.name)) {
+      if (std::optional<TFolderTexts> folder = TextsOfFolder(input.name, recursive)) {
         for (std::u16string& text : folder->texts) entries.push_back(std::move(text));
         for (std::string& warning : folder->warnings) warnings.push_back(std::move(warning));
         continue;
@@ -326,7 +335,18 @@ std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs,
       entries.push_back(input.name);
       continue;
     }
-    // A list is read once, so it may also come from a pipe.
+    // A list is read once, so it may also come from a pipe, or be "-":
+    // standard input.
+    if (input.name == u"-") {
+      std::u16string text;
+      try {
+        text = DecodeUtf8(ReadStandardInput());
+      } catch (const TError& error) {
+        throw error.WhileReading(u"standard input");
+      }
+      for (std::u16string& entry : SplitFileList(text)) entries.push_back(std::move(entry));
+      continue;
+    }
     TTextBuffer text;
     ReadUtf8File(input.name, text, TInputKind::AnyFile);
     for (std::u16string& entry : SplitFileList(text.View())) entries.push_back(std::move(entry));

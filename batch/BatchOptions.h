@@ -27,6 +27,7 @@ struct TBatchOptions {
   bool perTextOnly = false;
   unsigned jobs = 0;      // --jobs N; 0: the processors the process may use
   bool progress = false;  // --progress: shown even when standard error is no terminal
+  bool recursive = false; // --recursive: a FOLDER's folders are read too
 };
 
 // Reads argv[1..]. Returns false with `error` set on a usage error.
@@ -41,7 +42,8 @@ bool ParseBatchNumber(std::string_view text, std::uint32_t& value);
 // run/FolderTexts.h; what it left out appended to `warnings`) and the lines
 // of each LISTFILE, in command-line order. Throws TError when a list or a
 // folder cannot be read.
-std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs, std::vector<std::string>& warnings);
+std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs, std::vector<std::string>& warnings,
+                                         bool recursive = false);
 
 // The help text, with the measures' names and formulas.
 std::string BatchUsage();

@@ -62,7 +62,7 @@ int RunCorpusMode(TBatchOptions& options, TStopFlag& stop) {
   try {
     TUnwound unwound;
     std::vector<std::string> folderWarnings;
-    options.settings.FileList = ExpandInputs(options.inputs, folderWarnings);
+    options.settings.FileList = ExpandInputs(options.inputs, folderWarnings, options.recursive);
     report = RunCorpus(options.settings, folderWarnings, options.jobs != 0 ? options.jobs : UsableProcessors(),
                        progress, &stop);
   } catch (const TError& error) {

@@ -1,6 +1,6 @@
 // What a command-line front end needs from the system: its arguments in
-// UTF-8, and text written to standard output or error so that a terminal
-// shows it right.
+// UTF-8, text written to standard output or error so that a terminal
+// shows it right, and what comes on standard input.
 #pragma once
 
 #include <string>
@@ -17,5 +17,9 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Windows console as UTF-16, elsewhere as the bytes given. A stream whose
 // reader has gone (a closed pipe) takes nothing, and the program goes on.
 void WriteText(int standardStream, std::string_view utf8);
+
+// All of standard input, its bytes as they come (a pipe read to its end).
+// Throws TError::CannotOpen naming "standard input".
+std::string ReadStandardInput();
 
 }  // namespace lexaret

@@ -1,8 +1,12 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 #include "platform/Console.h"
+#include "platform/Error.h"
 
 namespace lexaret {
 
@@ -18,6 +22,20 @@ void WriteText(int standardStream, std::string_view utf8) {
   std::FILE* stream = standardStream == 1 ? stdout : stderr;
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
   std::fflush(stream);
+}
+
+std::string ReadStandardInput() {
+  std::string bytes;
+  char piece[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(0, piece, sizeof piece);
+    if (got == 0) return bytes;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw TError::CannotOpen(u"standard input", TrimReason(std::strerror(errno)));
+    }
+    bytes.append(piece, static_cast<std::size_t>(got));
+  }
 }
 
 }  // namespace lexaret

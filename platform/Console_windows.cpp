@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 
 #include "platform/Console.h"
+#include "platform/Error.h"
 #include "platform/Utf8.h"
 #include "platform/WindowsText.h"
 
@@ -36,6 +39,21 @@ void WriteText(int standardStream, std::string_view utf8) {
   std::FILE* stream = standardStream == 1 ? stdout : stderr;
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
   std::fflush(stream);
+}
+
+std::string ReadStandardInput() {
+  // Bytes as they come: no CR LF turned into LF, no Ctrl+Z taken as the end.
+  _setmode(_fileno(stdin), _O_BINARY);
+  std::string bytes;
+  char piece[1 << 16];
+  for (;;) {
+    const std::size_t got = std::fread(piece, 1, sizeof piece, stdin);
+    bytes.append(piece, got);
+    if (got < sizeof piece) {
+      if (std::ferror(stdin)) throw TError::CannotOpen(u"standard input", "It could not be read");
+      return bytes;
+    }
+  }
 }
 
 }  // namespace lexaret

@@ -1,5 +1,7 @@
 #include "run/FolderTexts.h"
 
+#include <algorithm>
+
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "run/RunFiles.h"
@@ -28,10 +30,13 @@ std::string FoldersNotRead(std::u16string_view folder, const std::vector<std::u1
 
 }  // namespace
 
-std::optional<TFolderTexts> TextsOfFolder(std::u16string_view name) {
+namespace {
+
+// One folder's texts and warnings into `out`, and with `recursive` those of
+// the folders in it; false when `name` is no folder.
+bool AddFolder(std::u16string_view name, bool recursive, std::vector<TFileIdentity>& seen, TFolderTexts& out) {
   std::optional<TFolderListing> listing = ListFolder(name);
-  if (!listing) return std::nullopt;
-  TFolderTexts out;
+  if (!listing) return false;
   for (std::u16string& text : listing->texts) {
     if (Leaf(name, text).front() == u'.') {
       out.warnings.push_back(Quoted(text) + " is hidden: left out.");
@@ -41,17 +46,44 @@ std::optional<TFolderTexts> TextsOfFolder(std::u16string_view name) {
       out.texts.push_back(std::move(text));
     }
   }
+  if (listing->folders.empty()) return true;
+  if (!recursive) {
+    out.warnings.push_back(FoldersNotRead(name, listing->folders));
+    return true;
+  }
+  for (const std::u16string& folder : listing->folders) {
+    if (Leaf(name, folder).front() == u'.') {
+      out.warnings.push_back("The folder " + Quoted(folder) + " is hidden: not read.");
+      continue;
+    }
+    // A link back up the tree would never end.
+    if (const std::optional<TFileIdentity> identity = IdentifyFile(folder)) {
+      if (std::find(seen.begin(), seen.end(), *identity) != seen.end()) continue;
+      seen.push_back(*identity);
+    }
+    AddFolder(folder, true, seen, out);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<TFolderTexts> TextsOfFolder(std::u16string_view name, bool recursive) {
+  TFolderTexts out;
+  std::vector<TFileIdentity> seen;
+  if (const std::optional<TFileIdentity> identity = IdentifyFile(name)) seen.push_back(*identity);
+  if (!AddFolder(name, recursive, seen, out)) return std::nullopt;
+  if (recursive) std::sort(out.texts.begin(), out.texts.end());
   if (out.texts.empty()) out.warnings.push_back("The folder " + Quoted(name) + " holds no .txt file.");
-  if (!listing->folders.empty()) out.warnings.push_back(FoldersNotRead(name, listing->folders));
   return out;
 }
 
 std::vector<std::u16string> ExpandFolders(const std::vector<std::u16string>& entries,
-                                          std::vector<std::string>& warnings) {
+                                          std::vector<std::string>& warnings, bool recursive) {
   std::vector<std::u16string> expanded;
   expanded.reserve(entries.size());
   for (const std::u16string& entry : entries) {
-    std::optional<TFolderTexts> folder = TextsOfFolder(entry);
+    std::optional<TFolderTexts> folder = TextsOfFolder(entry, recursive);
     if (!folder) {
       expanded.push_back(entry);
       continue;

@@ -20,12 +20,15 @@ struct TFolderTexts {
 };
 
 // Nothing when `name` is no folder (links followed); TError::CannotOpen
-// when it is one that cannot be read.
-std::optional<TFolderTexts> TextsOfFolder(std::u16string_view name);
+// when it is one that cannot be read. `recursive`: the folders inside are
+// read too, and theirs, but for hidden ones (each named in a warning) and
+// one reached again through a link; the texts of the whole tree in order of
+// their full names' code units.
+std::optional<TFolderTexts> TextsOfFolder(std::u16string_view name, bool recursive = false);
 
 // `entries` with each folder among them replaced by its texts, its warnings
 // appended to `warnings`.
 std::vector<std::u16string> ExpandFolders(const std::vector<std::u16string>& entries,
-                                          std::vector<std::string>& warnings);
+                                          std::vector<std::string>& warnings, bool recursive = false);
 
 }  // namespace lexaret

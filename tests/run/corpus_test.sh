@@ -55,6 +55,28 @@ mkdir again && cp m-Warnings.txt texts/t00002.txt again/
 check "warnings file left out" "With warnings:
 1 notes on the folders: \"again/m-Warnings.txt\" is a result file of Lexaret: left out." "$(text err)"
 
+# Names on standard input give the rows of the same list in a file.
+"$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out piped --list - < list.txt >out 2>err
+check "list on standard input" same "$(cmp -s c1-PerText.txt piped-PerText.txt && echo same || echo differ)"
+
+# Folders within folders, read with --recursive in order of their names,
+# a hidden one left out and said, a link back up the tree read once.
+mkdir -p tree/b/deep tree/a tree/.hidden
+printf 'x y' > tree/b/deep/one.txt
+printf 'x y z' > tree/a/two.txt
+printf 'x' > tree/top.txt
+printf 'x' > tree/.hidden/no.txt
+ln -s .. tree/b/up
+"$batch" --per-text-only --recursive --format spaces --measures ttr --out walked tree >out 2>err
+check "recursive exit" 0 $?
+check "recursive rows" "tree/a/two.txt
+tree/b/deep/one.txt
+tree/top.txt" "$(sed 1d walked-PerText.txt | cut -f1)"
+check "recursive warnings" "With warnings:
+1 notes on the folders: The folder \"tree/.hidden\" is hidden: not read." "$(text err)"
+"$batch" --per-text-only --format spaces --measures ttr --out flat tree >out 2>err
+check "not recursive rows" "tree/top.txt" "$(sed 1d flat-PerText.txt | cut -f1)"
+
 # Usage: measures are what the rows hold; --jobs and --progress go with
 # the corpus run.
 "$batch" --per-text-only --out u texts >out 2>err
