@@ -281,7 +281,7 @@ def _chunks(chunks, both_passes, report):
             report.close()
 
 
-def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, **options):
+def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, text=None, name=None, **options):
     """One row per text: its figures over its own windows and over it whole.
 
     Columns: ``name`` (the dict's key, the path, or ``text K``), ``tokens``, the
@@ -296,6 +296,12 @@ def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, **option
     and the measures of the text's order are those of ``lexaret-batch``'s
     per-text file; the averages differ from its averages file, whose window
     runs on from text to text, at most in the last digits of the entropy.
+
+    Sources besides those of every function: a ``pandas.Series`` (its index
+    the names), a ``pandas.DataFrame`` (``text=`` its texts' column, default
+    ``"text"``; ``name=`` its names' column, default its index), and any
+    other iterable of ``(name, text)`` pairs, such as a generator; these are
+    read a few thousand texts at a time, never all held at once.
 
     ``jobs``: the threads the texts are counted on (default: the processors
     the process may use; 1 for one thread, the right value inside dask or
@@ -314,16 +320,88 @@ def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, **option
     # are the same whatever `every` is.
     o["lag"], o["every"], o["measures"] = lag, 0, measures
     settings = _settings(**o)
-    items, names = _inputs(source)
     threads = 0 if jobs is None else _whole(jobs, "jobs", 1)
-    out = _call(_lexaret.in_memory, items, settings, False, True, threads, progress=progress)
+    pairs = _pairs(source, text, name)
+    if pairs is None:
+        if text is not None or name is not None:
+            raise TypeError("text, name: columns of a pandas.DataFrame source only")
+        items, names = _inputs(source)
+        return _frame(_text_columns(_call(_lexaret.in_memory, items, settings, False, True, threads,
+                                          progress=progress), names))
+    # A few thousand texts at a time: each text's figures are its own, so
+    # the pieces put together are one call's.
+    report = _progress(progress)
+    pieces, done = [], 0
+    try:
+        for chunk in _chunked(pairs, _TEXTS_AT_ONCE):
+            names = [str(n) for n, _ in chunk]
+            items = [_one(v, f"source[{n!r}]") for n, v in chunk]
+            counted = None if report is None else (lambda tokens, before=done: report(before + tokens))
+            out = _lexaret.in_memory(items, settings, False, True, threads, counted)
+            done += int(out["text_tokens"].sum())
+            pieces.append(_text_columns(out, names))
+    finally:
+        if hasattr(report, "close"):
+            report.close()
+    if not pieces:
+        raise ValueError("source: no text in it")
+    return _frame({key: _concatenated([p[key] for p in pieces]) for key in pieces[0]})
+
+
+_TEXTS_AT_ONCE = 8192
+
+
+def _text_columns(out, names):
     columns = {"name": names, "tokens": out["text_tokens"], "types": out["text_types"],
                "hapax": out["text_hapax"], "entropy": out["text_entropy"]}
     for short, values in out["text_means"]:
         columns[short.replace("-", "_") + "_mean"] = values
     for short, values in out["text_values"]:
         columns[short.replace("-", "_")] = values
-    return _frame(columns)
+    return columns
+
+
+def _concatenated(parts):
+    if isinstance(parts[0], list):
+        return [x for part in parts for x in part]
+    import numpy
+    return numpy.concatenate(parts)
+
+
+def _pairs(source, text, name):
+    """(name, text) pairs of a pandas object or an iterable of pairs; None
+    for the other sources."""
+    if _pandas is not None and isinstance(source, _pandas.DataFrame):
+        column = "text" if text is None else text
+        if column not in source.columns:
+            raise ValueError(f"text: the DataFrame has no column {column!r}; name its texts' column with text=")
+        if name is not None and name not in source.columns:
+            raise ValueError(f"name: the DataFrame has no column {name!r}")
+        names = source.index if name is None else source[name]
+        return zip(names, source[column])
+    if _pandas is not None and isinstance(source, _pandas.Series):
+        return source.items()
+    if isinstance(source, (str, bytes, dict, list, tuple, os.PathLike)) or not hasattr(source, "__iter__"):
+        return None
+    return _checked_pairs(source)
+
+
+def _checked_pairs(source):
+    for k, pair in enumerate(source):
+        if not isinstance(pair, tuple) or len(pair) != 2:
+            raise TypeError(f"source[{k}]: an iterable source gives (name, text) pairs, not {type(pair).__name__}")
+        yield pair
+
+
+def _chunked(pairs, size):
+    chunk = []
+    for pair in pairs:
+        chunk.append(pair)
+        if len(chunk) == size:
+            yield chunk
+            chunk = []
+    if chunk:
+        yield chunk
 
 
 def distributions(source, lag=100, *, progress=None, **options):

@@ -2,6 +2,7 @@
 bits alone, after a thousand others, in reversed order, in shards and on any
 number of threads."""
 import numpy
+import pytest
 import pandas
 
 import lexaret
@@ -69,3 +70,24 @@ def test_threads_keep_the_order_and_the_first_failure(tmp_path):
         except lexaret.Error as error:
             messages.append(str(error))
     assert len(messages) == 2 and messages[0] == messages[1] and "bad.txt" in messages[0]
+
+
+def test_series_frames_and_pairs_give_the_dicts_rows():
+    texts = corpus(9000)  # more than one piece of the iterable road
+    options = dict(lag=30, measures=["ttr", "hdd", "mtld"])
+    want = lexaret.per_text(texts, **options)
+    frame = pandas.DataFrame({"id": list(texts), "body": list(texts.values())})
+    for source, extra in ((pandas.Series(texts), {}),
+                          (frame, dict(text="body", name="id")),
+                          (frame.set_index("id").rename(columns={"body": "text"}), {}),
+                          (((n, t) for n, t in texts.items()), {})):
+        got = lexaret.per_text(source, **options, **extra)
+        same_bits(got.set_index("name"), want.set_index("name"))
+    for source, extra, error, words in (
+            (frame, dict(text="words"), ValueError, "text: the DataFrame has no column 'words'"),
+            (frame, dict(text="body", name="who"), ValueError, "name: the DataFrame has no column 'who'"),
+            (iter(["just a text"]), {}, TypeError, r"source\[0\]: an iterable source gives \(name, text\) pairs"),
+            (iter([]), {}, ValueError, "no text in it"),
+            ({"a": "b"}, dict(text="body"), TypeError, "text, name")):
+        with pytest.raises(error, match=words):
+            lexaret.per_text(source, **options, **extra)
