@@ -46,6 +46,9 @@ constexpr char kUsageStart[] =
     "                      is no terminal\n"
     "  --recursive         a FOLDER's folders are read too, and theirs (not hidden ones); the\n"
     "                      texts of the whole tree in order of their names\n"
+    "  --texts FILE        with --per-text-only: the texts of one corpus file (- for standard\n"
+    "                      input) instead of files, one a line (named FILE:LINE), or with\n"
+    "  --texts-format tsv  a name, a TAB and the text a line\n"
     "  --mtld-threshold T  MTLD's factor ends at a TTR of T or below (default 0.72)\n"
     "  --mtld-strict       ... only below T\n"
     "  --mtld-min-factor N a factor has N tokens at least (default 0)\n"
@@ -190,7 +193,8 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     }
     if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list" &&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
-        name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs") {
+        name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs" &&
+        name != "--texts" && name != "--texts-format") {
       error = "unknown option " + argument;
       return false;
     }
@@ -241,6 +245,14 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       settings.MeasureOptions.hddSample = number;
+    } else if (name == "--texts") {
+      options.corpusFile = text;
+    } else if (name == "--texts-format") {
+      if (value != "lines" && value != "tsv") {
+        error = "option --texts-format takes lines or tsv, not \"" + value + "\"";
+        return false;
+      }
+      options.corpusTsv = value == "tsv";
     } else if (name == "--jobs") {
       std::uint32_t number = 0;
       if (!ParseBatchNumber(value, number) || number == 0 || number > 4096) {
@@ -286,8 +298,13 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     error = "--per-text-only writes the chosen measures of each text: give --measures too";
     return false;
   }
-  if (!options.perTextOnly && (options.jobs != 0 || options.progress)) {
-    error = std::string(options.jobs != 0 ? "--jobs" : "--progress") + " goes with --per-text-only";
+  if (!options.perTextOnly && (options.jobs != 0 || options.progress || !options.corpusFile.empty())) {
+    error = std::string(options.jobs != 0 ? "--jobs" : options.progress ? "--progress" : "--texts") +
+            " goes with --per-text-only";
+    return false;
+  }
+  if (!options.corpusFile.empty() && !options.inputs.empty()) {
+    error = "--texts gives the texts: no FILE, FOLDER or --list beside it";
     return false;
   }
   return true;
@@ -338,11 +355,12 @@ std::vector<std::u16string> ExpandInputs(const std::vector<TBatchInput>& inputs,
     // A list is read once, so it may also come from a pipe, or be "-":
     // standard input.
     if (input.name == u"-") {
+      const std::string bytes = ReadStandardInput();
       std::u16string text;
       try {
-        text = DecodeUtf8(ReadStandardInput());
+        text = DecodeUtf8(bytes);
       } catch (const TError& error) {
-        throw error.WhileReading(u"standard input");
+        throw error.WithDetail("The list of names on standard input is not UTF-8.");
       }
       for (std::u16string& entry : SplitFileList(text)) entries.push_back(std::move(entry));
       continue;

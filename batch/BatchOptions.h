@@ -28,6 +28,10 @@ struct TBatchOptions {
   unsigned jobs = 0;      // --jobs N; 0: the processors the process may use
   bool progress = false;  // --progress: shown even when standard error is no terminal
   bool recursive = false; // --recursive: a FOLDER's folders are read too
+  // --texts FILE (- for standard input): with --per-text-only, the texts
+  // of a corpus file, one a line, or a name, a TAB and a text a line.
+  std::u16string corpusFile;
+  bool corpusTsv = false;  // --texts-format tsv
 };
 
 // Reads argv[1..]. Returns false with `error` set on a usage error.

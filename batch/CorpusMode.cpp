@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/StopSignals.h"
+#include "run/CorpusFile.h"
 #include "run/CorpusRun.h"
 
 namespace lexaret {
@@ -27,12 +29,18 @@ class TCorpusProgressLine {
     last_ = now;
     shown_ = true;
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double share = progress.texts == 0 ? 1 : static_cast<double>(progress.textsDone) / static_cast<double>(progress.texts);
+    char line[200];
+    if (progress.texts == 0) {  // a corpus file: how many texts it holds is not known
+      std::snprintf(line, sizeof line, "%stexts %zu, %.1f M tokens   %s", terminal_ ? "\r" : "", progress.textsDone,
+                    static_cast<double>(progress.tokens) / 1e6, terminal_ ? "" : "\n");
+      WriteText(2, line);
+      return;
+    }
+    const double share = static_cast<double>(progress.textsDone) / static_cast<double>(progress.texts);
     char left[32] = "";
     if (progress.textsDone > 0 && progress.textsDone < progress.texts) {
       std::snprintf(left, sizeof left, ", %.0f s left", seconds / share - seconds);
     }
-    char line[200];
     std::snprintf(line, sizeof line, "%stexts %zu of %zu (%.1f %%), %.1f M tokens%s   %s", terminal_ ? "\r" : "",
                   progress.textsDone, progress.texts, 100 * share, static_cast<double>(progress.tokens) / 1e6, left,
                   terminal_ ? "" : "\n");
@@ -62,9 +70,15 @@ int RunCorpusMode(TBatchOptions& options, TStopFlag& stop) {
   try {
     TUnwound unwound;
     std::vector<std::string> folderWarnings;
-    options.settings.FileList = ExpandInputs(options.inputs, folderWarnings, options.recursive);
-    report = RunCorpus(options.settings, folderWarnings, options.jobs != 0 ? options.jobs : UsableProcessors(),
-                       progress, &stop);
+    std::unique_ptr<TCorpusFile> corpus;
+    if (!options.corpusFile.empty()) {
+      corpus = std::make_unique<TCorpusFile>(options.corpusFile, options.corpusTsv ? TCorpusFormat::kTsv
+                                                                                  : TCorpusFormat::kLines);
+    } else {
+      options.settings.FileList = ExpandInputs(options.inputs, folderWarnings, options.recursive);
+    }
+    report = RunCorpus(options.settings, folderWarnings, corpus.get(),
+                       options.jobs != 0 ? options.jobs : UsableProcessors(), progress, &stop);
   } catch (const TError& error) {
     line.Clear();
     WriteText(2, ErrorForDisplay(error) + "\n");

@@ -3,6 +3,7 @@
 // shows it right, and what comes on standard input.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,8 @@ void WriteText(int standardStream, std::string_view utf8);
 // All of standard input, its bytes as they come (a pipe read to its end).
 // Throws TError::CannotOpen naming "standard input".
 std::string ReadStandardInput();
+// Up to `capacity` more bytes of standard input; 0 at its end. Throws as
+// ReadStandardInput.
+std::size_t ReadStandardInput(char* buffer, std::size_t capacity);
 
 }  // namespace lexaret

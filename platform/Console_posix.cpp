@@ -24,18 +24,19 @@ void WriteText(int standardStream, std::string_view utf8) {
   std::fflush(stream);
 }
 
+std::size_t ReadStandardInput(char* buffer, std::size_t capacity) {
+  for (;;) {
+    const ssize_t got = ::read(0, buffer, capacity);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw TError::CannotReadStandardInput(TrimReason(std::strerror(errno)));
+  }
+}
+
 std::string ReadStandardInput() {
   std::string bytes;
   char piece[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(0, piece, sizeof piece);
-    if (got == 0) return bytes;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw TError::CannotOpen(u"standard input", TrimReason(std::strerror(errno)));
-    }
-    bytes.append(piece, static_cast<std::size_t>(got));
-  }
+  while (const std::size_t got = ReadStandardInput(piece, sizeof piece)) bytes.append(piece, got);
+  return bytes;
 }
 
 }  // namespace lexaret

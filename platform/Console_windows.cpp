@@ -41,19 +41,19 @@ void WriteText(int standardStream, std::string_view utf8) {
   std::fflush(stream);
 }
 
-std::string ReadStandardInput() {
+std::size_t ReadStandardInput(char* buffer, std::size_t capacity) {
   // Bytes as they come: no CR LF turned into LF, no Ctrl+Z taken as the end.
   _setmode(_fileno(stdin), _O_BINARY);
+  const std::size_t got = std::fread(buffer, 1, capacity, stdin);
+  if (got < capacity && std::ferror(stdin)) throw TError::CannotReadStandardInput("It could not be read");
+  return got;
+}
+
+std::string ReadStandardInput() {
   std::string bytes;
   char piece[1 << 16];
-  for (;;) {
-    const std::size_t got = std::fread(piece, 1, sizeof piece, stdin);
-    bytes.append(piece, got);
-    if (got < sizeof piece) {
-      if (std::ferror(stdin)) throw TError::CannotOpen(u"standard input", "It could not be read");
-      return bytes;
-    }
-  }
+  while (const std::size_t got = ReadStandardInput(piece, sizeof piece)) bytes.append(piece, got);
+  return bytes;
 }
 
 }  // namespace lexaret

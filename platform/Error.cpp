@@ -34,6 +34,10 @@ TError TError::CannotRead(std::u16string_view name, std::string_view reason) {
   return FileError("read", name, reason);
 }
 
+TError TError::CannotReadStandardInput(std::string_view reason) {
+  return TError("Cannot read standard input. " + std::string(reason));
+}
+
 TError TError::CannotWrite(std::u16string_view name, std::string_view reason) {
   return FileError("write", name, reason);
 }

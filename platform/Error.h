@@ -52,6 +52,9 @@ class TError : public std::exception {
   // "Cannot write file "<full path>". <reason>": a write to a result file that
   // was already open failed (disk full, device error).
   static TError CannotWrite(std::u16string_view name, std::string_view reason);
+  // "Cannot read standard input. <reason>": what came on standard input is
+  // not what it should be, or could not be read.
+  static TError CannotReadStandardInput(std::string_view reason);
   // "Cannot keep the word numbers in the folder "<full path>". <reason>":
   // the first pass's word numbers, past what memory holds, have no room.
   static TError CannotKeepNumbers(std::u16string_view folder, std::string_view reason);

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "platform/Utf8.h"
+#include "run/CorpusFile.h"
 #include "run/MemoryRun.h"
 #include "run/PerTextLines.h"
 #include "run/ResultNames.h"
@@ -101,8 +102,9 @@ struct TOutputs {
 
 }  // namespace
 
-TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, unsigned jobs,
-                        const std::function<void(const TCorpusProgress&)>& progress, const TStopFlag* stop) {
+TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, TCorpusFile* corpus,
+                        unsigned jobs, const std::function<void(const TCorpusProgress&)>& progress,
+                        const TStopFlag* stop) {
   CheckEntryNames(settings.FileList);
   const std::u16string perTextName = settings.OutputStem + kPerTextSuffix;
   const std::u16string settingsName = settings.OutputStem + kSettingsSuffix;
@@ -126,26 +128,40 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
   const std::vector<std::u16string>& list = settings.FileList;
   const std::string& separator = settings.Locale->DecimalSeparatorUtf8();
   TCorpusReport report;
-  report.texts = list.size();
-  TCorpusProgress now{0, list.size(), 0};
+  TCorpusProgress now{0, corpus != nullptr ? 0 : list.size(), 0};
   std::string piece = std::string(kByteOrderMark) + PerTextHeader(settings.Measures, settings.MeasureOptions.order) + "\r\n";
   const std::size_t wave = kWaveTextsPerJob * options.jobs;
-  for (std::size_t start = 0; start < list.size(); start += wave) {
+  std::vector<std::u16string> names, texts;
+  for (std::size_t start = 0;; start += names.size()) {
     if (StopAsked(stop)) throw TError::Stopped();
-    const std::size_t end = std::min(list.size(), start + wave);
-    const std::vector<std::u16string> names(list.begin() + static_cast<std::ptrdiff_t>(start),
-                                            list.begin() + static_cast<std::ptrdiff_t>(end));
-    const std::vector<TResolvedEntry> entries = ResolveEntries(names);
-    std::vector<TMemoryInput> inputs(names.size());
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      const TResolvedEntry& entry = entries[k];
-      if (!entry.unexaminable) {
-        if (const std::u16string* output = outputs.Of(entry, names[k])) throw TError::CannotCreate(*output, kReasonAlsoInput);
+    names.clear();
+    texts.clear();
+    std::vector<TResolvedEntry> entries;
+    std::vector<TMemoryInput> inputs;
+    if (corpus != nullptr) {
+      // Texts of the corpus file: each as it stands there.
+      if (!corpus->Next(wave, names, texts)) break;
+      CheckEntryNames(names);
+      entries.resize(names.size());
+      for (TResolvedEntry& entry : entries) entry.found = true;
+      inputs.resize(names.size());
+      for (std::size_t k = 0; k < names.size(); ++k) inputs[k].text = std::move(texts[k]);
+    } else {
+      if (start >= list.size()) break;
+      names.assign(list.begin() + static_cast<std::ptrdiff_t>(start),
+                   list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), start + wave)));
+      entries = ResolveEntries(names);
+      inputs.resize(names.size());
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        const TResolvedEntry& entry = entries[k];
+        if (!entry.unexaminable) {
+          if (const std::u16string* output = outputs.Of(entry, names[k])) throw TError::CannotCreate(*output, kReasonAlsoInput);
+        }
+        if (!entry.unexaminable && !entry.found) continue;  // an empty text: no token, its values N/A
+        inputs[k].kind = TMemoryInput::TKind::kFile;
+        // One that cannot be examined is opened as given, for its error.
+        inputs[k].text = entry.unexaminable ? names[k] : entry.name;
       }
-      if (!entry.unexaminable && !entry.found) continue;  // an empty text: no token, its values N/A
-      inputs[k].kind = TMemoryInput::TKind::kFile;
-      // One that cannot be examined is opened as given, for its error.
-      inputs[k].text = entry.unexaminable ? names[k] : entry.name;
     }
     const std::uint64_t before = now.tokens;
     options.tick = [&](std::uint64_t tokens) {
@@ -170,7 +186,8 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
       report.tokens += text.tokens;
     }
     now.tokens = report.tokens;
-    now.textsDone = end;
+    now.textsDone = start + names.size();
+    report.texts = now.textsDone;
     if (piece.size() >= kPiece) {
       perText.Write(piece);
       piece.clear();

@@ -46,15 +46,19 @@ struct TCorpusReport {
 inline constexpr std::size_t kWarningsNamed = 3;
 inline constexpr std::size_t kWarningsInFull = 10;
 
+class TCorpusFile;
+
 // Runs the settings' list (each entry a file, used as the processing run
-// uses it: ".txt" tried when the name names none) with its format, case,
-// lag, measures and locale on `jobs` threads. `listWarnings` (what the
-// folders of the list left out) come first among the warnings. `progress`
-// is called on the calling thread every 50 ms or so. Throws TError: a file
-// that cannot be read, a name or result file that cannot be, no measure
-// chosen, a stop.
-TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, unsigned jobs,
-                        const std::function<void(const TCorpusProgress&)>& progress, const TStopFlag* stop);
+// uses it: ".txt" tried when the name names none), or with `corpus` the
+// texts of that corpus file instead, with the settings' format, case, lag,
+// measures and locale on `jobs` threads. `listWarnings` (what the folders
+// of the list left out) come first among the warnings. `progress` is
+// called on the calling thread every 50 ms or so (`texts` 0 when the
+// number is not known). Throws TError: a file that cannot be read, a name
+// or result file that cannot be, a stop.
+TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, TCorpusFile* corpus,
+                        unsigned jobs, const std::function<void(const TCorpusProgress&)>& progress,
+                        const TStopFlag* stop);
 
 // The warnings as lines: a kind a line, its count and its first names.
 std::vector<std::string> WarningLines(const TCorpusReport& report);

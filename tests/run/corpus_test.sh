@@ -59,6 +59,23 @@ check "warnings file left out" "With warnings:
 "$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out piped --list - < list.txt >out 2>err
 check "list on standard input" same "$(cmp -s c1-PerText.txt piped-PerText.txt && echo same || echo differ)"
 
+# A corpus file: a text a line, or a name, a TAB and a text a line, from
+# a file or standard input; the same texts as files give the same values.
+for f in texts/t00000.txt texts/t00001.txt texts/t00002.txt; do cat "$f"; echo; done > three.txt
+printf 'first\t%s\nsecond\t%s\nthird\t%s\n' "$(cat texts/t00000.txt)" "$(cat texts/t00001.txt)" "$(cat texts/t00002.txt)" > three.tsv
+"$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out files texts/t00000.txt texts/t00001.txt texts/t00002.txt >out 2>err
+"$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out lines --texts three.txt >out 2>err
+check "lines exit" 0 $?
+"$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out tsv --texts - --texts-format tsv < three.tsv >out 2>err
+check "tsv exit" 0 $?
+check "lines names" "three.txt:1 three.txt:2 three.txt:3" "$(sed 1d lines-PerText.txt | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
+check "tsv names" "first second third" "$(sed 1d tsv-PerText.txt | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
+check "lines values" "$(sed 1d files-PerText.txt | cut -f2-)" "$(sed 1d lines-PerText.txt | cut -f2-)"
+check "tsv values" "$(sed 1d files-PerText.txt | cut -f2-)" "$(sed 1d tsv-PerText.txt | cut -f2-)"
+printf 'no tab here\n' | "$batch" --per-text-only --measures ttr --out notab --texts - --texts-format tsv >out 2>err
+check "tsv without a tab" "1:Cannot read standard input. Line 1 is no name, TAB and text: it holds no TAB." "$?:$(text err)"
+check "tsv without a tab writes nothing" "" "$(ls | grep '^notab')"
+
 # Folders within folders, read with --recursive in order of their names,
 # a hidden one left out and said, a link back up the tree read once.
 mkdir -p tree/b/deep tree/a tree/.hidden
