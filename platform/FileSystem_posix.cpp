@@ -121,7 +121,9 @@ TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) 
     ::close(fd);
     throw TError::CannotOpen(name_, kReasonNotRegularFile);
   }
-  // Writes to a regular file never wait, so its O_NONBLOCK may stay.
+  // Reads of a regular file never wait, so its O_NONBLOCK may stay; a pipe
+  // is read as it comes, waiting for its writer, not refused with EAGAIN.
+  if (!S_ISREG(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
   if (S_ISREG(info.st_mode)) {
     sizeHint_ = static_cast<std::uint64_t>(info.st_size);

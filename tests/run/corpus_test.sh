@@ -72,6 +72,11 @@ check "lines names" "three.txt:1 three.txt:2 three.txt:3" "$(sed 1d lines-PerTex
 check "tsv names" "first second third" "$(sed 1d tsv-PerText.txt | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
 check "lines values" "$(sed 1d files-PerText.txt | cut -f2-)" "$(sed 1d lines-PerText.txt | cut -f2-)"
 check "tsv values" "$(sed 1d files-PerText.txt | cut -f2-)" "$(sed 1d tsv-PerText.txt | cut -f2-)"
+# A pipe whose writer is slow to begin is waited for, not refused.
+mkfifo slow.fifo
+(sleep 0.3; cat three.tsv) > slow.fifo &
+"$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out slow --texts slow.fifo --texts-format tsv >out 2>err
+check "slow pipe" "0:same" "$?:$(cmp -s tsv-PerText.txt slow-PerText.txt && echo same || text err)"
 printf 'no tab here\n' | "$batch" --per-text-only --measures ttr --out notab --texts - --texts-format tsv >out 2>err
 check "tsv without a tab" "1:Cannot read standard input. Line 1 is no name, TAB and text: it holds no TAB." "$?:$(text err)"
 check "tsv without a tab writes nothing" "" "$(ls | grep '^notab')"
