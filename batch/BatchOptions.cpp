@@ -46,6 +46,8 @@ constexpr char kUsageStart[] =
     "                      is no terminal\n"
     "  --recursive         a FOLDER's folders are read too, and theirs (not hidden ones); the\n"
     "                      texts of the whole tree in order of their names\n"
+    "  --shard K/N         with --per-text-only: the K-th of N shards, every N-th text from the\n"
+    "                      K-th on, each row ending in its Entry Number in the whole list\n"
     "  --texts FILE        with --per-text-only: the texts of one corpus file (- for standard\n"
     "                      input) instead of files, one a line (named FILE:LINE), or with\n"
     "  --texts-format tsv  a name, a TAB and the text a line\n"
@@ -194,7 +196,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list" &&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
         name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs" &&
-        name != "--texts" && name != "--texts-format") {
+        name != "--texts" && name != "--texts-format" && name != "--shard") {
       error = "unknown option " + argument;
       return false;
     }
@@ -245,6 +247,17 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       settings.MeasureOptions.hddSample = number;
+    } else if (name == "--shard") {
+      const std::size_t slash = value.find('/');
+      std::uint32_t k = 0, n = 0;
+      if (slash == std::string::npos || !ParseBatchNumber(std::string_view(value).substr(0, slash), k) ||
+          !ParseBatchNumber(std::string_view(value).substr(slash + 1), n) || k == 0 || n == 0 || k > n) {
+        error = "option --shard needs K/N, the K-th of N shards (1 <= K <= N), such as 2/8, not \"" + value + "\"";
+        return false;
+      }
+      options.shardIndex = k - 1;
+      options.shardCount = n;
+      options.sharded = true;
     } else if (name == "--texts") {
       options.corpusFile = text;
     } else if (name == "--texts-format") {
@@ -298,8 +311,8 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     error = "--per-text-only writes the chosen measures of each text: give --measures too";
     return false;
   }
-  if (!options.perTextOnly && (options.jobs != 0 || options.progress || !options.corpusFile.empty())) {
-    error = std::string(options.jobs != 0 ? "--jobs" : options.progress ? "--progress" : "--texts") +
+  if (!options.perTextOnly && (options.jobs != 0 || options.progress || !options.corpusFile.empty() || options.sharded)) {
+    error = std::string(options.jobs != 0 ? "--jobs" : options.progress ? "--progress" : options.sharded ? "--shard" : "--texts") +
             " goes with --per-text-only";
     return false;
   }

@@ -32,6 +32,9 @@ struct TBatchOptions {
   // of a corpus file, one a line, or a name, a TAB and a text a line.
   std::u16string corpusFile;
   bool corpusTsv = false;  // --texts-format tsv
+  // --shard K/N: every N-th text from the K-th on (K from 1), numbered.
+  std::size_t shardIndex = 0, shardCount = 1;
+  bool sharded = false;
 };
 
 // Reads argv[1..]. Returns false with `error` set on a usage error.

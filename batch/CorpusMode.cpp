@@ -77,7 +77,8 @@ int RunCorpusMode(TBatchOptions& options, TStopFlag& stop) {
     } else {
       options.settings.FileList = ExpandInputs(options.inputs, folderWarnings, options.recursive);
     }
-    report = RunCorpus(options.settings, folderWarnings, corpus.get(),
+    const TShard shard{options.shardIndex, options.shardCount, options.sharded};
+    report = RunCorpus(options.settings, folderWarnings, corpus.get(), shard,
                        options.jobs != 0 ? options.jobs : UsableProcessors(), progress, &stop);
   } catch (const TError& error) {
     line.Clear();

@@ -73,11 +73,14 @@ TPerTextSet PerTextFromRows(const std::vector<std::vector<std::string>>& rows, c
   TPerTextSet out;
   out.set = set;
   if (rows.empty()) return out;
-  for (std::size_t c = 2; c < rows[0].size(); ++c) out.columns.push_back(rows[0][c]);
+  // A shard's rows end in their number in the whole list: no measure.
+  std::size_t columns = rows[0].size();
+  if (columns > 2 && rows[0].back() == "Entry Number") --columns;
+  for (std::size_t c = 2; c < columns; ++c) out.columns.push_back(rows[0][c]);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     TPerTextSet::TRow row;
     row.name = WithoutFolder(rows[r].empty() ? std::string() : rows[r][0]);
-    for (std::size_t c = 2; c < rows[r].size() && c < rows[0].size(); ++c) {
+    for (std::size_t c = 2; c < rows[r].size() && c < columns; ++c) {
       double value = std::numeric_limits<double>::quiet_NaN();
       if (rows[r][c] != "N/A" && !ParseResultReal(rows[r][c], value)) {
         throw TError::CannotRead(DecodeUtf8(set), "Row " + std::to_string(r + 1) + " of the per-text file holds \"" +

@@ -103,7 +103,7 @@ struct TOutputs {
 }  // namespace
 
 TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, TCorpusFile* corpus,
-                        unsigned jobs, const std::function<void(const TCorpusProgress&)>& progress,
+                        const TShard& shard, unsigned jobs, const std::function<void(const TCorpusProgress&)>& progress,
                         const TStopFlag* stop) {
   CheckEntryNames(settings.FileList);
   const std::u16string perTextName = settings.OutputStem + kPerTextSuffix;
@@ -125,13 +125,22 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
     warnings.Add("notes on the folders", sentence, warning);
   }
 
-  const std::vector<std::u16string>& list = settings.FileList;
+  // The shard's entries of the list, and each one's number in the whole.
+  const std::size_t every = std::max<std::size_t>(1, shard.count);
+  std::vector<std::u16string> picked;
+  if (every > 1 && corpus == nullptr) {
+    for (std::size_t k = shard.index; k < settings.FileList.size(); k += every) picked.push_back(settings.FileList[k]);
+  }
+  const std::vector<std::u16string>& list = every > 1 ? picked : settings.FileList;
+  const auto entryNumber = [&](std::size_t k) { return static_cast<std::uint64_t>(k) * every + shard.index + 1; };
   const std::string& separator = settings.Locale->DecimalSeparatorUtf8();
   TCorpusReport report;
   TCorpusProgress now{0, corpus != nullptr ? 0 : list.size(), 0};
-  std::string piece = std::string(kByteOrderMark) + PerTextHeader(settings.Measures, settings.MeasureOptions.order) + "\r\n";
+  std::string piece = std::string(kByteOrderMark) + PerTextHeader(settings.Measures, settings.MeasureOptions.order) +
+                      (shard.numbered ? std::string("\t") + kEntryNumberColumn : std::string()) + "\r\n";
   const std::size_t wave = kWaveTextsPerJob * options.jobs;
   std::vector<std::u16string> names, texts;
+  std::size_t read = 0;  // texts of the corpus file read so far, the shard's and others'
   for (std::size_t start = 0;; start += names.size()) {
     if (StopAsked(stop)) throw TError::Stopped();
     names.clear();
@@ -139,8 +148,18 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
     std::vector<TResolvedEntry> entries;
     std::vector<TMemoryInput> inputs;
     if (corpus != nullptr) {
-      // Texts of the corpus file: each as it stands there.
-      if (!corpus->Next(wave, names, texts)) break;
+      // Texts of the corpus file: each as it stands there, the shard's only.
+      bool more = true;
+      while (more && names.empty()) {
+        std::vector<std::u16string> allNames, allTexts;
+        more = corpus->Next(wave * every, allNames, allTexts);
+        for (std::size_t k = 0; k < allNames.size(); ++k, ++read) {
+          if (read % every != shard.index) continue;
+          names.push_back(std::move(allNames[k]));
+          texts.push_back(std::move(allTexts[k]));
+        }
+      }
+      if (names.empty()) break;
       CheckEntryNames(names);
       entries.resize(names.size());
       for (TResolvedEntry& entry : entries) entry.found = true;
@@ -176,6 +195,10 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
       piece += '\t';
       AppendWhole(piece, text.tokens);
       if (!text.values.empty()) piece += '\t' + ValuesText(text.values, separator);
+      if (shard.numbered) {
+        piece += '\t';
+        AppendWhole(piece, entryNumber(start + k));
+      }
       piece += "\r\n";
       if (!entries[k].unexaminable && !entries[k].found) {
         warnings.Add("entries name no file", Quoted(names[k]), Quoted(names[k]) + " names no file.");
@@ -199,6 +222,7 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
   perText.Commit();
   std::vector<std::string> lines = SettingsFileLines(settings);
   lines.back() += " --per-text-only";
+  if (shard.numbered) lines.back() += " --shard " + std::to_string(shard.index + 1) + "/" + std::to_string(every);
   {
     TReplacingFile file(settingsName);
     std::string text = kByteOrderMark;

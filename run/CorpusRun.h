@@ -48,6 +48,17 @@ inline constexpr std::size_t kWarningsInFull = 10;
 
 class TCorpusFile;
 
+// One shard of the texts, for N jobs on N machines: every `count`-th text
+// from the `index`-th on (0-based). Its rows end in a column "Entry Number",
+// the text's number in the whole list (from 1): the shards' rows put
+// together and sorted back by it are, that column left out, the rows of the
+// whole list.
+struct TShard {
+  std::size_t index = 0, count = 1;
+  bool numbered = false;
+};
+inline constexpr char kEntryNumberColumn[] = "Entry Number";
+
 // Runs the settings' list (each entry a file, used as the processing run
 // uses it: ".txt" tried when the name names none), or with `corpus` the
 // texts of that corpus file instead, with the settings' format, case, lag,
@@ -57,7 +68,7 @@ class TCorpusFile;
 // number is not known). Throws TError: a file that cannot be read, a name
 // or result file that cannot be, a stop.
 TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, TCorpusFile* corpus,
-                        unsigned jobs, const std::function<void(const TCorpusProgress&)>& progress,
+                        const TShard& shard, unsigned jobs, const std::function<void(const TCorpusProgress&)>& progress,
                         const TStopFlag* stop);
 
 // The warnings as lines: a kind a line, its count and its first names.

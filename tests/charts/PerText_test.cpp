@@ -101,6 +101,16 @@ TEST(PerText, SeveralSetsSideBySideAndManyTexts) {
   EXPECT_FALSE(std::isnan(LineOf(none, "MSTTR: no text has a value")));
 }
 
+// A shard's per-text file ends each row in its entry number: no measure.
+TEST(PerText, AShardsEntryNumbersAreNoMeasure) {
+  const TPerTextSet set = PerTextFromRows({{"File Name", "Number Of Tokens", "MTLD", "Entry Number"},
+                                           {"/texts/Jude.txt", "609", "84.23", "7"}},
+                                          "shard");
+  EXPECT_EQ(set.columns, (std::vector<std::string>{"MTLD"}));
+  ASSERT_EQ(set.rows.size(), 1u);
+  EXPECT_EQ(set.rows[0].values, (std::vector<double>{84.23}));
+}
+
 // Compared sets pair their texts by name, whatever their order or which
 // texts each holds: a dot at a text's line is its own value in every set,
 // and what a set lacks is said.

@@ -39,6 +39,19 @@ for jobs in 1 4; do
 done
 check "settings repeat the run" "lexaret-batch options	--format spaces --lag 20 --every 1 --measures ttr,maas,hdd,mtld,mtld-ma-bid,msttr --hdd-sample 42 --mtld-threshold 0.72 --per-text-only" "$(tail -1 c4-Settings.txt | tr -d '\r')"
 
+# Three shards: put together and sorted back by their entry numbers, the
+# rows of the whole list.
+for k in 1 2 3; do
+  "$batch" --per-text-only --shard $k/3 --jobs 2 --format spaces --lag 20 --measures "$measures" --out shard$k --list list.txt >out 2>err
+  check "shard $k exit" 0 $?
+done
+check "shard header" "$(head -1 c1-PerText.txt | tr -d '\r')	Entry Number" "$(head -1 shard1-PerText.txt | tr -d '\r')"
+check "shard 2 first entry" "texts/t00001.txt 2" "$(sed -n 2p shard2-PerText.txt | tr -d '\r' | awk -F'\t' '{ print $1, $NF }')"
+for k in 1 2 3; do sed 1d shard$k-PerText.txt; done | tr -d '\r' | sort -t "$(printf '\t')" -k "$(head -1 shard1-PerText.txt | awk -F'\t' '{ print NF }')" -n |
+  awk -F'\t' 'BEGIN { OFS = "\t" } { NF--; print }' > shards.txt
+check "shards put together" same "$(sed 1d c1-PerText.txt | tr -d '\r' | cmp -s - shards.txt && echo same || echo differ)"
+check "shard settings" "--shard 3/3" "$(tail -1 shard3-Settings.txt | tr -d '\r' | grep -o -e '--shard 3/3')"
+
 # Warnings of many texts: a kind a line with its first names, and every
 # one in a file beside the results.
 for k in $(seq 1 12); do echo "missing$k" >> missing.txt; done
@@ -77,6 +90,8 @@ mkfifo slow.fifo
 (sleep 0.3; cat three.tsv) > slow.fifo &
 "$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out slow --texts slow.fifo --texts-format tsv >out 2>err
 check "slow pipe" "0:same" "$?:$(cmp -s tsv-PerText.txt slow-PerText.txt && echo same || text err)"
+"$batch" --per-text-only --shard 2/3 --format spaces --measures ttr --out tsvshard --texts three.tsv --texts-format tsv >out 2>err
+check "corpus file shard" "second 2" "$(sed 1d tsvshard-PerText.txt | tr -d '\r' | awk -F'\t' '{ print $1, $NF }')"
 printf 'no tab here\n' | "$batch" --per-text-only --measures ttr --out notab --texts - --texts-format tsv >out 2>err
 check "tsv without a tab" "1:Cannot read standard input. Line 1 is no name, TAB and text: it holds no TAB." "$?:$(text err)"
 check "tsv without a tab writes nothing" "" "$(ls | grep '^notab')"
