@@ -117,6 +117,7 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
   counted.OutputEvery = 0;  // no window is reported
   TMemoryRunOptions options;
   options.textsAlone = true;
+  options.wholeTextsOnly = true;  // the rows hold no average: no window is needed
   options.jobs = std::max(1u, jobs);
   options.stop = stop;
   TWarnings warnings(warningsName);

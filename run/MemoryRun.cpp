@@ -195,6 +195,7 @@ TMemoryResults RunOneStream(const TRunSettings& settings, const std::vector<TMem
   if (!options.textMeasures) road.Window().EndMeasureMeans();
   if (!options.bothPasses) road.Window().EndDistributions();
   road.Window().SetTextsAlone(options.textsAlone);
+  road.Window().SetWholeTextsOnly(options.wholeTextsOnly);
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     if (options.beginning) options.beginning(k, 1);
     total += road.Feed(inputs[k], k, false, true, waitForEach);
@@ -205,7 +206,7 @@ TMemoryResults RunOneStream(const TRunSettings& settings, const std::vector<TMem
   for (TTextTotals& text : ended) {
     TTextFigures figures;
     figures.tokens = text.totals.tokens;
-    if (text.totals.tokens < window.Lag()) {
+    if (text.totals.tokens < window.Lag() || options.wholeTextsOnly) {  // no window, or none full
       figures.types = figures.hapax = figures.entropy = kNotAvailable;
     } else {
       // As the averages file divides them.

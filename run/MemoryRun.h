@@ -78,6 +78,10 @@ struct TMemoryRunOptions {
   // figures are a function of the text and the settings alone, the same
   // bits alone, anywhere in a list, in any shard. No window spans two texts.
   bool textsAlone = false;
+  // Each text's values over the whole text alone (TWindow::SetWholeTextsOnly):
+  // no window moves, so its averages and measure means are not known (NaN,
+  // and none) and no window is reported.
+  bool wholeTextsOnly = false;
   // With texts alone, one pass, no series lines (OutputEvery 0), no sink
   // and no `beginning`: the texts are counted in batches on this many
   // threads, their figures in input order, the same bits as on one. The

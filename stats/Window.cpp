@@ -196,6 +196,14 @@ std::vector<double> TWindow::TakeTextValues() {
   return values;
 }
 
+void TWindow::CountWholeTexts(const std::uint32_t* numbers, std::size_t count) {
+  if (means_) {
+    for (std::size_t k = 0; k < count; ++k) text_.Add(numbers[k]);
+  }
+  Actual.NumberOfTokens += count;
+  Total.NumberOfTokens += count;
+}
+
 void TWindow::StartAfresh() {
   // Only the words in the window have a count: clearing them costs the lag,
   // not the vocabulary of all texts so far.

@@ -73,6 +73,10 @@ class TWindow {
   // division errors (lag 0) and what the sink throws.
   void Count(const std::uint32_t* numbers, std::size_t count) {
     if (keepSequence_) sequence_->Add(numbers, count);
+    if (wholeTextsOnly_) {
+      CountWholeTexts(numbers, count);
+      return;
+    }
     if (means_) {
       if (distributions_) {
         for (std::size_t k = 0; k < count; ++k) CountNumber<true, true>(numbers[k]);
@@ -115,6 +119,10 @@ class TWindow {
   // a function of the text alone, the same bits wherever it stands in a
   // list. No window spans two texts. Set before the first Count.
   void SetTextsAlone(bool alone) { textsAlone_ = alone; }
+  // Only each text's tokens, counts and order are kept, for its values over
+  // the whole text (TakeTextValues): no window moves, no record is made, no
+  // average or mean is summed. Set before the first Count.
+  void SetWholeTextsOnly(bool only) { wholeTextsOnly_ = only; }
   // The texts ended since the last call, in order.
   std::vector<TTextTotals> TakeEndedTexts() {
     std::vector<TTextTotals> ended;
@@ -162,6 +170,7 @@ class TWindow {
   // An empty window, as at the start; the token count, the tables, the
   // distributions and the sink stay.
   void StartAfresh();
+  void CountWholeTexts(const std::uint32_t* numbers, std::size_t count);
 
   // The window: word numbers of the last LagLength tokens, oldest at head_;
   // it grows with the tokens seen, so a huge lag costs nothing up front.
@@ -181,6 +190,7 @@ class TWindow {
   TIntervals Entropy{100};
   bool distributions_ = true;
   bool textsAlone_ = false;
+  bool wholeTextsOnly_ = false;
   std::uint32_t LagLength;
   std::uint32_t OutputEvery;
   // EntropyTerm(c) for c below the size, filled as counts first reach c.
