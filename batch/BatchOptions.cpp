@@ -50,7 +50,9 @@ constexpr char kUsageStart[] =
     "                      K-th on, each row ending in its Entry Number in the whole list\n"
     "  --texts FILE        with --per-text-only: the texts of one corpus file (- for standard\n"
     "                      input) instead of files, one a line (named FILE:LINE), or with\n"
-    "  --texts-format tsv  a name, a TAB and the text a line\n"
+    "  --texts-format tsv  a name, a TAB and the text a line, or with\n"
+    "  --texts-format jsonl  a JSON object a line, its text in the field --text-field NAME\n"
+    "                      (default text), named by --name-field NAME (default FILE:LINE)\n"
     "  --mtld-threshold T  MTLD's factor ends at a TTR of T or below (default 0.72)\n"
     "  --mtld-strict       ... only below T\n"
     "  --mtld-min-factor N a factor has N tokens at least (default 0)\n"
@@ -196,7 +198,8 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list" &&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
         name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs" &&
-        name != "--texts" && name != "--texts-format" && name != "--shard") {
+        name != "--texts" && name != "--texts-format" && name != "--shard" && name != "--text-field" &&
+        name != "--name-field") {
       error = "unknown option " + argument;
       return false;
     }
@@ -261,11 +264,17 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     } else if (name == "--texts") {
       options.corpusFile = text;
     } else if (name == "--texts-format") {
-      if (value != "lines" && value != "tsv") {
-        error = "option --texts-format takes lines or tsv, not \"" + value + "\"";
+      if (value != "lines" && value != "tsv" && value != "jsonl") {
+        error = "option --texts-format takes lines, tsv or jsonl, not \"" + value + "\"";
         return false;
       }
-      options.corpusTsv = value == "tsv";
+      options.corpusFormat = value;
+    } else if (name == "--text-field" || name == "--name-field") {
+      if (value.empty() && name == "--text-field") {
+        error = "option --text-field needs a field's name";
+        return false;
+      }
+      (name == "--text-field" ? options.textField : options.nameField) = value;
     } else if (name == "--jobs") {
       std::uint32_t number = 0;
       if (!ParseBatchNumber(value, number) || number == 0 || number > 4096) {

@@ -31,7 +31,8 @@ struct TBatchOptions {
   // --texts FILE (- for standard input): with --per-text-only, the texts
   // of a corpus file, one a line, or a name, a TAB and a text a line.
   std::u16string corpusFile;
-  bool corpusTsv = false;  // --texts-format tsv
+  std::string corpusFormat = "lines";  // --texts-format lines, tsv or jsonl
+  std::string textField = "text", nameField;  // --text-field, --name-field (jsonl)
   // --shard K/N: every N-th text from the K-th on (K from 1), numbered.
   std::size_t shardIndex = 0, shardCount = 1;
   bool sharded = false;

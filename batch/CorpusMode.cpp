@@ -72,8 +72,10 @@ int RunCorpusMode(TBatchOptions& options, TStopFlag& stop) {
     std::vector<std::string> folderWarnings;
     std::unique_ptr<TCorpusFile> corpus;
     if (!options.corpusFile.empty()) {
-      corpus = std::make_unique<TCorpusFile>(options.corpusFile, options.corpusTsv ? TCorpusFormat::kTsv
-                                                                                  : TCorpusFormat::kLines);
+      const TCorpusFormat format = options.corpusFormat == "tsv"     ? TCorpusFormat::kTsv
+                                   : options.corpusFormat == "jsonl" ? TCorpusFormat::kJsonLines
+                                                                     : TCorpusFormat::kLines;
+      corpus = std::make_unique<TCorpusFile>(options.corpusFile, format, TJsonFields{options.textField, options.nameField});
     } else {
       options.settings.FileList = ExpandInputs(options.inputs, folderWarnings, options.recursive);
     }

@@ -6,6 +6,8 @@
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lexaret {
 namespace {
 
@@ -18,7 +20,8 @@ std::u16string LineName(const std::u16string& shown, std::uint64_t line) {
 
 }  // namespace
 
-TCorpusFile::TCorpusFile(std::u16string name, TCorpusFormat format) : format_(format) {
+TCorpusFile::TCorpusFile(std::u16string name, TCorpusFormat format, TJsonFields fields)
+    : format_(format), fields_(std::move(fields)) {
   if (name == u"-") {
     shown_ = u"standard input";
   } else {
@@ -61,10 +64,38 @@ bool TCorpusFile::NextLine(std::string& line) {
   return true;
 }
 
+void TCorpusFile::Refuse(const std::string& reason) const {
+  throw file_ ? TError::CannotRead(shown_, reason) : TError::CannotReadStandardInput(reason);
+}
+
 bool TCorpusFile::Next(std::size_t most, std::vector<std::u16string>& names, std::vector<std::u16string>& texts) {
   std::string line;
   std::size_t taken = 0;
   while (taken < most && NextLine(line)) {
+    if (format_ == TCorpusFormat::kJsonLines) {
+      // The fields' strings, as the JSON has them (its own UTF-8 checked),
+      // then as the text's units.
+      const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+      const std::string at = "Line " + std::to_string(line_);
+      if (!object.is_object()) Refuse(at + " is no JSON object in UTF-8");
+      const auto field = object.find(fields_.text);
+      if (field == object.end() || !field->is_string()) Refuse(at + " has no string field \"" + fields_.text + "\" for its text");
+      std::u16string name;
+      if (fields_.name.empty()) {
+        name = LineName(shown_, line_);
+      } else {
+        const auto named = object.find(fields_.name);
+        if (named == object.end() || !(named->is_string() || named->is_number_integer())) {
+          Refuse(at + " has no field \"" + fields_.name + "\" for its name");
+        }
+        name = DecodeUtf8(named->is_string() ? named->get<std::string>() : named->dump());
+        if (name.empty()) Refuse(at + ": its name is empty");
+      }
+      names.push_back(std::move(name));
+      texts.push_back(DecodeUtf8(field->get_ref<const std::string&>()));
+      ++taken;
+      continue;
+    }
     std::u16string text;
     try {
       text = DecodeUtf8(line);
@@ -78,9 +109,8 @@ bool TCorpusFile::Next(std::size_t most, std::vector<std::u16string>& names, std
     } else {
       const std::size_t tab = text.find(u'\t');
       if (tab == std::u16string::npos || tab == 0) {
-        const std::string reason = "Line " + std::to_string(line_) + " is no name, TAB and text" +
-                                   (tab == 0 ? ": its name is empty" : ": it holds no TAB");
-        throw file_ ? TError::CannotRead(shown_, reason) : TError::CannotReadStandardInput(reason);
+        Refuse("Line " + std::to_string(line_) + " is no name, TAB and text" +
+               (tab == 0 ? ": its name is empty" : ": it holds no TAB"));
       }
       names.push_back(text.substr(0, tab));
       texts.push_back(text.substr(tab + 1));

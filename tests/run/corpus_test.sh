@@ -85,6 +85,11 @@ check "lines names" "three.txt:1 three.txt:2 three.txt:3" "$(sed 1d lines-PerTex
 check "tsv names" "first second third" "$(sed 1d tsv-PerText.txt | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
 check "lines values" "$(sed 1d files-PerText.txt | cut -f2-)" "$(sed 1d lines-PerText.txt | cut -f2-)"
 check "tsv values" "$(sed 1d files-PerText.txt | cut -f2-)" "$(sed 1d tsv-PerText.txt | cut -f2-)"
+awk '{ printf "{\"n\": %d, \"body\": \"%s\"}\n", NR, $0 }' three.txt > three.jsonl
+"$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out jsonl --texts - --texts-format jsonl \
+  --text-field body --name-field n < three.jsonl >out 2>err
+check "jsonl names" "1 2 3" "$(sed 1d jsonl-PerText.txt | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
+check "jsonl values" "$(sed 1d files-PerText.txt | cut -f2-)" "$(sed 1d jsonl-PerText.txt | cut -f2-)"
 # A pipe whose writer is slow to begin is waited for, not refused.
 mkfifo slow.fifo
 (sleep 0.3; cat three.tsv) > slow.fifo &
