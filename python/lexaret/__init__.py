@@ -29,7 +29,8 @@ try:
 except ImportError:
     _pandas = None
 
-__all__ = ["along", "per_text", "distributions", "run", "tokens", "number_text", "Error", "MEASURES", "FORMATS"]
+__all__ = ["along", "per_text", "per_text_frame", "per_text_meta", "distributions", "run", "tokens", "number_text",
+           "Error", "MEASURES", "FORMATS"]
 
 Error = _lexaret.Error
 Error.__doc__ = "A run failed: the message names the file and what went wrong (for UTF-8 errors, line and byte)."
@@ -349,6 +350,34 @@ def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, text=Non
 
 
 _TEXTS_AT_ONCE = 8192
+
+
+def per_text_frame(frame, text="text", name=None, lag=100, measures=(), **options):
+    """:func:`per_text` of a ``pandas.DataFrame``'s texts, on one thread, for
+    the engines that hand a function one partition at a time
+    (``dask.dataframe.map_partitions``, Spark's ``mapInPandas``): the
+    columns are those of :func:`per_text_meta` for the same settings, an
+    empty partition included. ``text``: the texts' column; ``name``: the
+    names' column (default the index). Every partition's rows are the rows
+    one call over the whole corpus gives its texts, to the last bit.
+    """
+    if _pandas is None:
+        raise ImportError("per_text_frame needs pandas")
+    if not isinstance(frame, _pandas.DataFrame):
+        raise TypeError(f"frame: a pandas.DataFrame, not {type(frame).__name__}")
+    if len(frame) == 0:
+        return per_text_meta(lag, measures, **options)
+    return per_text(frame, lag, measures, jobs=1, text=text, name=name, **options)
+
+
+def per_text_meta(lag=100, measures=(), **options):
+    """The empty frame of :func:`per_text_frame`'s columns and types for these
+    settings (``meta=`` for dask; its ``dtypes`` give Spark's schema):
+    ``name`` (object), ``tokens`` (uint64), ``types``, ``hapax``,
+    ``entropy``, then ``<measure>_mean`` and ``<measure>`` for each chosen
+    measure along the window, then the chosen measures of the text's order
+    (all float64)."""
+    return per_text({"": "a"}, lag, measures, jobs=1, **options).iloc[:0]
 
 
 def _text_columns(out, names):
