@@ -37,6 +37,8 @@ constexpr char kUsageStart[] =
     "                      exactly as written; FILEs, FOLDERs and lists add their entries in\n"
     "                      command-line order\n"
     "  --strict            exit 1 when the run has warnings\n"
+    "  --scratch-dir DIR   the first pass's word numbers, past what memory holds (about 1.4\n"
+    "                      bytes a token), go to DIR instead of the results' folder\n"
     "  --per-text-only     a corpus of texts, each measured alone: only STEM-PerText.txt (and\n"
     "                      STEM-Settings.txt), each text read once, its row written in list\n"
     "                      order as soon as it is known; no series, distributions or averages\n"
@@ -199,7 +201,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
         name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs" &&
         name != "--texts" && name != "--texts-format" && name != "--shard" && name != "--text-field" &&
-        name != "--name-field") {
+        name != "--name-field" && name != "--scratch-dir") {
       error = "unknown option " + argument;
       return false;
     }
@@ -250,6 +252,18 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       settings.MeasureOptions.hddSample = number;
+    } else if (name == "--scratch-dir") {
+      bool folder = false;
+      try {
+        folder = ListFolder(text).has_value();
+      } catch (const TError&) {
+        folder = true;  // a folder that cannot be listed may still take a file without a name
+      }
+      if (!folder) {
+        error = "option --scratch-dir needs a folder that exists, not \"" + value + "\"";
+        return false;
+      }
+      settings.ScratchFolder = text;
     } else if (name == "--shard") {
       const std::size_t slash = value.find('/');
       std::uint32_t k = 0, n = 0;

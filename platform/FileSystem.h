@@ -87,6 +87,10 @@ std::u16string FolderOf(std::u16string_view name);
 // a folder separator ("out/"; on Windows also "out\\" and "C:").
 bool NamesNoFile(std::u16string_view name);
 
+// The bytes this process may still write in the folder `name`'s file
+// system, or nothing when it cannot be told: for estimates only.
+std::optional<std::uint64_t> FreeBytes(std::u16string_view folder);
+
 // The size of the file `name` now, links followed, or nothing when it
 // cannot be examined: for estimates only.
 std::optional<std::uint64_t> FileSizeOf(std::u16string_view name);

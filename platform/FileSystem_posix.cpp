@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/Error.h"
@@ -402,6 +403,12 @@ std::optional<TFolderListing> ListFolder(std::u16string_view name) {
   std::sort(listing.texts.begin(), listing.texts.end());
   std::sort(listing.folders.begin(), listing.folders.end());
   return listing;
+}
+
+std::optional<std::uint64_t> FreeBytes(std::u16string_view folder) {
+  struct statvfs info;
+  if (::statvfs(NativeName(folder).c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
 bool NamesNoFile(std::u16string_view name) { return name.empty() || name.back() == u'/'; }

@@ -456,6 +456,12 @@ std::optional<TFolderListing> ListFolder(std::u16string_view name) {
   return listing;
 }
 
+std::optional<std::uint64_t> FreeBytes(std::u16string_view folder) {
+  ULARGE_INTEGER available;
+  if (!::GetDiskFreeSpaceExW(WideName(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
+}
+
 bool NamesNoFile(std::u16string_view name) {
   return name.empty() || name.back() == u'/' || name.back() == u'\\' || (name.size() == 2 && name[1] == u':');
 }

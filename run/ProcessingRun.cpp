@@ -100,6 +100,32 @@ std::string KeptAfterStop(const TRunFiles& files, const TSarvent& sarvent) {
   return kept + ".";
 }
 
+std::u16string ScratchFolderOf(const TRunSettings& settings) {
+  return settings.ScratchFolder.empty() ? FolderOf(settings.OutputStem) : settings.ScratchFolder;
+}
+
+// The first pass's word numbers take about 1.4 bytes a token past what
+// memory holds. A run whose files' text could not fit there even at a
+// token in eight bytes (longer than most languages' words and their space)
+// is refused before anything is read, naming the folder; one that fails
+// later still fails as it writes, with the same error.
+constexpr std::uint64_t kLogBytesPerTenTokens = 14, kFewestBytesPerToken = 8;
+void CheckScratchRoom(const TRunSettings& settings, std::uint64_t bytes) {
+  const std::uint64_t tokens = bytes / kFewestBytesPerToken;
+  const std::uint64_t log = tokens / 10 * kLogBytesPerTenTokens;
+  if (log <= settings.NumbersInMemory) return;
+  const std::u16string folder = ScratchFolderOf(settings);
+  const std::optional<std::uint64_t> free = FreeBytes(folder);
+  const std::uint64_t needed = log - settings.NumbersInMemory;
+  if (!free || *free >= needed) return;
+  const auto megabytes = [](std::uint64_t b) {
+    return b < 1000000 ? std::to_string((b + 999) / 1000) + " kB" : std::to_string((b + 999999) / 1000000) + " MB";
+  };
+  throw TError::CannotKeepNumbers(folder, "The first pass's word numbers need about " + megabytes(needed) +
+                                              " there and " + megabytes(*free) + " are free")
+      .WithDetail("--scratch-dir DIR (in lexaret-batch) keeps them in another folder.");
+}
+
 // One run, from the series file held to the final files: it keeps which
 // pass and which entry it is in, what the first pass read of each entry,
 // and the lists of averages; the progress it reports is made from these.
@@ -111,7 +137,7 @@ class TRun {
         bytesTotal_(bytesTotal), first_(settings.FileList.size()) {}
 
   TRunReport Perform() {
-    TNumberLog numbers(FolderOf(settings_.OutputStem), settings_.NumbersInMemory);
+    TNumberLog numbers(ScratchFolderOf(settings_), settings_.NumbersInMemory);
     TNumberLog* replay = settings_.ReplayNumbers ? &numbers : nullptr;
     sarvent_.SetStop(stop_);
     sarvent_.ProcessText.SetFileOpened(TTokenization::TFileOpened::Bind<&TRun::OnOpened>(this));
@@ -302,6 +328,11 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   // check has passed.
   const std::vector<TResolvedEntry> entries = ResolveEntries(settings.FileList);
   CheckRunFiles(entries, files);
+  if (settings.ReplayNumbers) {
+    std::uint64_t bytes = 0;  // of one pass
+    for (const TResolvedEntry& entry : entries) bytes += entry.found ? entry.size : 0;
+    CheckScratchRoom(settings, bytes);
+  }
   TMeasureOptions sequence = settings.MeasureOptions;
   if (sequence.segment == 0) sequence.segment = std::max<std::uint32_t>(1, settings.LagLength);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,

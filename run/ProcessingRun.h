@@ -43,6 +43,8 @@ struct TRunSettings {
   // 4 MB chunk) are kept in memory, the rest in a scratch file without a
   // name in the results' folder, which goes with the run however it ends.
   std::size_t NumbersInMemory = std::size_t{256} << 20;
+  // Where that scratch file goes; empty: the results' folder.
+  std::u16string ScratchFolder;
   // false reads, decodes and scans every file again in the second pass
   // instead: the slow road the replay must agree with, for tests.
   bool ReplayNumbers = true;

@@ -90,6 +90,13 @@ TEST(BatchOptions, UsageErrorsNameTheirArgument) {
       {{"--out", "o\xFF"}, "the value of --out, \"o\\xFF\", is not UTF-8 text; Lexaret takes names and values in UTF-8"},
       {{"--out", ""}, "option --out needs a stem that names a file, such as results/run, not \"\""},
       {{"--out=results/"}, "option --out needs a stem that names a file, such as results/run, not \"results/\""},
+      {{"--scratch-dir", "no such folder here"}, "option --scratch-dir needs a folder that exists, not \"no such folder here\""},
+      {{"--jobs", "2", "a.txt"}, "--jobs goes with --per-text-only"},
+      {{"--per-text-only", "a.txt"}, "--per-text-only writes the chosen measures of each text: give --measures too"},
+      {{"--per-text-only", "--measures", "ttr", "--shard", "4/3"},
+       "option --shard needs K/N, the K-th of N shards (1 <= K <= N), such as 2/8, not \"4/3\""},
+      {{"--per-text-only", "--measures", "ttr", "--texts", "c.txt", "a.txt"},
+       "--texts gives the texts: no FILE, FOLDER or --list beside it"},
   };
   for (const auto& c : cases) {
     TBatchOptions options;

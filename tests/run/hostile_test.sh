@@ -93,6 +93,21 @@ while writing \"$dir/full/outDistribution.txt\"" "$(text err)"
   check "full disk distribution kept" earlier "$(cat full/outDistribution.txt)"
   check "full disk averages kept" earlier "$(cat full/outAverage.txt)"
   check "full disk nothing aside" "" "$(ls full | grep lexaret-partial)"
+  # Texts whose word numbers could never fit in the scratch folder given
+  # (3 GB of text, on a file system of 64 kB): refused before a byte is
+  # read; the files are sparse, so nothing of them is on the disk.
+  truncate -s 3G huge.txt
+  "$batch" --format spaces --lag 100 --out huge --scratch-dir full huge.txt >out 2>err
+  check "scratch room exit" 1 $?
+  # 3 GiB at a token in 8 bytes, 1.4 bytes a token, less the 256 MiB memory holds.
+  said=$(text err)
+  case $said in
+    "Cannot keep the word numbers in the folder \"$dir/full\". The first pass's word numbers need about 296 MB there and "*" kB are free.
+--scratch-dir DIR (in lexaret-batch) keeps them in another folder.") said=refused ;;
+  esac
+  check "scratch room message" refused "$said"
+  check "scratch room nothing created" absent "$([ -e huge-Series.txt ] && echo present || echo absent)"
+  rm -f huge.txt
 else
   echo "NOTE: no tmpfs could be mounted here: the full-disk case was not run"
 fi
