@@ -11,13 +11,7 @@ emulator="${2:-}"
 source=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-fail=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s: expected [%s], got [%s]\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
+. "$(dirname "$0")/checks.sh"
 run() { $emulator "$batch" "$@"; }
 # A path of this folder as the program shows it in messages.
 shown() {
@@ -27,9 +21,8 @@ shown() {
     printf '%s' "$dir/$1"
   fi
 }
-# Messages and lines end in CR LF on Windows consoles and files alike.
-text() { tr -d '\r' < "$1"; }
-
+# Messages and lines end in CR LF on Windows consoles and files alike:
+# text (checks.sh) reads them without.
 cd "$dir"
 printf 'the cat saw the dog' > one.txt
 printf 'a b\n' > two.txt

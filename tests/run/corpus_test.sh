@@ -8,14 +8,7 @@ set -u
 batch=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-fail=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s: expected [%s], got [%s]\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
-text() { tr -d '\r' < "$1"; }
+. "$(dirname "$0")/checks.sh"
 cd "$dir"
 mkdir texts
 awk 'BEGIN { srand(3); for (t = 0; t < 3000; t++) { f = sprintf("texts/t%05d.txt", t); n = 5 + int(rand() * 300);

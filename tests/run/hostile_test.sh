@@ -13,14 +13,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-fail=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s: expected [%s], got [%s]\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
-text() { tr -d '\r' < "$1"; }
+. "$(dirname "$0")/checks.sh"
 # A distribution file is whole: nine lines, each ended by CR LF.
 whole_distribution() {
   [ "$(wc -l < "$1")" -eq 9 ] && [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ]
