@@ -157,36 +157,24 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       optionsEnded = true;
       continue;
     }
-    if (argument == "--help") {
-      options.help = true;
-      continue;
-    }
-    if (argument == "--version") {
-      options.version = true;
-      continue;
-    }
-    if (argument == "--strict") {
-      options.strict = true;
-      continue;
-    }
-    if (argument == "--per-text-only") {
-      options.perTextOnly = true;
-      continue;
-    }
-    if (argument == "--progress") {
-      options.progress = true;
-      continue;
-    }
-    if (argument == "--recursive") {
-      options.recursive = true;
-      continue;
-    }
-    if (argument == "--mtld-strict") {
-      settings.MeasureOptions.mtldOptions.strict = true;
-      continue;
-    }
-    if (argument == "--case-insensitive") {
-      settings.CaseSensitive = false;
+    // Options without a value, each setting one flag.
+    const struct {
+      const char* name;
+      bool* flag;
+      bool value;
+    } flags[] = {
+        {"--help", &options.help, true},
+        {"--version", &options.version, true},
+        {"--strict", &options.strict, true},
+        {"--per-text-only", &options.perTextOnly, true},
+        {"--progress", &options.progress, true},
+        {"--recursive", &options.recursive, true},
+        {"--mtld-strict", &settings.MeasureOptions.mtldOptions.strict, true},
+        {"--case-insensitive", &settings.CaseSensitive, false},
+    };
+    const auto flag = std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return argument == f.name; });
+    if (flag != std::end(flags)) {
+      *flag->flag = flag->value;
       continue;
     }
     // Options with a value: "--opt VALUE" or "--opt=VALUE".
