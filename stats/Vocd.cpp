@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "numeric/Random.h"
@@ -26,21 +27,52 @@ double Slope(const double* means, double d) {
   return slope;
 }
 
+// A set of at most kVocdLargest whole numbers, in a table of 128 slots
+// that stays in the cache (a text's positions and words are far more):
+// emptied by a new tag, not by clearing its slots.
+class TSampleSet {
+ public:
+  void Clear() {
+    if (++tag_ == 0) {
+      std::fill(std::begin(tags_), std::end(tags_), 0);
+      tag_ = 1;
+    }
+  }
+  // True when `key` was not in the set, and is now.
+  bool Insert(std::uint64_t key) {
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 57);
+    while (tags_[slot] == tag_) {
+      if (keys_[slot] == key) return false;
+      slot = (slot + 1) & 127;
+    }
+    tags_[slot] = tag_;
+    keys_[slot] = key;
+    return true;
+  }
+
+ private:
+  static_assert(kVocdLargest <= 64, "the table stays at most half full");
+  std::uint64_t keys_[128];
+  std::uint32_t tags_[128] = {};
+  std::uint32_t tag_ = 0;
+};
+
 // The types of a sample of `size` tokens of `numbers`, drawn without
 // replacement: Floyd's algorithm, positions j = count - size .. count - 1
-// each taking a random position up to j, or j itself if that one is taken.
-std::uint32_t SampleTypes(const std::uint32_t* numbers, std::size_t count, std::uint32_t size, TRandom& random) {
-  std::size_t positions[kVocdLargest];
-  std::uint32_t words[kVocdLargest];
+// each taking a random position up to j, or j itself if that one is taken
+// (j never is: the positions before lie below it).
+std::uint32_t SampleTypes(const std::uint32_t* numbers, std::size_t count, std::uint32_t size, TRandom& random,
+                          TSampleSet& positions, TSampleSet& words) {
+  positions.Clear();
+  words.Clear();
+  std::uint32_t types = 0;
   for (std::uint32_t k = 0; k < size; ++k) {
     const std::size_t j = count - size + k;
     const auto t = static_cast<std::size_t>(random.Below(j + 1));
-    const bool taken = std::find(positions, positions + k, t) != positions + k;
-    positions[k] = taken ? j : t;
-    words[k] = numbers[positions[k]];
+    const std::size_t position = positions.Insert(t) ? t : (positions.Insert(j), j);
+    types += words.Insert(numbers[position]);
   }
-  std::sort(words, words + size);
-  return static_cast<std::uint32_t>(std::unique(words, words + size) - words);
+  return types;
 }
 
 }  // namespace
@@ -74,12 +106,13 @@ double FitVocdD(const std::uint64_t* types) {
 double VocdD(const std::uint32_t* numbers, std::size_t count) {
   if (count < kVocdLargest) return std::numeric_limits<double>::quiet_NaN();
   TRandom random(kVocdSeed);
+  TSampleSet positions, words;
   double sum = 0;
   for (std::uint32_t run = 0; run < kVocdRuns; ++run) {
     std::uint64_t types[kSizes] = {};
     for (std::uint32_t k = 0; k < kSizes; ++k) {
       for (std::uint32_t s = 0; s < kVocdSamples; ++s) {
-        types[k] += SampleTypes(numbers, count, kVocdSmallest + k, random);
+        types[k] += SampleTypes(numbers, count, kVocdSmallest + k, random, positions, words);
       }
     }
     sum += FitVocdD(types);
