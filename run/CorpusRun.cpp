@@ -146,7 +146,7 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
     if (StopAsked(stop)) throw TError::Stopped();
     names.clear();
     texts.clear();
-    std::vector<TResolvedEntry> entries;
+    std::vector<char> missing;  // an entry that names no file: counted as an empty text
     std::vector<TMemoryInput> inputs;
     if (corpus != nullptr) {
       // Texts of the corpus file: each as it stands there, the shard's only.
@@ -162,22 +162,23 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
       }
       if (names.empty()) break;
       CheckEntryNames(names);
-      entries.resize(names.size());
-      for (TResolvedEntry& entry : entries) entry.found = true;
+      missing.assign(names.size(), false);
       inputs.resize(names.size());
       for (std::size_t k = 0; k < names.size(); ++k) inputs[k].text = std::move(texts[k]);
     } else {
       if (start >= list.size()) break;
       names.assign(list.begin() + static_cast<std::ptrdiff_t>(start),
                    list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), start + wave)));
-      entries = ResolveEntries(names);
+      const std::vector<TResolvedEntry> entries = ResolveEntries(names);
+      missing.assign(names.size(), false);
       inputs.resize(names.size());
       for (std::size_t k = 0; k < names.size(); ++k) {
         const TResolvedEntry& entry = entries[k];
         if (!entry.unexaminable) {
           if (const std::u16string* output = outputs.Of(entry, names[k])) throw TError::CannotCreate(*output, kReasonAlsoInput);
         }
-        if (!entry.unexaminable && !entry.found) continue;  // an empty text: no token, its values N/A
+        missing[k] = !entry.unexaminable && !entry.found;
+        if (missing[k]) continue;  // an empty text: no token, its values N/A
         inputs[k].kind = TMemoryInput::TKind::kFile;
         // One that cannot be examined is opened as given, for its error.
         inputs[k].text = entry.unexaminable ? names[k] : entry.name;
@@ -201,12 +202,11 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
         AppendWhole(piece, entryNumber(start + k));
       }
       piece += "\r\n";
-      if (!entries[k].unexaminable && !entries[k].found) {
+      if (missing[k]) {
         warnings.Add("entries name no file", Quoted(names[k]), Quoted(names[k]) + " names no file.");
       } else if (text.tokens == 0) {
         warnings.Add("entries gave no token", Quoted(names[k]), Quoted(names[k]) + " gave no token.");
       }
-      now.tokens = before;
       report.tokens += text.tokens;
     }
     now.tokens = report.tokens;
@@ -224,13 +224,7 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
   std::vector<std::string> lines = SettingsFileLines(settings);
   lines.back() += " --per-text-only";
   if (shard.numbered) lines.back() += " --shard " + std::to_string(shard.index + 1) + "/" + std::to_string(every);
-  {
-    TReplacingFile file(settingsName);
-    std::string text = kByteOrderMark;
-    for (const std::string& line : lines) text += line + "\r\n";
-    file.Write(text);
-    file.Commit();
-  }
+  WriteResultLines(settingsName, lines, stop);
   warnings.Finish(report);
   return report;
 }

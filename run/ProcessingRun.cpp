@@ -33,26 +33,6 @@ struct TFirstRead {
 
 [[noreturn]] void Changed(std::u16string_view name) { throw TError::CannotRead(name, kReasonChanged); }
 
-void WriteAveragesFile(const std::u16string& name, const std::vector<std::string>& lines, const TStopFlag* stop) {
-  TReplacingFile file(name);
-  // Lines go to the system in pieces, not one by one: a list of a hundred
-  // thousand files has as many lines.
-  constexpr std::size_t kPiece = std::size_t{1} << 16;
-  std::string piece = "\xEF\xBB\xBF";
-  for (const std::string& line : lines) {
-    if (StopAsked(stop)) throw TError::Stopped();
-    piece += line;
-    piece += "\r\n";
-    if (piece.size() >= kPiece) {
-      file.Write(piece);
-      piece.clear();
-    }
-  }
-  file.Write(piece);
-  if (StopAsked(stop)) throw TError::Stopped();
-  file.Commit();
-}
-
 // What the user should know of a run that computed less than asked for;
 // the result files are as they must be either way.
 std::vector<std::string> WarningsOf(const TRunSettings& settings, const std::vector<TFirstRead>& reads) {
@@ -151,10 +131,10 @@ class TRun {
     writing_ = true;
     Report();
     sarvent_.ExportToFile(stop_);
-    WriteAveragesFile(files_.averages, averages_, stop_);
-    if (settings_.Measures != 0) WriteAveragesFile(files_.measureMeans, measureMeans_, stop_);
-    if (!files_.perText.empty()) WriteAveragesFile(files_.perText, perText_, stop_);
-    WriteAveragesFile(files_.settings, SettingsFileLines(settings_), stop_);
+    WriteResultLines(files_.averages, averages_, stop_);
+    if (settings_.Measures != 0) WriteResultLines(files_.measureMeans, measureMeans_, stop_);
+    if (!files_.perText.empty()) WriteResultLines(files_.perText, perText_, stop_);
+    WriteResultLines(files_.settings, SettingsFileLines(settings_), stop_);
     TRunReport report;
     report.warnings = WarningsOf(settings_, first_);
     report.tokens = sarvent_.TokensDelivered();

@@ -231,4 +231,24 @@ bool BeginsLikeAResultFile(std::string_view bytes) {
 
 bool IsAResultFile(std::u16string_view name) { return BeginsLikeAResultFile(FirstBytes(name)); }
 
+void WriteResultLines(const std::u16string& name, const std::vector<std::string>& lines, const TStopFlag* stop) {
+  TReplacingFile file(name);
+  // Lines go to the system in pieces, not one by one: a list of a hundred
+  // thousand files has as many lines.
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  std::string piece = "\xEF\xBB\xBF";
+  for (const std::string& line : lines) {
+    if (StopAsked(stop)) throw TError::Stopped();
+    piece += line;
+    piece += "\r\n";
+    if (piece.size() >= kPiece) {
+      file.Write(piece);
+      piece.clear();
+    }
+  }
+  file.Write(piece);
+  if (StopAsked(stop)) throw TError::Stopped();
+  file.Commit();
+}
+
 }  // namespace lexaret

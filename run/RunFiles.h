@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Stop.h"
 #include "run/ProcessingRun.h"
 
 namespace lexaret {
@@ -58,6 +59,13 @@ void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& 
 // link at an entry may now lead to a result), then each killed run's
 // leftover aside is removed.
 void CheckRunFilesAndClearLeftovers(std::vector<TResolvedEntry> entries, const TRunFiles& files);
+
+// A result file of whole lines written aside and put in place when whole
+// (platform/ReplacingFile.h): a byte-order mark, then each line and CR LF,
+// handed to the system in large pieces. A stop seen between pieces throws
+// TError::Stopped and leaves an earlier file of the name as it was.
+void WriteResultLines(const std::u16string& name, const std::vector<std::string>& lines,
+                      const TStopFlag* stop = nullptr);
 
 // True when `bytes`, the first bytes of a file, begin as a result file of
 // Lexaret does (any of them, with or without the byte-order mark).

@@ -20,6 +20,8 @@ import collections.abc
 import decimal
 import os
 
+import numpy as _numpy
+
 from . import _lexaret
 
 # Imported with the package, not at a first call: an interrupt (Ctrl+C) in
@@ -393,8 +395,7 @@ def _text_columns(out, names):
 def _concatenated(parts):
     if isinstance(parts[0], list):
         return [x for part in parts for x in part]
-    import numpy
-    return numpy.concatenate(parts)
+    return _numpy.concatenate(parts)
 
 
 def _pairs(source, text, name):
