@@ -7,7 +7,6 @@
 #include "numeric/NumberText.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
-#include "platform/ReplacingFile.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "run/RunFiles.h"
