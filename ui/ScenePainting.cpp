@@ -1,6 +1,7 @@
 #include "ui/ScenePainting.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -32,7 +33,13 @@ void PaintScene(QPainter& painter, const TScene& scene) {
     painter.setPen(pen);
     painter.drawPolyline(polygon);
   }
-  const QFontMetricsF metrics(painter.font());
+  // The charts are laid out for letters of 11 pixels (charts/Axis.h), on
+  // screen and in a file alike: in pixels, not points, which an image or a
+  // PDF of 300 dpi would make three times as large as the layout.
+  QFont font = painter.font();
+  font.setPixelSize(kChartFontPixels);
+  painter.setFont(font);
+  const QFontMetricsF metrics(font);
   for (const TScene::TText& t : scene.texts) {
     const QString text = QString::fromStdString(t.text);
     double x = t.at.x;

@@ -12,7 +12,10 @@ class QPainter;
 
 namespace lexaret {
 
-// Paints a scene at its own size.
+// The letters' size the scenes are laid out for, in the painter's units.
+inline constexpr int kChartFontPixels = 11;
+
+// Paints a scene at its own size, its texts in letters of kChartFontPixels.
 void PaintScene(QPainter& painter, const TScene& scene);
 
 // The user's separators for the axes' numbers.

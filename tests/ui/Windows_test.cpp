@@ -840,6 +840,24 @@ class WindowsTest : public QObject {
     QVERIFY(charts.Export(titled));
     QCOMPARE(QImage(titled).size(), QSize(2008, 1417));
     QCOMPARE(QImage(titled).dotsPerMeterX(), 23622);
+    // The same pixels at another resolution are the same picture: the
+    // letters are laid out and drawn in pixels, not in points that a file
+    // of 600 dpi would make six times as large.
+    {
+      const QImage at600 = QImage(titled).convertToFormat(QImage::Format_RGB32);
+      charts.ExportSize->Unit->setCurrentIndex(0);
+      charts.ExportDpi->setValue(96);
+      charts.ExportWidth->setValue(2008);
+      charts.ExportHeight->setValue(1417);
+      QVERIFY(charts.Export(titled));
+      const QImage at96 = QImage(titled).convertToFormat(QImage::Format_RGB32);
+      QCOMPARE(at96.dotsPerMeterX(), 3780);
+      QVERIFY(at96 == at600);
+      charts.ExportSize->Unit->setCurrentIndex(1);
+      charts.ExportDpi->setValue(600);
+      charts.ExportSize->WidthCm->setValue(8.5);
+      charts.ExportSize->HeightCm->setValue(6);
+    }
     charts.ExportDpi->setValue(300);
     QCOMPARE(charts.ExportSize->WidthCm->value(), 8.5);
     QCOMPARE(charts.ExportWidth->value(), 1004);
