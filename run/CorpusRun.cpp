@@ -109,6 +109,7 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
   const std::u16string perTextName = settings.OutputStem + kPerTextSuffix;
   const std::u16string settingsName = settings.OutputStem + kSettingsSuffix;
   const std::u16string warningsName = settings.OutputStem + kWarningsSuffix;
+  CheckAndClearFinalNames({perTextName, settingsName, warningsName});
   TReplacingFile perText(perTextName);
   TOutputs outputs;
   for (const std::u16string* name : {&perTextName, &settingsName, &warningsName}) outputs.Add(*name);

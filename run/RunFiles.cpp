@@ -231,6 +231,18 @@ bool BeginsLikeAResultFile(std::string_view bytes) {
 
 bool IsAResultFile(std::u16string_view name) { return BeginsLikeAResultFile(FirstBytes(name)); }
 
+void CheckAndClearFinalNames(const std::vector<std::u16string>& finals) {
+  for (const std::u16string& name : finals) {
+    if (ExamineEntry(name).kind == TEntryKind::kFolder) throw TError::CannotCreate(name, kReasonFolderInTheWay);
+    CheckAside(name + kPartialSuffix);
+  }
+  for (const std::u16string& name : finals) {
+    const std::u16string aside = name + kPartialSuffix;
+    const TEntry entry = ExamineEntry(aside);
+    if (IsLeftover(aside, entry)) RemoveLeftover(aside, entry.identity);
+  }
+}
+
 void WriteResultLines(const std::u16string& name, const std::vector<std::string>& lines, const TStopFlag* stop) {
   TReplacingFile file(name);
   // Lines go to the system in pieces, not one by one: a list of a hundred

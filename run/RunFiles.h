@@ -60,6 +60,14 @@ void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& 
 // leftover aside is removed.
 void CheckRunFilesAndClearLeftovers(std::vector<TResolvedEntry> entries, const TRunFiles& files);
 
+// For a run that writes only files aside (the corpus run): refuses, before
+// anything is created, a folder at any of the `finals` (it would fail the
+// run at its very end) and anything at a name aside but a killed run's
+// leftover (TError::CannotCreate naming it, as CheckRunFiles does); then
+// removes the leftovers that are certainly a killed run's (RemoveLeftover:
+// one a live run holds stays, and the live run's name is then taken).
+void CheckAndClearFinalNames(const std::vector<std::u16string>& finals);
+
 // A result file of whole lines written aside and put in place when whole
 // (platform/ReplacingFile.h): a byte-order mark, then each line and CR LF,
 // handed to the system in large pieces. A stop seen between pieces throws

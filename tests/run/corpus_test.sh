@@ -127,6 +127,28 @@ check "output as input exit" 1 $?
 check "output as input message" "Cannot create file \"$dir/r-PerText.txt\". It is also an input file of this run." "$(text err)"
 check "output as input kept" earlier "$(cat r-PerText.txt)"
 
+# What stands at the names it writes: a folder at any final name, or a
+# file of the user's aside, refuses the run before it reads; a killed run's
+# leftover aside is removed; a link at a final name is replaced, its target
+# untouched.
+for name in way-PerText.txt way-Settings.txt way-Warnings.txt; do
+  mkdir "$name"
+  "$batch" --per-text-only --format spaces --measures ttr --out way texts/t00001.txt >out 2>err
+  check "folder at $name" "1:Cannot create file \"$dir/$name\". A folder of that name is in the way." "$?:$(text err)"
+  check "folder at $name nothing made" "$name" "$(ls -d way-*)"
+  rmdir "$name"
+done
+printf 'my notes' > way-PerText.txt.lexaret-partial
+"$batch" --per-text-only --format spaces --measures ttr --out way texts/t00001.txt >out 2>err
+check "user's file aside" "1:Cannot create file \"$dir/way-PerText.txt.lexaret-partial\". A file of that name that Lexaret did not leave is in the way." "$?:$(text err)"
+check "user's file aside kept" "my notes" "$(cat way-PerText.txt.lexaret-partial)"
+printf 'File Name\tNumber Of Tokens\tType' > way-PerText.txt.lexaret-partial  # as a killed run leaves it
+printf 'the user'"'"'s' > target
+ln -s target way-Settings.txt
+"$batch" --per-text-only --format spaces --measures ttr --out way texts/t00001.txt >out 2>err
+check "leftover cleared" "0:" "$?:$(ls | grep lexaret-partial)"
+check "link replaced" "the user's:no link" "$(cat target):$([ -L way-Settings.txt ] && echo link || echo no link)"
+
 # Stopped: the earlier per-text file stays, nothing aside is left.
 awk 'BEGIN { for (i = 0; i < 400000; i++) printf "w%d ", i % 97 }' > big.txt
 for k in $(seq 1 400); do echo big.txt; done > bigs.txt
