@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "platform/Error.h"
@@ -13,6 +14,7 @@
 #include "platform/TextFile.h"
 #include "run/NumberPipe.h"
 #include "run/WordNumbering.h"
+#include "stats/CountingStage.h"
 #include "stats/Window.h"
 #include "tokenizer/LineSplitting.h"
 #include "tokenizer/Tokenizer.h"
@@ -22,23 +24,30 @@ namespace {
 
 constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
 
-// The token road without files: tokenizer, numbering, pipe, window. Every
-// member the window's thread uses comes before the pipe that starts it.
+// The token road without files: tokenizer, numbering, pipe, counting stage
+// (the window, unless only whole-text values are wanted, and each text's
+// values). Every member the counting thread uses comes before the pipe that
+// starts it.
 class TMemoryRoad {
  public:
   TMemoryRoad(const TRunSettings& settings, TWindowSink& sink, const TMemoryRunOptions& options, TPipeThread thread)
-      : window_(sink, settings.LagLength, settings.OutputEvery, settings.Measures, OptionsOf(settings)),
-        pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_), TNumberPipe::TEndSink::Bind<&TWindow::EndText>(&window_),
-              thread),
+      : window_(WindowOf(settings, sink, options)),
+        counting_(window_.get(), options.textMeasures ? settings.Measures : 0, OptionsOf(settings, options)),
+        pipe_(TNumberPipe::TSink::Bind<&TCountingStage::Count>(&counting_),
+              TNumberPipe::TEndSink::Bind<&TCountingStage::EndText>(&counting_), thread),
         numbering_(pipe_),
         tokenizer_(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering_), !settings.CaseSensitive,
                    settings.Format, settings.Locale),
         lines_(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering_), !settings.CaseSensitive, THow::JLines,
                settings.Locale),
         tokensDone_(options.tokensDone) {
-    // The window's thread first touches the window with the first block,
+    // The counting thread first touches the stage with the first block,
     // handed over under the pipe's lock, after this.
-    window_.SetStop(options.stop);
+    counting_.SetStop(options.stop);
+    counting_.SetTextsAlone(options.textsAlone);
+    // What is not returned is not kept.
+    if (!options.textMeasures) counting_.EndTextMeasures();
+    if (window_ && !options.bothPasses) window_->EndDistributions();
     tokenizer_.SetStop(options.stop);
     lines_.SetStop(options.stop);
     numbering_.SetStop(options.stop);
@@ -92,16 +101,27 @@ class TMemoryRoad {
   // ended since the last call.
   std::vector<TTextTotals> Finish() {
     pipe_.Drain();
-    return window_.TakeEndedTexts();
+    return counting_.TakeEndedTexts();
   }
-  // Before the first token, or once Finish has returned.
-  TWindow& Window() { return window_; }
+  // No more text values or measure means (the second pass); before the
+  // first token, or once Finish has returned.
+  void EndTextMeasures() { counting_.EndTextMeasures(); }
+  // The window, unless only whole-text values are counted; before the
+  // first token, or once Finish has returned.
+  const TWindow* Window() const { return window_.get(); }
 
  private:
-  static TMeasureOptions OptionsOf(const TRunSettings& settings) {
-    TMeasureOptions options = settings.MeasureOptions;
-    if (options.segment == 0) options.segment = std::max<std::uint32_t>(1, settings.LagLength);
-    return options;
+  static std::unique_ptr<TWindow> WindowOf(const TRunSettings& settings, TWindowSink& sink,
+                                           const TMemoryRunOptions& options) {
+    if (options.wholeTextsOnly) return nullptr;
+    return std::make_unique<TWindow>(sink, settings.LagLength, settings.OutputEvery, settings.Measures,
+                                     settings.MeasureOptions);
+  }
+  static TMeasureOptions OptionsOf(const TRunSettings& settings, const TMemoryRunOptions& options) {
+    TMeasureOptions measures = settings.MeasureOptions;
+    if (measures.segment == 0) measures.segment = std::max<std::uint32_t>(1, settings.LagLength);
+    if (!options.textMeasures) measures.order = 0;
+    return measures;
   }
   void OnTokens(std::uint64_t tokens) { tokensDone_->store(tokens, std::memory_order_relaxed); }
   // Before any of the file is read: its identity, size and time of change
@@ -116,7 +136,8 @@ class TMemoryRoad {
     }
   }
 
-  TWindow window_;
+  std::unique_ptr<TWindow> window_;
+  TCountingStage counting_;
   TNumberPipe pipe_;
   TWordNumbering numbering_;
   TTokenization tokenizer_;
@@ -181,28 +202,24 @@ TMemoryResults RunOneStream(const TRunSettings& settings, const std::vector<TMem
     results.windows.Reserve(WindowsToReserve(settings, mostTokens, options.bothPasses, rowBytes));
   }
   TMemoryRoad road(settings, options.windows != nullptr ? *options.windows : results.windows, options,
-                   mostTokens < kOneThreadTokens ? TPipeThread::kPusher : TPipeThread::kOwn);
+                   mostTokens < kOneThreadTokens || (options.textsAlone && options.jobs == 1) ? TPipeThread::kPusher
+                                                                                               : TPipeThread::kOwn);
   std::vector<std::uint64_t> ends;  // each input's last token, counted from the run's start
   std::uint64_t total = 0;
   // Without a caller to tell of each input's beginning, no input waits for
   // the window; with one, its records must be labelled in order.
   const bool waitForEach = static_cast<bool>(options.beginning);
-  // Before any token: what is not returned is not kept.
-  if (!options.textMeasures) road.Window().EndMeasureMeans();
-  if (!options.bothPasses) road.Window().EndDistributions();
-  road.Window().SetTextsAlone(options.textsAlone);
-  road.Window().SetWholeTextsOnly(options.wholeTextsOnly);
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     if (options.beginning) options.beginning(k, 1);
     total += road.Feed(inputs[k], k, false, true, waitForEach);
     ends.push_back(total);
   }
   std::vector<TTextTotals> ended = road.Finish();
-  TWindow& window = road.Window();
+  const TWindow* window = road.Window();
   for (TTextTotals& text : ended) {
     TTextFigures figures;
     figures.tokens = text.totals.tokens;
-    if (text.totals.tokens < window.Lag() || options.wholeTextsOnly) {  // no window, or none full
+    if (window == nullptr || text.totals.tokens < window->Lag()) {  // no window, or none full
       figures.types = figures.hapax = figures.entropy = kNotAvailable;
     } else {
       // As the averages file divides them.
@@ -217,8 +234,8 @@ TMemoryResults RunOneStream(const TRunSettings& settings, const std::vector<TMem
     }
     results.texts.push_back(std::move(figures));
   }
-  if (options.bothPasses) {
-    window.EndMeasureMeans();
+  if (options.bothPasses && window != nullptr) {
+    road.EndTextMeasures();
     for (std::size_t k = 0; k < inputs.size(); ++k) {
       if (options.beginning) options.beginning(k, 2);
       // A file read again must be the one read first (see Feed) and give
@@ -229,9 +246,9 @@ TMemoryResults RunOneStream(const TRunSettings& settings, const std::vector<TMem
       }
     }
     road.Finish();
-    window.TypesDistribution().Bins(results.distributions[0].values, results.distributions[0].counts);
-    window.HapaxDistribution().Bins(results.distributions[1].values, results.distributions[1].counts);
-    window.EntropyDistribution().Bins(results.distributions[2].values, results.distributions[2].counts);
+    window->TypesDistribution().Bins(results.distributions[0].values, results.distributions[0].counts);
+    window->HapaxDistribution().Bins(results.distributions[1].values, results.distributions[1].counts);
+    window->EntropyDistribution().Bins(results.distributions[2].values, results.distributions[2].counts);
   }
   // Each window's input and pass, from the token it ends at: the windows
   // come in order, so each input's run of them is found by a search.

@@ -85,7 +85,9 @@ struct TMemoryRunOptions {
   // With texts alone, one pass, no series lines (OutputEvery 0), no sink
   // and no `beginning`: the texts are counted in batches on this many
   // threads, their figures in input order, the same bits as on one. The
-  // first failure in input order is the one thrown.
+  // first failure in input order is the one thrown. With texts alone, 1 is
+  // one thread: the window counts on the reading thread (a caller inside a
+  // pool of workers wants no second one).
   unsigned jobs = 1;
   // On several threads: called on the calling thread every 50 ms while they
   // count, with the tokens counted so far.

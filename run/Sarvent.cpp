@@ -17,8 +17,10 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
       tee_(files_, also),
       window_(also != nullptr ? static_cast<TWindowSink&>(tee_) : files_, aLagLength, aOutputEvery, measures, sequence),
       measures_(measures),
+      counting_(&window_, measures, sequence),
       sequenceMeasures_(sequence),
-      pipe_(TNumberPipe::TSink::Bind<&TWindow::Count>(&window_), TNumberPipe::TEndSink::Bind<&TWindow::EndText>(&window_)),
+      pipe_(TNumberPipe::TSink::Bind<&TCountingStage::Count>(&counting_),
+            TNumberPipe::TEndSink::Bind<&TCountingStage::EndText>(&counting_)),
       numbering_(pipe_),
       locale_(locale),
       FileName(std::move(aFileName)),
@@ -26,7 +28,7 @@ TSarvent::TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating,
                   std::move(locale)) {}
 
 void TSarvent::SetStop(const TStopFlag* stop) {
-  window_.SetStop(stop);  // before the first number reaches the window's thread
+  counting_.SetStop(stop);  // before the first number reaches the window's thread
   ProcessText.SetStop(stop);
   numbering_.SetStop(stop);
 }
@@ -77,7 +79,7 @@ bool TSarvent::ReadText(std::u16string_view Name) {
 
 std::vector<TTextTotals> TSarvent::TakeTexts() {
   Drain();
-  return window_.TakeEndedTexts();
+  return counting_.TakeEndedTexts();
 }
 
 void TSarvent::Replay(TNumberLog& log, std::uint64_t count) {
@@ -188,7 +190,7 @@ void TSarvent::Clear() {
   // go to the old file. When the new series file cannot be created, nothing
   // else has changed and the object goes on as before.
   Drain();
-  window_.Clear();
+  counting_.Clear();
   numbering_.Clear();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/Stop.h"
 #include "run/NumberPipe.h"
 #include "run/ResultFilesSink.h"
+#include "stats/CountingStage.h"
 #include "stats/Window.h"
 #include "run/WordNumbering.h"
 #include "tokenizer/Tokenizer.h"
@@ -97,7 +98,7 @@ class TSarvent {
   // for (before the second pass).
   void EndMeasureMeans() {
     Drain();
-    window_.EndMeasureMeans();
+    counting_.EndTextMeasures();
   }
   // Drains, then hands every series line written so far to the system;
   // throws TError::CannotWrite when a write of the series file failed.
@@ -150,6 +151,7 @@ class TSarvent {
   TTee tee_;
   TWindow window_;
   TMeasureSet measures_;
+  TCountingStage counting_;  // the window, and each text's values
   TMeasureOptions sequenceMeasures_;
   TNumberPipe pipe_;
   TWordNumbering numbering_;

@@ -35,12 +35,7 @@ TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOut
       countLogTerms_(CountLogTerm, aLagLength, 0, kTabledTerms),
       hddSample_(options.hddSample) {
   entropyTerms_.push_back(0);  // a count of 0 adds nothing
-  if (options.order != 0) {
-    sequence_ = std::make_unique<TTextSequence>(options);
-    keepSequence_ = true;
-  }
   if (measures != 0) {
-    measures_ = measures;
     means_ = std::make_unique<TMeasureMeans>(LagLength, measures, hddSample_);
     // The sums only the chosen measures need; the HD-D sum only where it
     // is defined.
@@ -87,7 +82,6 @@ void TWindow::CountNumber(std::uint32_t number) {
   if (number == counts_.size()) counts_.push_back(0);
   const std::uint32_t c = ++counts_[number];
   if constexpr (kMeasures) {
-    if (means_->Wanted()) text_.Add(number);
     squares_ += 2 * std::uint64_t{c} - 1;
     dislegomena_ += (c == 2);
     dislegomena_ -= (c == 3);
@@ -187,24 +181,7 @@ template void TWindow::CountNumber<false, true>(std::uint32_t);
 template void TWindow::CountNumber<true, false>(std::uint32_t);
 template void TWindow::CountNumber<true, true>(std::uint32_t);
 
-std::vector<double> TWindow::TakeTextValues() {
-  std::vector<double> values;
-  if (means_) values = TextValues(text_.Take((InputsOf(measures_) & kInputHddSum) != 0, hddSample_), measures_, hddSample_);
-  if (sequence_) {
-    for (const double value : sequence_->Take()) values.push_back(value);
-  }
-  return values;
-}
-
-void TWindow::CountWholeTexts(const std::uint32_t* numbers, std::size_t count) {
-  if (means_) {
-    for (std::size_t k = 0; k < count; ++k) text_.Add(numbers[k]);
-  }
-  Actual.NumberOfTokens += count;
-  Total.NumberOfTokens += count;
-}
-
-void TWindow::StartAfresh() {
+void TWindow::EmptyWindow() {
   // Only the words in the window have a count: clearing them costs the lag,
   // not the vocabulary of all texts so far.
   for (const std::uint32_t word : ExaminedText) counts_[word] = 0;
@@ -231,14 +208,7 @@ void TWindow::Clear() {
   // When the sink cannot restart, nothing else has changed and the window
   // goes on as before.
   sink_.Restart();
-  if (means_) {
-    means_->Clear();
-    text_.Take(false, hddSample_);
-  }
-  if (sequence_) {
-    sequence_->Clear();
-    keepSequence_ = true;
-  }
+  if (means_) means_->Clear();
   dislegomena_ = 0;
   squares_ = 0;
   hdd_ = 0;
@@ -249,7 +219,6 @@ void TWindow::Clear() {
   Actual = TPositionResults{};
   Total = TPositionResults{};
   NumberOfWindowsInText = 0;
-  ended_.clear();
   NumberOfTypes.Clear();
   NumberofHapax.Clear();
   Entropy.Clear();

@@ -2,9 +2,11 @@
 // of the last LagLength tokens, how often each word is in them, the
 // window's number of types, number of hapax legomena and entropy (brought
 // up to date after every token without recounting), the three
-// distributions and each input file's sums. It knows nothing of words,
-// files or text: word numbers come in (Count), and records go out to a
-// sink, one for every OutputEvery-th full window.
+// distributions, each input file's sums and, with measures, their means
+// along each file. It knows nothing of words, files or text: word numbers
+// come in (Count), and records go out to a sink, one for every
+// OutputEvery-th full window. A text's values over the whole text are not
+// its work (stats/TextMeasures.h; both are fed by stats/CountingStage.h).
 //
 // One owner: the thread that runs Count. Every other call is made only
 // while no Count runs (the pipe orders them, see run/NumberPipe.h).
@@ -17,7 +19,6 @@
 #include "stats/CountTerms.h"
 #include "stats/MeasureMeans.h"
 #include "stats/Resample.h"
-#include "stats/TextCounts.h"
 #include "stats/TextSequence.h"
 #include "stats/WindowSink.h"
 
@@ -44,14 +45,6 @@ struct TFileTotals {
   double entropy = 0;
 };
 
-// A text's figures, taken at its end: its sums, the chosen measures' means
-// along it and their values over it whole (each empty when none is chosen).
-struct TTextTotals {
-  TFileTotals totals;
-  std::vector<double> means;
-  std::vector<double> values;
-};
-
 // A real division that fails, as the statistics require, on a zero divisor:
 // TError::DivisionByZero, or TError::InvalidOperation for 0 / 0.
 double StatisticsDivide(double dividend, double divisor);
@@ -60,9 +53,7 @@ class TWindow {
  public:
   // Records go to `sink`, which must outlive the window. With measures
   // chosen, the window also keeps what they need (in every record) and
-  // their per-file means.
-  // With a measure of the texts' order chosen in `options`, it also keeps
-  // each text's word numbers in the first pass.
+  // their per-file means; `options` gives HD-D's sample.
   TWindow(TWindowSink& sink, std::uint32_t LagLength, std::uint32_t OutputEvery, TMeasureSet measures = 0,
           const TMeasureOptions& options = {});
   TWindow(const TWindow&) = delete;
@@ -72,11 +63,6 @@ class TWindow {
   // coming is the next number not seen before. Throws the statistics'
   // division errors (lag 0) and what the sink throws.
   void Count(const std::uint32_t* numbers, std::size_t count) {
-    if (keepSequence_) sequence_->Add(numbers, count);
-    if (wholeTextsOnly_) {
-      CountWholeTexts(numbers, count);
-      return;
-    }
     if (means_) {
       if (distributions_) {
         for (std::size_t k = 0; k < count; ++k) CountNumber<true, true>(numbers[k]);
@@ -90,50 +76,18 @@ class TWindow {
     }
   }
 
-  // The measures of a text's order look at `stop` while they are formed
-  // (see TTextSequence::SetStop). Set before the first Count.
-  void SetStop(const TStopFlag* stop) {
-    if (sequence_) sequence_->SetStop(stop);
-  }
-
   // The sums of the tokens since the last call, then resets them.
   TFileTotals TakeFileTotals();
   // The chosen measures' means since the last call (see TMeasureMeans),
   // then resets them; empty when no measure is chosen.
   std::vector<double> TakeMeasureMeans() { return means_ ? means_->TakeMeans() : std::vector<double>(); }
-  // The chosen measures over the whole text since the last call, N being
-  // its tokens (see TTextCounts), then resets its counts; empty when no
-  // measure is chosen.
-  std::vector<double> TakeTextValues();
-  // The text ends here, in order with Count (on its thread): its sums,
-  // means and values are taken as the three calls above take them, and
-  // kept for TakeEndedTexts.
-  // With texts alone (SetTextsAlone), the window then starts afresh.
-  void EndText() {
-    ended_.push_back({TakeFileTotals(), TakeMeasureMeans(), TakeTextValues()});
-    if (textsAlone_) StartAfresh();
-  }
-  // Each text counted by a window of its own: at each text's end the
-  // window is emptied and its figures start again from 0, so that a text's
-  // figures (its averages, entropy's among them, and its measure means) are
-  // a function of the text alone, the same bits wherever it stands in a
-  // list. No window spans two texts. Set before the first Count.
-  void SetTextsAlone(bool alone) { textsAlone_ = alone; }
-  // Only each text's tokens, counts and order are kept, for its values over
-  // the whole text (TakeTextValues): no window moves, no record is made, no
-  // average or mean is summed. Set before the first Count.
-  void SetWholeTextsOnly(bool only) { wholeTextsOnly_ = only; }
-  // The texts ended since the last call, in order.
-  std::vector<TTextTotals> TakeEndedTexts() {
-    std::vector<TTextTotals> ended;
-    ended.swap(ended_);
-    return ended;
-  }
+  // An empty window, as at a run's start, for a text counted alone; the
+  // token count, the tables, the distributions and the sink stay.
+  void EmptyWindow();
   // No more measure means will be asked for (the second pass): they are no
   // longer summed.
   void EndMeasureMeans() {
     if (means_) means_->SetWanted(false);
-    keepSequence_ = false;
   }
   // No distribution will be asked for (a caller that wants the windows
   // alone): from now on they are not counted, and stay as they are.
@@ -167,10 +121,6 @@ class TWindow {
   // read in larger pieces than were stored and wait for the stores to land.
   [[gnu::noinline]] void Report(std::uint64_t types, std::uint64_t hapax, double entropy,
                                 const TWindowCounts* counts);
-  // An empty window, as at the start; the token count, the tables, the
-  // distributions and the sink stay.
-  void StartAfresh();
-  void CountWholeTexts(const std::uint32_t* numbers, std::size_t count);
 
   // The window: word numbers of the last LagLength tokens, oldest at head_;
   // it grows with the tokens seen, so a huge lag costs nothing up front.
@@ -181,7 +131,6 @@ class TWindow {
   TPositionResults Actual;
   TPositionResults Total;
   std::uint64_t NumberOfWindowsInText = 0;
-  std::vector<TTextTotals> ended_;
   std::uint32_t TokensCounter = 0;  // full windows since the last series line
   TWindowSink& sink_;
   TWindowColumns* const columns_;  // the sink's, when it has them
@@ -189,8 +138,6 @@ class TWindow {
   TIntervals NumberofHapax{1};
   TIntervals Entropy{100};
   bool distributions_ = true;
-  bool textsAlone_ = false;
-  bool wholeTextsOnly_ = false;
   std::uint32_t LagLength;
   std::uint32_t OutputEvery;
   // EntropyTerm(c) for c below the size, filled as counts first reach c.
@@ -206,11 +153,6 @@ class TWindow {
   // Only with measures chosen: their means, and what they need beyond the
   // three figures, brought up to date token by token.
   std::unique_ptr<TMeasureMeans> means_;
-  TMeasureSet measures_ = 0;
-  TTextCounts text_;  // the current file's own counts, in the first pass
-  // With MTLD or MSTTR: the current file's word numbers, in the first pass.
-  std::unique_ptr<TTextSequence> sequence_;
-  bool keepSequence_ = false;
   std::uint64_t dislegomena_ = 0;  // V2
   std::uint64_t squares_ = 0;      // S2
   unsigned __int128 hdd_ = 0;

@@ -3,6 +3,7 @@
 // files, or the run fails instead of counting another text's windows.
 #include "run/MemoryRun.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -121,6 +122,26 @@ TEST(MemoryRun, TextsAloneAreTheirOwnOnAnyNumberOfThreads) {
     const TMemoryResults alone = RunInMemory(settings, {inputs[t]}, options);
     ExpectSameFigures(alone.texts[0], one.texts[t], "text " + std::to_string(t) + " alone");
   }
+  // Without a window, on one thread and on four: the same values over the
+  // whole text, and no average or mean.
+  options.wholeTextsOnly = true;
+  for (const unsigned jobs : {1u, 4u}) {
+    options.jobs = jobs;
+    const TMemoryResults whole = RunInMemory(settings, inputs, options);
+    ASSERT_EQ(whole.texts.size(), inputs.size());
+    for (std::size_t t = 0; t < inputs.size(); ++t) {
+      const std::string where = "no window, " + std::to_string(jobs) + " jobs, text " + std::to_string(t);
+      EXPECT_EQ(whole.texts[t].tokens, one.texts[t].tokens) << where;
+      EXPECT_TRUE(std::isnan(whole.texts[t].types) && std::isnan(whole.texts[t].entropy)) << where;
+      EXPECT_TRUE(whole.texts[t].means.empty()) << where;
+      ASSERT_EQ(whole.texts[t].values.size(), one.texts[t].values.size()) << where;
+      for (std::size_t k = 0; k < whole.texts[t].values.size(); ++k) {
+        EXPECT_EQ(Bits(whole.texts[t].values[k]), Bits(one.texts[t].values[k])) << where << ", value " << k;
+      }
+    }
+  }
+  options.wholeTextsOnly = false;
+  options.jobs = 1;
   // The window running on (the processing run's averages) carries the
   // earlier texts' rounding into the entropy: some text's average differs.
   options.textsAlone = false;

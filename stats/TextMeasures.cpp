@@ -1,0 +1,26 @@
+#include "stats/TextMeasures.h"
+
+namespace lexaret {
+
+TTextMeasures::TTextMeasures(TMeasureSet measures, const TMeasureOptions& options)
+    : measures_(measures),
+      hddSample_(options.hddSample),
+      hdd_((InputsOf(measures) & kInputHddSum) != 0) {
+  if (options.order != 0) sequence_ = std::make_unique<TTextSequence>(options);
+}
+
+std::vector<double> TTextMeasures::Take() {
+  std::vector<double> values;
+  if (measures_ != 0) values = TextValues(counts_.Take(hdd_, hddSample_), measures_, hddSample_);
+  if (sequence_) {
+    for (const double value : sequence_->Take()) values.push_back(value);
+  }
+  return values;
+}
+
+void TTextMeasures::Clear() {
+  counts_.Take(false, hddSample_);
+  if (sequence_) sequence_->Clear();
+}
+
+}  // namespace lexaret
