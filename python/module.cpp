@@ -360,11 +360,15 @@ TResult Watched(TCompute compute, const py::object& progress) {
   return std::move(*result);
 }
 
-// `textMeasures`: the per-text road, each text counted alone, on `jobs`
-// threads (0: the processors the process may use).
-py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool bothPasses, bool textMeasures,
-                  unsigned jobs, const py::object& progress) {
+// `perText`: "none" (the windows alone), or the per-text road, each text
+// counted alone, on `jobs` threads (0: the processors the process may use),
+// with a window along each text ("window") or its whole-text values alone
+// ("whole").
+py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool bothPasses,
+                  const std::string& perText, unsigned jobs, const py::object& progress) {
   const TRunSettings settings = SettingsOf(settingsArguments);
+  if (perText != "none" && perText != "window" && perText != "whole") throw py::value_error("perText: " + perText);
+  const bool textMeasures = perText != "none";
   const std::vector<TMemoryInput> inputs = InputsOf(items);
   TMemoryResults results = Watched<TMemoryResults>(
       [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens) {
@@ -372,6 +376,7 @@ py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool
         options.bothPasses = bothPasses;
         options.textMeasures = textMeasures;
         options.textsAlone = textMeasures;
+        options.wholeTextsOnly = perText == "whole";
         options.jobs = jobs == 0 ? UsableProcessors() : jobs;
         options.stop = &stop;
         options.tokensDone = &tokens;
@@ -398,7 +403,7 @@ py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool
   out["text_entropy"] = ToArray(std::move(entropy));
   py::list meanColumns, valueColumns;
   const std::vector<TMeasure> chosen = MeasuresOf(settings.Measures);
-  for (std::size_t k = 0; k < means.size(); ++k) {
+  for (std::size_t k = 0; k < means.size() && perText == "window"; ++k) {
     meanColumns.append(py::make_tuple(MeasureInfo(chosen[k]).shortName, ToArray(std::move(means[k]))));
   }
   // The per-text values: the chosen measures, then those of the order.

@@ -258,7 +258,7 @@ def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_win
         return _chunks(chunks, both, report)
     # The texts' measures are not returned here: not kept.
     both = _flag(both_passes, "both_passes")
-    out = _call(_lexaret.in_memory, items, settings, both, False, 1, progress=progress)
+    out = _call(_lexaret.in_memory, items, settings, both, "none", 1, progress=progress)
     return _frame(_columns(out, both))
 
 
@@ -284,7 +284,8 @@ def _chunks(chunks, both_passes, report):
             report.close()
 
 
-def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, text=None, name=None, **options):
+def per_text(source, lag=100, measures=(), *, window=True, jobs=None, progress=None, text=None, name=None,
+             **options):
     """One row per text: its figures over its own windows and over it whole.
 
     Columns: ``name`` (the dict's key, the path, or ``text K``), ``tokens``, the
@@ -306,6 +307,12 @@ def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, text=Non
     other iterable of ``(name, text)`` pairs, such as a generator; these are
     read a few thousand texts at a time, never all held at once.
 
+    ``window=False``: no window moves over the texts; only ``name``,
+    ``tokens``, the whole-text values and the measures of the text's order
+    are computed and returned (the averages and ``_mean`` columns left out),
+    several times faster when those are all that is wanted. The lag then
+    only sets MSTTR's default segment.
+
     ``jobs``: the threads the texts are counted on (default: the processors
     the process may use; 1 for one thread, the right value inside dask or
     any other pool of workers). Any number gives the same bits.
@@ -323,14 +330,15 @@ def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, text=Non
     # are the same whatever `every` is.
     o["lag"], o["every"], o["measures"] = lag, 0, measures
     settings = _settings(**o)
+    road = "window" if _flag(window, "window") else "whole"
     threads = 0 if jobs is None else _whole(jobs, "jobs", 1)
     pairs = _pairs(source, text, name)
     if pairs is None:
         if text is not None or name is not None:
             raise TypeError("text, name: columns of a pandas.DataFrame source only")
         items, names = _inputs(source)
-        return _frame(_text_columns(_call(_lexaret.in_memory, items, settings, False, True, threads,
-                                          progress=progress), names))
+        return _frame(_text_columns(_call(_lexaret.in_memory, items, settings, False, road, threads,
+                                          progress=progress), names, road))
     # A few thousand texts at a time: each text's figures are its own, so
     # the pieces put together are one call's.
     report = _progress(progress)
@@ -340,9 +348,9 @@ def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, text=Non
             names = [str(n) for n, _ in chunk]
             items = [_one(v, f"source[{n!r}]") for n, v in chunk]
             counted = None if report is None else (lambda tokens, before=done: report(before + tokens))
-            out = _lexaret.in_memory(items, settings, False, True, threads, counted)
+            out = _lexaret.in_memory(items, settings, False, road, threads, counted)
             done += int(out["text_tokens"].sum())
-            pieces.append(_text_columns(out, names))
+            pieces.append(_text_columns(out, names, road))
     finally:
         if hasattr(report, "close"):
             report.close()
@@ -354,7 +362,7 @@ def per_text(source, lag=100, measures=(), *, jobs=None, progress=None, text=Non
 _TEXTS_AT_ONCE = 8192
 
 
-def per_text_frame(frame, text="text", name=None, lag=100, measures=(), **options):
+def per_text_frame(frame, text="text", name=None, lag=100, measures=(), *, window=True, **options):
     """:func:`per_text` of a ``pandas.DataFrame``'s texts, on one thread, for
     the engines that hand a function one partition at a time
     (``dask.dataframe.map_partitions``, Spark's ``mapInPandas``): the
@@ -368,23 +376,25 @@ def per_text_frame(frame, text="text", name=None, lag=100, measures=(), **option
     if not isinstance(frame, _pandas.DataFrame):
         raise TypeError(f"frame: a pandas.DataFrame, not {type(frame).__name__}")
     if len(frame) == 0:
-        return per_text_meta(lag, measures, **options)
-    return per_text(frame, lag, measures, jobs=1, text=text, name=name, **options)
+        return per_text_meta(lag, measures, window=window, **options)
+    return per_text(frame, lag, measures, window=window, jobs=1, text=text, name=name, **options)
 
 
-def per_text_meta(lag=100, measures=(), **options):
+def per_text_meta(lag=100, measures=(), *, window=True, **options):
     """The empty frame of :func:`per_text_frame`'s columns and types for these
     settings (``meta=`` for dask; its ``dtypes`` give Spark's schema):
     ``name`` (object), ``tokens`` (uint64), ``types``, ``hapax``,
     ``entropy``, then ``<measure>_mean`` and ``<measure>`` for each chosen
     measure along the window, then the chosen measures of the text's order
-    (all float64)."""
-    return per_text({"": "a"}, lag, measures, jobs=1, **options).iloc[:0]
+    (all float64); with ``window=False`` only ``name``, ``tokens`` and the
+    measures' values."""
+    return per_text({"": "a"}, lag, measures, window=window, jobs=1, **options).iloc[:0]
 
 
-def _text_columns(out, names):
-    columns = {"name": names, "tokens": out["text_tokens"], "types": out["text_types"],
-               "hapax": out["text_hapax"], "entropy": out["text_entropy"]}
+def _text_columns(out, names, road):
+    columns = {"name": names, "tokens": out["text_tokens"]}
+    if road == "window":
+        columns.update(types=out["text_types"], hapax=out["text_hapax"], entropy=out["text_entropy"])
     for short, values in out["text_means"]:
         columns[short.replace("-", "_") + "_mean"] = values
     for short, values in out["text_values"]:
@@ -446,7 +456,7 @@ def distributions(source, lag=100, *, progress=None, **options):
     o["lag"], o["every"] = lag, 0
     settings = _settings(**o)
     items, _ = _inputs(source)
-    out = _call(_lexaret.in_memory, items, settings, True, False, 1, progress=progress)
+    out = _call(_lexaret.in_memory, items, settings, True, "none", 1, progress=progress)
     return {name: _frame({"value": values, "windows": counts})
             for name, (values, counts) in zip(("types", "hapax", "entropy"), out["distributions"])}
 

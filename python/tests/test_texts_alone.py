@@ -91,3 +91,20 @@ def test_series_frames_and_pairs_give_the_dicts_rows():
             ({"a": "b"}, dict(text="body"), TypeError, "text, name")):
         with pytest.raises(error, match=words):
             lexaret.per_text(source, **options, **extra)
+
+
+def test_without_a_window_the_values_are_those_with_one():
+    texts = corpus(1200)
+    options = dict(lag=50, measures=MEASURES)
+    with_window = lexaret.per_text(texts, jobs=1, **options)
+    values = [c for c in with_window.columns if c not in ("types", "hapax", "entropy") and not c.endswith("_mean")]
+    for jobs in (1, 4):
+        without = lexaret.per_text(texts, window=False, jobs=jobs, **options)
+        assert list(without.columns) == values
+        same_bits(without, with_window[values])
+    assert list(lexaret.per_text_meta(measures=["hdd", "mtld"], window=False).columns) == ["name", "tokens", "hdd",
+                                                                                          "mtld"]
+    frame = pandas.DataFrame({"text": list(texts.values())[:50]})
+    same_bits(lexaret.per_text_frame(frame, window=False, **options), without.iloc[:50].assign(name=[str(k) for k in range(50)]))
+    with pytest.raises(TypeError, match="window: expected True or False"):
+        lexaret.per_text(texts, window="no")
