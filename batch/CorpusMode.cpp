@@ -14,6 +14,7 @@
 #include "platform/StopSignals.h"
 #include "run/CorpusFile.h"
 #include "run/CorpusRun.h"
+#include "run/EntryStream.h"
 
 namespace lexaret {
 namespace {
@@ -71,16 +72,32 @@ int RunCorpusMode(TBatchOptions& options, TStopFlag& stop) {
     TUnwound unwound;
     std::vector<std::string> folderWarnings;
     std::unique_ptr<TCorpusFile> corpus;
+    TEntryStream entries;
     if (!options.corpusFile.empty()) {
       const TCorpusFormat format = options.corpusFormat == "tsv"     ? TCorpusFormat::kTsv
                                    : options.corpusFormat == "jsonl" ? TCorpusFormat::kJsonLines
                                                                      : TCorpusFormat::kLines;
       corpus = std::make_unique<TCorpusFile>(options.corpusFile, format, TJsonFields{options.textField, options.nameField});
     } else {
-      options.settings.FileList = ExpandInputs(options.inputs, folderWarnings, options.recursive);
+      // A list file is read as the run reaches it, never whole; the other
+      // entries (names, folders' texts, a list from a pipe) are known now.
+      std::vector<TBatchInput> known;
+      auto addKnown = [&] {
+        if (!known.empty()) entries.AddNames(ExpandInputs(known, folderWarnings, options.recursive));
+        known.clear();
+      };
+      for (const TBatchInput& input : options.inputs) {
+        if (input.isList && input.name != u"-" && ExamineEntry(input.name).kind == TEntryKind::kRegularFile) {
+          addKnown();
+          entries.AddListFile(input.name);
+        } else {
+          known.push_back(input);
+        }
+      }
+      addKnown();
     }
     const TShard shard{options.shardIndex, options.shardCount, options.sharded};
-    report = RunCorpus(options.settings, folderWarnings, corpus.get(), shard,
+    report = RunCorpus(options.settings, folderWarnings, corpus ? nullptr : &entries, corpus.get(), shard,
                        options.jobs != 0 ? options.jobs : UsableProcessors(), progress, &stop);
   } catch (const TError& error) {
     line.Clear();

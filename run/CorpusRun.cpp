@@ -1,6 +1,12 @@
 #include "run/CorpusRun.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <optional>
 
@@ -10,6 +16,7 @@
 #include "platform/ReplacingFile.h"
 #include "platform/Utf8.h"
 #include "run/CorpusFile.h"
+#include "run/EntryStream.h"
 #include "run/MemoryRun.h"
 #include "run/PerTextLines.h"
 #include "run/ResultNames.h"
@@ -21,7 +28,7 @@ namespace {
 
 // Texts a thread takes at a time, and batches a thread has in a wave: a
 // wave's figures are all that is held at once.
-constexpr std::size_t kWaveTextsPerJob = 256;
+constexpr std::size_t kWaveTextsPerJob = 1024;
 // Lines go to the system in pieces of about this many bytes.
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -71,6 +78,14 @@ class TWarnings {
   std::string piece_;
 };
 
+// A wave of entries: the texts counted at once, a few batches a thread.
+struct TWave {
+  std::size_t start = 0;  // the first one's place among the shard's entries
+  std::vector<std::u16string> names;
+  std::vector<char> missing;  // an entry that names no file: counted as an empty text
+  std::vector<TMemoryInput> inputs;
+};
+
 std::string Quoted(std::u16string_view name) { return "\"" + EncodeUtf8(name) + "\""; }
 
 // The files this run writes, by identity and full name, so that no entry
@@ -102,10 +117,9 @@ struct TOutputs {
 
 }  // namespace
 
-TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, TCorpusFile* corpus,
-                        const TShard& shard, unsigned jobs, const std::function<void(const TCorpusProgress&)>& progress,
-                        const TStopFlag* stop) {
-  CheckEntryNames(settings.FileList);
+TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings,
+                        TEntryStream* entries, TCorpusFile* corpus, const TShard& shard, unsigned jobs,
+                        const std::function<void(const TCorpusProgress&)>& progress, const TStopFlag* stop) {
   const std::u16string perTextName = settings.OutputStem + kPerTextSuffix;
   const std::u16string settingsName = settings.OutputStem + kSettingsSuffix;
   const std::u16string warningsName = settings.OutputStem + kWarningsSuffix;
@@ -114,8 +128,8 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
   TOutputs outputs;
   for (const std::u16string* name : {&perTextName, &settingsName, &warningsName}) outputs.Add(*name);
 
-  TRunSettings counted = settings;
-  counted.OutputEvery = 0;  // no window is reported
+  TRunSettings perTextSettings = settings;
+  perTextSettings.OutputEvery = 0;  // no window is reported
   TMemoryRunOptions options;
   options.textsAlone = true;
   options.wholeTextsOnly = true;  // the rows hold no average: no window is needed
@@ -127,98 +141,155 @@ TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::str
     warnings.Add("notes on the folders", sentence, warning);
   }
 
-  // The shard's entries of the list, and each one's number in the whole.
+  // Each shard's entry's number in the whole list.
   const std::size_t every = std::max<std::size_t>(1, shard.count);
-  std::vector<std::u16string> picked;
-  if (every > 1 && corpus == nullptr) {
-    for (std::size_t k = shard.index; k < settings.FileList.size(); k += every) picked.push_back(settings.FileList[k]);
-  }
-  const std::vector<std::u16string>& list = every > 1 ? picked : settings.FileList;
+  if (entries != nullptr) entries->SetStop(stop);
   const auto entryNumber = [&](std::size_t k) { return static_cast<std::uint64_t>(k) * every + shard.index + 1; };
   const std::string& separator = settings.Locale->DecimalSeparatorUtf8();
   TCorpusReport report;
-  TCorpusProgress now{0, corpus != nullptr ? 0 : list.size(), 0};
+  // The shard's entries, when their number is known.
+  const std::size_t all = entries != nullptr ? entries->Count() : 0;
+  TCorpusProgress now{0, all > shard.index ? (all - shard.index + every - 1) / every : 0, 0};
   std::string piece = std::string(kByteOrderMark) + PerTextHeader(settings.Measures, settings.MeasureOptions.order) +
                       (shard.numbered ? std::string("\t") + kEntryNumberColumn : std::string()) + "\r\n";
-  const std::size_t wave = kWaveTextsPerJob * options.jobs;
-  std::vector<std::u16string> names, texts;
-  std::size_t read = 0;  // texts of the corpus file read so far, the shard's and others'
-  for (std::size_t start = 0;; start += names.size()) {
-    if (StopAsked(stop)) throw TError::Stopped();
-    names.clear();
-    texts.clear();
-    std::vector<char> missing;  // an entry that names no file: counted as an empty text
-    std::vector<TMemoryInput> inputs;
-    if (corpus != nullptr) {
-      // Texts of the corpus file: each as it stands there, the shard's only.
-      bool more = true;
-      while (more && names.empty()) {
-        std::vector<std::u16string> allNames, allTexts;
-        more = corpus->Next(wave * every, allNames, allTexts);
-        for (std::size_t k = 0; k < allNames.size(); ++k, ++read) {
-          if (read % every != shard.index) continue;
-          names.push_back(std::move(allNames[k]));
-          texts.push_back(std::move(allTexts[k]));
-        }
-      }
-      if (names.empty()) break;
-      CheckEntryNames(names);
-      missing.assign(names.size(), false);
-      inputs.resize(names.size());
-      for (std::size_t k = 0; k < names.size(); ++k) inputs[k].text = std::move(texts[k]);
-    } else {
-      if (start >= list.size()) break;
-      names.assign(list.begin() + static_cast<std::ptrdiff_t>(start),
-                   list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), start + wave)));
-      const std::vector<TResolvedEntry> entries = ResolveEntries(names);
-      missing.assign(names.size(), false);
-      inputs.resize(names.size());
-      for (std::size_t k = 0; k < names.size(); ++k) {
-        const TResolvedEntry& entry = entries[k];
-        if (!entry.unexaminable) {
-          if (const std::u16string* output = outputs.Of(entry, names[k])) throw TError::CannotCreate(*output, kReasonAlsoInput);
-        }
-        missing[k] = !entry.unexaminable && !entry.found;
-        if (missing[k]) continue;  // an empty text: no token, its values N/A
-        inputs[k].kind = TMemoryInput::TKind::kFile;
-        // One that cannot be examined is opened as given, for its error.
-        inputs[k].text = entry.unexaminable ? names[k] : entry.name;
+  const std::size_t waveTexts = kWaveTextsPerJob * options.jobs;
+  std::size_t read = 0;  // entries read so far, the shard's and others'
+  // The next wave's entries, from `start` among the shard's: their names
+  // and inputs; none left when it has no name.
+  const auto prepare = [&](std::size_t start) {
+    TWave wave;
+    wave.start = start;
+    // Entries of the list or texts of the corpus file, each as it stands
+    // there, the shard's only.
+    bool more = true;
+    std::vector<std::u16string> texts;
+    while (more && wave.names.empty()) {
+      std::vector<std::u16string> allNames, allTexts;
+      more = corpus != nullptr ? corpus->Next(waveTexts * every, allNames, allTexts)
+                               : entries->Next(waveTexts * every, allNames);
+      for (std::size_t k = 0; k < allNames.size(); ++k, ++read) {
+        if (read % every != shard.index) continue;
+        wave.names.push_back(std::move(allNames[k]));
+        if (corpus != nullptr) texts.push_back(std::move(allTexts[k]));
       }
     }
-    const std::uint64_t before = now.tokens;
-    options.tick = [&](std::uint64_t tokens) {
-      now.tokens = before + tokens;
-      if (progress) progress(now);
-    };
-    const TMemoryResults results = RunInMemory(counted, inputs, options);
-    for (std::size_t k = 0; k < names.size(); ++k) {
+    CheckEntryNames(wave.names);
+    wave.missing.assign(wave.names.size(), false);
+    wave.inputs.resize(wave.names.size());
+    if (corpus != nullptr) {
+      for (std::size_t k = 0; k < wave.names.size(); ++k) wave.inputs[k].text = std::move(texts[k]);
+      return wave;
+    }
+    const std::vector<TResolvedEntry> resolved = ResolveEntries(wave.names);
+    for (std::size_t k = 0; k < wave.names.size(); ++k) {
+      const TResolvedEntry& entry = resolved[k];
+      if (!entry.unexaminable) {
+        if (const std::u16string* output = outputs.Of(entry, wave.names[k])) {
+          throw TError::CannotCreate(*output, kReasonAlsoInput);
+        }
+      }
+      wave.missing[k] = !entry.unexaminable && !entry.found;
+      if (wave.missing[k]) continue;  // an empty text: no token, its values N/A
+      wave.inputs[k].kind = TMemoryInput::TKind::kFile;
+      // One that cannot be examined is opened as given, for its error.
+      wave.inputs[k].text = entry.unexaminable ? wave.names[k] : entry.name;
+    }
+    return wave;
+  };
+  // The wave's rows and warnings, after the rows before it.
+  const auto write = [&](const TWave& wave, const TMemoryResults& results) {
+    for (std::size_t k = 0; k < wave.names.size(); ++k) {
       const TTextFigures& text = results.texts[k];
-      const std::string name = EncodeUtf8(names[k]);
-      piece += name;
+      const std::u16string& name = wave.names[k];
+      piece += EncodeUtf8(name);
       piece += '\t';
       AppendWhole(piece, text.tokens);
       if (!text.values.empty()) piece += '\t' + ValuesText(text.values, separator);
       if (shard.numbered) {
         piece += '\t';
-        AppendWhole(piece, entryNumber(start + k));
+        AppendWhole(piece, entryNumber(wave.start + k));
       }
       piece += "\r\n";
-      if (missing[k]) {
-        warnings.Add("entries name no file", Quoted(names[k]), Quoted(names[k]) + " names no file.");
+      if (wave.missing[k]) {
+        warnings.Add("entries name no file", Quoted(name), Quoted(name) + " names no file.");
       } else if (text.tokens == 0) {
-        warnings.Add("entries gave no token", Quoted(names[k]), Quoted(names[k]) + " gave no token.");
+        warnings.Add("entries gave no token", Quoted(name), Quoted(name) + " gave no token.");
       }
       report.tokens += text.tokens;
     }
     now.tokens = report.tokens;
-    now.textsDone = start + names.size();
+    now.textsDone = wave.start + wave.names.size();
     report.texts = now.textsDone;
     if (piece.size() >= kPiece) {
       perText.Write(piece);
       piece.clear();
     }
     if (progress) progress(now);
+  };
+  // Each wave is counted on the workers while this thread writes the rows
+  // of the one before and makes the next one ready (reading, resolving
+  // names): the workers wait for neither. A failure comes out in the
+  // entries' order: the writing's, the counting's, then the next wave's
+  // making.
+  TWave current = prepare(0);
+  std::optional<TWave> counted;  // and its results, to be written
+  std::optional<TMemoryResults> countedResults;
+  while (!current.names.empty()) {
+    if (StopAsked(stop)) throw TError::Stopped();
+    std::atomic<std::uint64_t> tokens{0};
+    options.tick = [&tokens](std::uint64_t t) { tokens.store(t, std::memory_order_relaxed); };
+    std::optional<TMemoryResults> results;
+    std::exception_ptr writeFailure, countFailure, nextFailure;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    std::thread counting([&] {
+      try {
+        results.emplace(RunInMemory(perTextSettings, current.inputs, options));
+      } catch (...) {
+        countFailure = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      over = true;
+      ended.notify_all();
+    });
+    try {
+      if (counted) write(*counted, *countedResults);
+    } catch (...) {
+      writeFailure = std::current_exception();
+    }
+    TWave next;
+    if (!writeFailure) {
+      try {
+        next = prepare(current.start + current.names.size());
+      } catch (...) {
+        nextFailure = std::current_exception();
+      }
+    }
+    {
+      const std::uint64_t before = report.tokens;
+      std::unique_lock<std::mutex> lock(mutex);
+      while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return over; })) {
+        if (!progress || writeFailure) continue;
+        lock.unlock();
+        now.tokens = before + tokens.load(std::memory_order_relaxed);
+        progress(now);
+        lock.lock();
+      }
+    }
+    counting.join();
+    for (const std::exception_ptr& failure : {writeFailure, countFailure}) {
+      if (failure) std::rethrow_exception(failure);
+    }
+    counted = std::move(current);
+    countedResults = std::move(results);
+    if (nextFailure) {
+      write(*counted, *countedResults);
+      std::rethrow_exception(nextFailure);
+    }
+    current = std::move(next);
   }
+  if (counted) write(*counted, *countedResults);
   perText.Write(piece);
   if (StopAsked(stop)) throw TError::Stopped();
   perText.Commit();

@@ -47,6 +47,7 @@ inline constexpr std::size_t kWarningsNamed = 3;
 inline constexpr std::size_t kWarningsInFull = 10;
 
 class TCorpusFile;
+class TEntryStream;
 
 // One shard of the texts, for N jobs on N machines: every `count`-th text
 // from the `index`-th on (0-based). Its rows end in a column "Entry Number",
@@ -59,17 +60,17 @@ struct TShard {
 };
 inline constexpr char kEntryNumberColumn[] = "Entry Number";
 
-// Runs the settings' list (each entry a file, used as the processing run
-// uses it: ".txt" tried when the name names none), or with `corpus` the
-// texts of that corpus file instead, with the settings' format, case, lag,
-// measures and locale on `jobs` threads. `listWarnings` (what the folders
-// of the list left out) come first among the warnings. `progress` is
-// called on the calling thread every 50 ms or so (`texts` 0 when the
-// number is not known). Throws TError: a file that cannot be read, a name
-// or result file that cannot be, a stop.
-TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings, TCorpusFile* corpus,
-                        const TShard& shard, unsigned jobs, const std::function<void(const TCorpusProgress&)>& progress,
-                        const TStopFlag* stop);
+// Runs the `entries` (each a file, used as the processing run uses it:
+// ".txt" tried when the name names none), or the texts of the `corpus`
+// file instead, with the settings' format, case, lag, measures and locale
+// on `jobs` threads (the settings' list is not used). `listWarnings` (what
+// the folders of the list left out) come first among the warnings.
+// `progress` is called on the calling thread every 50 ms or so (`texts` 0
+// when the number is not known). Throws TError: a file that cannot be
+// read, a name or result file that cannot be, a stop.
+TCorpusReport RunCorpus(const TRunSettings& settings, const std::vector<std::string>& listWarnings,
+                        TEntryStream* entries, TCorpusFile* corpus, const TShard& shard, unsigned jobs,
+                        const std::function<void(const TCorpusProgress&)>& progress, const TStopFlag* stop);
 
 // The warnings as lines: a kind a line, its count and its first names.
 std::vector<std::string> WarningLines(const TCorpusReport& report);

@@ -127,6 +127,20 @@ check "output as input exit" 1 $?
 check "output as input message" "Cannot create file \"$dir/r-PerText.txt\". It is also an input file of this run." "$(text err)"
 check "output as input kept" earlier "$(cat r-PerText.txt)"
 
+# Later entries are made ready while earlier ones are counted: the first
+# failure in the list's order is the one reported, whichever is met first.
+# With one job a wave holds 1024 entries: entry 1500 is in the second.
+printf 'bad \377 bytes' > texts/bad.txt
+sed -n 1,1999p list.txt | awk 'NR == 500 { print "texts/bad.txt" } NR == 1500 { print "o-PerText.txt" } { print }' > order.txt
+printf 'earlier' > o-PerText.txt
+"$batch" --per-text-only --jobs 1 --format spaces --measures ttr --out o --list order.txt >out 2>err
+check "earlier failure first" "1:texts/bad.txt" "$?:$(text err | grep -o 'texts/bad.txt' | head -1)"
+grep -v bad.txt order.txt > order2.txt
+"$batch" --per-text-only --jobs 1 --format spaces --measures ttr --out o --list order2.txt >out 2>err
+check "later wave refused" "1:Cannot create file \"$dir/o-PerText.txt\". It is also an input file of this run." "$?:$(text err)"
+check "later wave kept" "earlier:" "$(cat o-PerText.txt):$(ls | grep lexaret-partial)"
+rm texts/bad.txt
+
 # What stands at the names it writes: a folder at any final name, or a
 # file of the user's aside, refuses the run before it reads; a killed run's
 # leftover aside is removed; a link at a final name is replaced, its target
