@@ -428,8 +428,22 @@ py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool
   return out;
 }
 
+// The texts a folder stands for (run/FolderTexts.h) and the warnings of
+// what it left out; None when `path` names no folder.
+py::object FolderTextsOf(const std::string& path, bool recursive) {
+  std::optional<TFolderTexts> folder;
+  {
+    py::gil_scoped_release release;
+    folder = TextsOfFolder(Utf16(path), recursive);
+  }
+  if (!folder) return py::none();
+  std::vector<std::string> texts;
+  for (const std::u16string& text : folder->texts) texts.push_back(EncodeUtf8(text));
+  return py::make_tuple(texts, folder->warnings);
+}
+
 py::dict RunFiles(const std::vector<std::string>& paths, const std::string& stem, const py::dict& settingsArguments,
-                  const py::object& progress) {
+                  bool recursive, const py::object& progress) {
   TRunSettings settings = SettingsOf(settingsArguments);
   settings.OutputStem = Utf16(stem);
   std::vector<std::u16string> entries;
@@ -439,7 +453,7 @@ py::dict RunFiles(const std::vector<std::string>& paths, const std::string& stem
         // A folder gives its texts as in the window and lexaret-batch, what
         // it left out first among the warnings.
         std::vector<std::string> folderWarnings;
-        settings.FileList = ExpandFolders(entries, folderWarnings);
+        settings.FileList = ExpandFolders(entries, folderWarnings, recursive);
         auto observe = [&tokens](const TRunProgress& p) { tokens.store(p.tokens, std::memory_order_relaxed); };
         TRunReport done = RunProcessing(settings, TRunObserver::Of(observe), &stop);
         done.warnings.insert(done.warnings.begin(), folderWarnings.begin(), folderWarnings.end());
@@ -586,6 +600,7 @@ PYBIND11_MODULE(_lexaret, m) {
   });
   m.def("in_memory", &InMemory);
   m.def("run_files", &RunFiles);
+  m.def("folder_texts", &FolderTextsOf);
   m.def("tokens", &Tokens);
   py::class_<TChunks>(m, "Chunks")
       .def(py::init<const py::list&, const py::dict&, std::size_t, bool, py::object>())

@@ -6,11 +6,15 @@ files ``lexaret-batch`` writes); this package only hands texts in and arrays out
 Sources, for every function:
 
 - a ``str``: one text, cut into tokens in the chosen ``format``;
-- a path (``pathlib.Path`` or any ``os.PathLike``): one UTF-8 file;
+- a path (``pathlib.Path`` or any ``os.PathLike``): one UTF-8 file, or a folder:
+  its texts in name order, as ``lexaret-batch`` reads a folder (hidden files and
+  Lexaret's result files left out, each said in a warning; ``recursive=True``
+  for its folders too);
 - a list or tuple of ``str``: one text already tokenized (or lemmatized), each
   string one token, counted as given (as the ``lines`` format counts lines);
-- several texts: a ``dict`` of name -> any of the above, or a list whose items
-  are paths or token lists (a list of plain strings is one token sequence).
+- several texts: a ``dict`` of name -> any of the above but a folder, or a list
+  whose items are paths or token lists (a list of plain strings is one token
+  sequence).
 
 Functions: :func:`along`, :func:`per_text`, :func:`distributions`, :func:`run`,
 :func:`tokens`; :data:`MEASURES` lists the measures' short names.
@@ -19,6 +23,7 @@ Functions: :func:`along`, :func:`per_text`, :func:`distributions`, :func:`run`,
 import collections.abc
 import decimal
 import os
+import warnings as _warnings
 
 import numpy as _numpy
 
@@ -75,9 +80,30 @@ def _path(value, argument):
     return path
 
 
+def _folder(value, argument, recursive):
+    """The texts a path stands for when it names a folder, as (items, names);
+    None for any other source. What the folder left out is warned of."""
+    if not isinstance(value, os.PathLike):
+        return None
+    path = _path(value, argument)
+    found = _lexaret.folder_texts(path, recursive)
+    if found is None:
+        return None
+    texts, notes = found
+    if not texts:
+        raise ValueError(f"{argument}: " + (" ".join(notes) or f"the folder {path!r} holds no text file"))
+    for note in notes:
+        _warnings.warn(note, stacklevel=4)
+    return [(_KIND_FILE, t, None, argument) for t in texts], texts
+
+
 def _one(value, argument):
     if isinstance(value, os.PathLike):
-        return (_KIND_FILE, _path(value, argument), None, argument)
+        path = _path(value, argument)
+        if os.path.isdir(path):
+            raise ValueError(f"{argument}: {path!r} is a folder, which stands for many texts: pass it as the "
+                             "source or in a list, not as one text")
+        return (_KIND_FILE, path, None, argument)
     if isinstance(value, str):
         return (_KIND_TEXT, value, None, argument)
     if _is_tokens(value) or (isinstance(value, (list, tuple)) and not value):
@@ -87,8 +113,12 @@ def _one(value, argument):
     raise TypeError(f"{argument}: expected a str, a path or a list of token strings, not {type(value).__name__}")
 
 
-def _inputs(source, argument="source"):
+def _inputs(source, argument="source", recursive=False):
     """The source as (items, names)."""
+    recursive = _flag(recursive, "recursive")
+    folder = _folder(source, argument, recursive)
+    if folder is not None:
+        return folder
     if isinstance(source, dict):
         if not source:
             raise ValueError(f"{argument}: no text in it")
@@ -101,8 +131,17 @@ def _inputs(source, argument="source"):
     if isinstance(source, (list, tuple)):
         if not source:
             raise ValueError(f"{argument}: no text in it")
-        items = [_one(v, f"{argument}[{k}]") for k, v in enumerate(source)]
-        return items, [i[1] if i[0] == _KIND_FILE else f"text {k}" for k, i in enumerate(items)]
+        items, names = [], []
+        for k, v in enumerate(source):
+            folder = _folder(v, f"{argument}[{k}]", recursive)
+            if folder is not None:
+                items += folder[0]
+                names += folder[1]
+                continue
+            item = _one(v, f"{argument}[{k}]")
+            items.append(item)
+            names.append(item[1] if item[0] == _KIND_FILE else f"text {len(names)}")
+        return items, names
     return [_one(source, argument)], []
 
 
@@ -227,7 +266,8 @@ def _split(options):
     return merged
 
 
-def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_windows=None, progress=None, **options):
+def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_windows=None, progress=None,
+          recursive=False, **options):
     """The window's figures along the text: one row per reported window.
 
     Columns: ``token`` (the window's last token, counted from the start of the
@@ -249,7 +289,7 @@ def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_win
     o = _split(options)
     o["lag"], o["every"], o["measures"] = lag, every, measures
     settings = _settings(**o)
-    items, _ = _inputs(source)
+    items, _ = _inputs(source, recursive=recursive)
     if chunk_windows is not None:
         size = _whole(chunk_windows, "chunk_windows", 1)
         report = _progress(progress)
@@ -285,7 +325,7 @@ def _chunks(chunks, both_passes, report):
 
 
 def per_text(source, lag=100, measures=(), *, window=True, jobs=None, progress=None, text=None, name=None,
-             **options):
+             recursive=False, **options):
     """One row per text: its figures over its own windows and over it whole.
 
     Columns: ``name`` (the dict's key, the path, or ``text K``), ``tokens``, the
@@ -336,7 +376,7 @@ def per_text(source, lag=100, measures=(), *, window=True, jobs=None, progress=N
     if pairs is None:
         if text is not None or name is not None:
             raise TypeError("text, name: columns of a pandas.DataFrame source only")
-        items, names = _inputs(source)
+        items, names = _inputs(source, recursive=recursive)
         return _frame(_text_columns(_call(_lexaret.in_memory, items, settings, False, road, threads,
                                           progress=progress), names, road))
     # A few thousand texts at a time: each text's figures are its own, so
@@ -444,7 +484,7 @@ def _chunked(pairs, size):
         yield chunk
 
 
-def distributions(source, lag=100, *, progress=None, **options):
+def distributions(source, lag=100, *, progress=None, recursive=False, **options):
     """The distributions of the three figures over every full window of both passes.
 
     A dict ``{"types": ..., "hapax": ..., "entropy": ...}``, each a frame (or a
@@ -455,16 +495,17 @@ def distributions(source, lag=100, *, progress=None, **options):
     o = _split(options)
     o["lag"], o["every"] = lag, 0
     settings = _settings(**o)
-    items, _ = _inputs(source)
+    items, _ = _inputs(source, recursive=recursive)
     out = _call(_lexaret.in_memory, items, settings, True, "none", 1, progress=progress)
     return {name: _frame({"value": values, "windows": counts})
             for name, (values, counts) in zip(("types", "hapax", "entropy"), out["distributions"])}
 
 
-def run(paths, out="Output", lag=100, every=1, measures=(), *, progress=None, **options):
+def run(paths, out="Output", lag=100, every=1, measures=(), *, progress=None, recursive=False, **options):
     """The processing run on files: writes exactly the files ``lexaret-batch`` writes.
 
-    ``paths``: a path or a list of paths (files, each used as given).
+    ``paths``: a path or a list of paths (files, each used as given; a folder
+    gives its texts, and with ``recursive=True`` those of its folders too).
     ``out``: the stem of the result files (``OUT-Series.txt``,
     ``OUTDistribution.txt``, ``OUTAverage.txt`` and, with measures, the
     measures files). Returns a dict with ``message`` ("Done!" and any
@@ -485,7 +526,7 @@ def run(paths, out="Output", lag=100, every=1, measures=(), *, progress=None, **
     stem = _path(out, "out")
     if not stem or stem.endswith(tuple(s for s in (os.sep, os.altsep) if s)):
         raise ValueError(f"out: a stem that names a file, such as 'results/run', not {stem!r}")
-    return _call(_lexaret.run_files, names, stem, settings, progress=progress)
+    return _call(_lexaret.run_files, names, stem, settings, _flag(recursive, "recursive"), progress=progress)
 
 
 def tokens(source, format="standard", case_sensitive=True):

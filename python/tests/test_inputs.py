@@ -29,6 +29,35 @@ def test_every_kind_of_input_gives_the_same_windows(tmp_path):
     assert names == [str(path), "text 1"]
 
 
+def test_a_folder_gives_its_texts_as_lexaret_batch_reads_it(tmp_path):
+    corpus = tmp_path / "corpus"
+    (corpus / "inner").mkdir(parents=True)
+    for name, text in (("b.txt", "b a b"), ("a.txt", "a a c d"), ("inner/c.txt", "c c c"), (".hidden.txt", "x")):
+        (corpus / name).write_text(text, encoding="utf-8")
+    flat = [corpus / "a.txt", corpus / "b.txt"]
+    with pytest.warns(UserWarning, match="hidden"):
+        got = lexaret.per_text(corpus, lag=2, measures=["ttr"])
+    assert got["name"].tolist() == [str(p) for p in flat]
+    assert got.drop(columns="name").equals(lexaret.per_text(flat, lag=2, measures=["ttr"]).drop(columns="name"))
+    with pytest.warns(UserWarning):
+        deep = lexaret.per_text([corpus, tmp_path / "corpus" / "a.txt"], lag=2, recursive=True)
+    assert deep["name"].tolist() == [str(corpus / "a.txt"), str(corpus / "b.txt"), str(corpus / "inner" / "c.txt"),
+                                     str(corpus / "a.txt")]
+    with pytest.warns(UserWarning):
+        assert lexaret.along(corpus, lag=2).equals(lexaret.along(flat, lag=2))
+    written = lexaret.run(corpus, out=tmp_path / "r", lag=2, recursive=True)
+    listed = lexaret.run(flat + [corpus / "inner" / "c.txt"], out=tmp_path / "l", lag=2)
+    assert written["tokens"] == listed["tokens"] and "hidden" in written["warnings"][0]
+    assert (tmp_path / "r-Series.txt").read_bytes() == (tmp_path / "l-Series.txt").read_bytes()
+    (tmp_path / "empty").mkdir()
+    for call, error, words in (
+            (lambda: lexaret.per_text({"one": corpus}), ValueError, "is a folder, which stands for many texts"),
+            (lambda: lexaret.per_text(tmp_path / "empty"), ValueError, "holds no .txt file"),
+            (lambda: lexaret.per_text(corpus, recursive="yes"), TypeError, "recursive")):
+        with pytest.raises(error, match=words):
+            call()
+
+
 @pytest.mark.parametrize("call, error, words", [
     (lambda: lexaret.along(42), TypeError, "source"),
     (lambda: lexaret.along(b"bytes"), TypeError, "source"),
