@@ -45,6 +45,14 @@ for k in 1 2 3; do sed 1d shard$k-PerText.txt; done | tr -d '\r' | sort -t "$(pr
 check "shards put together" same "$(sed 1d c1-PerText.txt | tr -d '\r' | cmp -s - shards.txt && echo same || echo differ)"
 check "shard settings" "--shard 3/3" "$(tail -1 shard3-Settings.txt | tr -d '\r' | grep -o -e '--shard 3/3')"
 
+# A text's row is its own: the same bytes alone, after the others, and
+# with the list reversed.
+tac list.txt > reversed.txt
+"$batch" --per-text-only --jobs 3 --format spaces --lag 20 --measures "$measures" --out rev --list reversed.txt >out 2>err
+check "reversed rows" same "$(sed 1d rev-PerText.txt | sort | cmp -s - "$(sed 1d c1-PerText.txt | sort > sorted.txt; echo sorted.txt)" && echo same || echo differ)"
+"$batch" --per-text-only --format spaces --lag 20 --measures "$measures" --out one "$(sed -n 2000p list.txt)" >out 2>err
+check "alone" "$(grep "^$(sed -n 2000p list.txt)	" c1-PerText.txt)" "$(sed -n 2p one-PerText.txt)"
+
 # Warnings of many texts: a kind a line with its first names, and every
 # one in a file beside the results.
 for k in $(seq 1 12); do echo "missing$k" >> missing.txt; done
