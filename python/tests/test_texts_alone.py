@@ -108,3 +108,21 @@ def test_without_a_window_the_values_are_those_with_one():
     same_bits(lexaret.per_text_frame(frame, window=False, **options), without.iloc[:50].assign(name=[str(k) for k in range(50)]))
     with pytest.raises(TypeError, match="window: expected True or False"):
         lexaret.per_text(texts, window="no")
+
+
+def test_texts_of_every_width_are_read_as_their_files_are(tmp_path):
+    """Each width of str, short and of megabytes, gives the values of the
+    same text read from a file; the first faulty input is the error."""
+    pieces = ["plain words here ", "caf\u00e9 na\u00efve ", "\u4e2d\u6587 \u6587\u5b57 ", "\U0001F600 smile "]
+    texts = {f"t{k}": (piece * (1 + 400_000 * (k % 2)) + f"end{k}") for k, piece in enumerate(pieces * 2)}
+    files = []
+    for name, text in texts.items():
+        (tmp_path / name).write_text(text, encoding="utf-8")
+        files.append(tmp_path / name)
+    options = dict(lag=7, measures=["ttr", "hdd", "mtld"])
+    same_bits(lexaret.per_text(texts, **options).drop(columns="name"),
+              lexaret.per_text(files, **options).drop(columns="name"))
+    with pytest.raises(ValueError, match=r"source\['b'\]: a string is not valid text"):
+        lexaret.per_text({"a": "fine", "b": "x" * 5_000_000 + "\udcff", "c": ["bad\ntoken"]})
+    with pytest.raises(ValueError, match="token 0"):
+        lexaret.per_text({"a": "fine", "b": ["bad\ntoken"], "c": "\ud800"})
