@@ -3,18 +3,24 @@
 The numbers are Lexaret's own, computed by its C++ core (the same bits as the
 files ``lexaret-batch`` writes); this package only hands texts in and arrays out.
 
-Sources, for every function:
+What goes in, for every function, is told apart by its type or its keyword,
+never guessed from what it holds:
 
-- a ``str``: one text, cut into tokens in the chosen ``format``;
-- a path (``pathlib.Path`` or any ``os.PathLike``): one UTF-8 file, or a folder:
+- ``texts=``: a ``str`` (one text, cut into tokens in the chosen ``format``) or
+  several (a list, numpy array, pandas Series, generator or dict of ``str``);
+- ``tokens=``: one text already tokenized or lemmatized (a list, tuple, array
+  or Series of ``str``, each one token, counted as given, as the ``lines``
+  format counts lines), or several (a list of such lists);
+- ``files=``: a path (a ``str`` too) or several, each a UTF-8 file or a folder:
   its texts in name order, as ``lexaret-batch`` reads a folder (hidden files and
   Lexaret's result files left out, each said in a warning; ``recursive=True``
   for its folders too);
-- a list or tuple of ``str``: one text already tokenized (or lemmatized), each
-  string one token, counted as given (as the ``lines`` format counts lines);
-- several texts: a ``dict`` of name -> any of the above but a folder, or a list
-  whose items are paths or token lists (a list of plain strings is one token
-  sequence).
+- or the first argument: a ``str`` is one text (one that names an existing file
+  is refused, with the fix); a ``pathlib.Path`` a file or folder; a ``dict`` of
+  name -> text, path or token list; a list of paths or of token lists; a
+  ``pandas.Series`` of texts named by its index. A list of plain ``str`` could
+  be many texts or one tokenized text: it is refused, with the keyword to say
+  which.
 
 Functions: :func:`along`, :func:`per_text`, :func:`distributions`, :func:`run`,
 :func:`tokens`; :data:`MEASURES` lists the measures' short names.
@@ -23,11 +29,11 @@ Functions: :func:`along`, :func:`per_text`, :func:`distributions`, :func:`run`,
 import collections.abc
 import decimal
 import os
-import warnings as _warnings
 
 import numpy as _numpy
 
 from . import _lexaret
+from . import _sources
 
 # Imported with the package, not at a first call: an interrupt (Ctrl+C) in
 # the middle of a first call's import would leave pandas half imported.
@@ -50,99 +56,10 @@ FORMATS = ("standard", "arabic", "lines", "spaces", "tabs", "corpus")
 MEASURES = dict(_lexaret.along_measures + _lexaret.order_measures)
 _ORDER = {short for short, _ in _lexaret.order_measures}
 
-_KIND_FILE, _KIND_TEXT, _KIND_TOKENS = 0, 1, 2
-
 
 def number_text(value):
     """A number as Lexaret's result files write it (15 significant digits)."""
     return _lexaret.number_text(float(value))
-
-
-def _is_tokens(value):
-    """A list or tuple whose first item is a str: a token sequence (each
-    token is checked when it is read)."""
-    return isinstance(value, (list, tuple)) and len(value) > 0 and isinstance(value[0], str)
-
-
-def _path(value, argument):
-    """A path (str, bytes or os.PathLike) as the str the core takes, refused
-    as Python's open refuses it (an embedded NUL) or naming it (a name that
-    is not UTF-8, as os.fsdecode gives one)."""
-    path = os.fspath(value)
-    if isinstance(path, bytes):
-        path = os.fsdecode(path)
-    if "\0" in path:
-        raise ValueError(f"{argument}: embedded null character")
-    try:
-        path.encode("utf-8")
-    except UnicodeEncodeError:
-        raise ValueError(f"{argument}: the name {path!r} is not UTF-8 text; Lexaret takes file names in UTF-8") from None
-    return path
-
-
-def _folder(value, argument, recursive):
-    """The texts a path stands for when it names a folder, as (items, names);
-    None for any other source. What the folder left out is warned of."""
-    if not isinstance(value, os.PathLike):
-        return None
-    path = _path(value, argument)
-    found = _lexaret.folder_texts(path, recursive)
-    if found is None:
-        return None
-    texts, notes = found
-    if not texts:
-        raise ValueError(f"{argument}: " + (" ".join(notes) or f"the folder {path!r} holds no text file"))
-    for note in notes:
-        _warnings.warn(note, stacklevel=4)
-    return [(_KIND_FILE, t, None, argument) for t in texts], texts
-
-
-def _one(value, argument):
-    if isinstance(value, os.PathLike):
-        path = _path(value, argument)
-        if os.path.isdir(path):
-            raise ValueError(f"{argument}: {path!r} is a folder, which stands for many texts: pass it as the "
-                             "source or in a list, not as one text")
-        return (_KIND_FILE, path, None, argument)
-    if isinstance(value, str):
-        return (_KIND_TEXT, value, None, argument)
-    if _is_tokens(value) or (isinstance(value, (list, tuple)) and not value):
-        return (_KIND_TOKENS, None, value, argument)
-    if isinstance(value, bytes):
-        raise TypeError(f"{argument}: bytes are not a text; decode them first (Lexaret reads UTF-8 files by path)")
-    raise TypeError(f"{argument}: expected a str, a path or a list of token strings, not {type(value).__name__}")
-
-
-def _inputs(source, argument="source", recursive=False):
-    """The source as (items, names)."""
-    recursive = _flag(recursive, "recursive")
-    folder = _folder(source, argument, recursive)
-    if folder is not None:
-        return folder
-    if isinstance(source, dict):
-        if not source:
-            raise ValueError(f"{argument}: no text in it")
-        return [_one(v, f"{argument}[{k!r}]") for k, v in source.items()], [str(k) for k in source]
-    if isinstance(source, (list, tuple)) and not source:
-        raise ValueError(f"{argument}: an empty list: neither a token nor a text")
-    if isinstance(source, (str, os.PathLike)) or _is_tokens(source):
-        item = _one(source, argument)
-        return [item], [item[1] if item[0] == _KIND_FILE else "text 0"]
-    if isinstance(source, (list, tuple)):
-        if not source:
-            raise ValueError(f"{argument}: no text in it")
-        items, names = [], []
-        for k, v in enumerate(source):
-            folder = _folder(v, f"{argument}[{k}]", recursive)
-            if folder is not None:
-                items += folder[0]
-                names += folder[1]
-                continue
-            item = _one(v, f"{argument}[{k}]")
-            items.append(item)
-            names.append(item[1] if item[0] == _KIND_FILE else f"text {len(names)}")
-        return items, names
-    return [_one(source, argument)], []
 
 
 def _whole(value, argument, least=0):
@@ -266,8 +183,8 @@ def _split(options):
     return merged
 
 
-def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_windows=None, progress=None,
-          recursive=False, **options):
+def along(source=None, lag=100, every=1, measures=(), *, texts=None, tokens=None, files=None, both_passes=False,
+          chunk_windows=None, progress=None, recursive=False, **options):
     """The window's figures along the text: one row per reported window.
 
     Columns: ``token`` (the window's last token, counted from the start of the
@@ -283,13 +200,13 @@ def along(source, lag=100, every=1, measures=(), *, both_passes=False, chunk_win
     rows instead of one frame. ``progress=True`` shows a tqdm bar; a callable
     is called with the tokens counted so far. Ctrl+C stops the run.
 
-    >>> along(["a", "b", "a", "c"], lag=2)["types"].tolist()
+    >>> along(tokens=["a", "b", "a", "c"], lag=2)["types"].tolist()
     [2, 2, 2]
     """
     o = _split(options)
     o["lag"], o["every"], o["measures"] = lag, every, measures
     settings = _settings(**o)
-    items, _ = _inputs(source, recursive=recursive)
+    items, _ = _sources.items_of(*_sources.given(source, texts, tokens, files), _flag(recursive, "recursive"))
     if chunk_windows is not None:
         size = _whole(chunk_windows, "chunk_windows", 1)
         report = _progress(progress)
@@ -324,8 +241,8 @@ def _chunks(chunks, both_passes, report):
             report.close()
 
 
-def per_text(source, lag=100, measures=(), *, window=True, jobs=None, progress=None, text=None, name=None,
-             recursive=False, **options):
+def per_text(source=None, lag=100, measures=(), *, texts=None, tokens=None, files=None, window=True, jobs=None,
+             progress=None, text=None, name=None, recursive=False, **options):
     """One row per text: its figures over its own windows and over it whole.
 
     Columns: ``name`` (the dict's key, the path, or ``text K``), ``tokens``, the
@@ -341,11 +258,12 @@ def per_text(source, lag=100, measures=(), *, window=True, jobs=None, progress=N
     per-text file; the averages differ from its averages file, whose window
     runs on from text to text, at most in the last digits of the entropy.
 
-    Sources besides those of every function: a ``pandas.Series`` (its index
-    the names), a ``pandas.DataFrame`` (``text=`` its texts' column, default
-    ``"text"``; ``name=`` its names' column, default its index), and any
-    other iterable of ``(name, text)`` pairs, such as a generator; these are
-    read a few thousand texts at a time, never all held at once.
+    Inputs besides those of every function: a ``pandas.DataFrame`` (``text=``
+    its texts' column, default ``"text"``; ``name=`` its names' column,
+    default its index) and any other iterable of ``(name, text)`` pairs, such
+    as a generator. These, a pandas Series and ``texts=`` given as anything
+    but a list, tuple, array or dict are read a few thousand texts at a time,
+    never all held at once.
 
     ``window=False``: no window moves over the texts; only ``name``,
     ``tokens``, the whole-text values and the measures of the text's order
@@ -372,11 +290,12 @@ def per_text(source, lag=100, measures=(), *, window=True, jobs=None, progress=N
     settings = _settings(**o)
     road = "window" if _flag(window, "window") else "whole"
     threads = 0 if jobs is None else _whole(jobs, "jobs", 1)
-    pairs = _pairs(source, text, name)
+    keyword, value = _sources.given(source, texts, tokens, files)
+    pairs = _sources.pairs_of(keyword, value, text, name)
     if pairs is None:
         if text is not None or name is not None:
             raise TypeError("text, name: columns of a pandas.DataFrame source only")
-        items, names = _inputs(source, recursive=recursive)
+        items, names = _sources.items_of(keyword, value, _flag(recursive, "recursive"))
         return _frame(_text_columns(_call(_lexaret.in_memory, items, settings, False, road, threads,
                                           progress=progress), names, road))
     # A few thousand texts at a time: each text's figures are its own, so
@@ -384,9 +303,9 @@ def per_text(source, lag=100, measures=(), *, window=True, jobs=None, progress=N
     report = _progress(progress)
     pieces, done = [], 0
     try:
-        for chunk in _chunked(pairs, _TEXTS_AT_ONCE):
+        for chunk in _sources.chunked(pairs, _TEXTS_AT_ONCE):
             names = [str(n) for n, _ in chunk]
-            items = [_one(v, f"source[{n!r}]") for n, v in chunk]
+            items = [_sources.data_item(v, f"{keyword}[{n!r}]") for n, v in chunk]
             counted = None if report is None else (lambda tokens, before=done: report(before + tokens))
             out = _lexaret.in_memory(items, settings, False, road, threads, counted)
             done += int(out["text_tokens"].sum())
@@ -395,7 +314,7 @@ def per_text(source, lag=100, measures=(), *, window=True, jobs=None, progress=N
         if hasattr(report, "close"):
             report.close()
     if not pieces:
-        raise ValueError("source: no text in it")
+        raise ValueError(f"{keyword}: no text in it")
     return _frame({key: _concatenated([p[key] for p in pieces]) for key in pieces[0]})
 
 
@@ -428,7 +347,7 @@ def per_text_meta(lag=100, measures=(), *, window=True, **options):
     measure along the window, then the chosen measures of the text's order
     (all float64); with ``window=False`` only ``name``, ``tokens`` and the
     measures' values."""
-    return per_text({"": "a"}, lag, measures, window=window, jobs=1, **options).iloc[:0]
+    return per_text(texts={"": "a"}, lag=lag, measures=measures, window=window, jobs=1, **options).iloc[:0]
 
 
 def _text_columns(out, names, road):
@@ -448,43 +367,8 @@ def _concatenated(parts):
     return _numpy.concatenate(parts)
 
 
-def _pairs(source, text, name):
-    """(name, text) pairs of a pandas object or an iterable of pairs; None
-    for the other sources."""
-    if _pandas is not None and isinstance(source, _pandas.DataFrame):
-        column = "text" if text is None else text
-        if column not in source.columns:
-            raise ValueError(f"text: the DataFrame has no column {column!r}; name its texts' column with text=")
-        if name is not None and name not in source.columns:
-            raise ValueError(f"name: the DataFrame has no column {name!r}")
-        names = source.index if name is None else source[name]
-        return zip(names, source[column])
-    if _pandas is not None and isinstance(source, _pandas.Series):
-        return source.items()
-    if isinstance(source, (str, bytes, dict, list, tuple, os.PathLike)) or not hasattr(source, "__iter__"):
-        return None
-    return _checked_pairs(source)
-
-
-def _checked_pairs(source):
-    for k, pair in enumerate(source):
-        if not isinstance(pair, tuple) or len(pair) != 2:
-            raise TypeError(f"source[{k}]: an iterable source gives (name, text) pairs, not {type(pair).__name__}")
-        yield pair
-
-
-def _chunked(pairs, size):
-    chunk = []
-    for pair in pairs:
-        chunk.append(pair)
-        if len(chunk) == size:
-            yield chunk
-            chunk = []
-    if chunk:
-        yield chunk
-
-
-def distributions(source, lag=100, *, progress=None, recursive=False, **options):
+def distributions(source=None, lag=100, *, texts=None, tokens=None, files=None, progress=None, recursive=False,
+                  **options):
     """The distributions of the three figures over every full window of both passes.
 
     A dict ``{"types": ..., "hapax": ..., "entropy": ...}``, each a frame (or a
@@ -495,7 +379,7 @@ def distributions(source, lag=100, *, progress=None, recursive=False, **options)
     o = _split(options)
     o["lag"], o["every"] = lag, 0
     settings = _settings(**o)
-    items, _ = _inputs(source, recursive=recursive)
+    items, _ = _sources.items_of(*_sources.given(source, texts, tokens, files), _flag(recursive, "recursive"))
     out = _call(_lexaret.in_memory, items, settings, True, "none", 1, progress=progress)
     return {name: _frame({"value": values, "windows": counts})
             for name, (values, counts) in zip(("types", "hapax", "entropy"), out["distributions"])}
@@ -522,15 +406,22 @@ def run(paths, out="Output", lag=100, every=1, measures=(), *, progress=None, re
         raise TypeError("paths: a path or a list of paths")
     if not isinstance(out, (str, bytes, os.PathLike)):
         raise TypeError("out: a path (the result files' stem)")
-    names = [_path(p, f"paths[{k}]") for k, p in enumerate(paths)]
-    stem = _path(out, "out")
+    names = [_sources.path_of(p, f"paths[{k}]") for k, p in enumerate(paths)]
+    stem = _sources.path_of(out, "out")
     if not stem or stem.endswith(tuple(s for s in (os.sep, os.altsep) if s)):
         raise ValueError(f"out: a stem that names a file, such as 'results/run', not {stem!r}")
     return _call(_lexaret.run_files, names, stem, settings, _flag(recursive, "recursive"), progress=progress)
 
 
-def tokens(source, format="standard", case_sensitive=True):
-    """The tokens of one text (a str, a path or a token list) as a run cuts and counts them."""
+def tokens(source=None, format="standard", case_sensitive=True, *, texts=None, tokens=None, files=None):
+    """The tokens of one text as a run cuts and counts them: a ``str`` (or
+    ``texts=``), a path (or ``files=``) or a token sequence (``tokens=``)."""
     if format not in FORMATS:
         raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
-    return _lexaret.tokens(_one(source, "source"), FORMATS.index(format), _flag(case_sensitive, "case_sensitive"))
+    keyword, value = _sources.given(source, texts, tokens, files)
+    if keyword == "source" and isinstance(value, (list, tuple)) and all(isinstance(t, str) for t in value):
+        value, keyword = value, "tokens"  # one text only: a list of str can be nothing but its tokens
+    items, _ = _sources.items_of(keyword, value)
+    if len(items) != 1:
+        raise ValueError(f"{keyword}: tokens() takes one text, not {len(items)}")
+    return _lexaret.tokens(items[0], FORMATS.index(format), _flag(case_sensitive, "case_sensitive"))

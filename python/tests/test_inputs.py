@@ -19,14 +19,56 @@ def test_every_kind_of_input_gives_the_same_windows(tmp_path):
     tokens = lexaret.tokens(text)
     assert tokens[:3] == ["The", "cat", "saw"]
     expected = lexaret.along(text, lag=3)
-    for source in (path, tokens, tuple(tokens), {"only": text}, [path], [tokens]):
+    for source in (path, {"only": text}, [path], [tokens], pandas.Series([text])):
         assert lexaret.along(source, lag=3).equals(expected), repr(source)[:40]
+    for given in (dict(texts=text), dict(texts=[text]), dict(texts=numpy.array([text])), dict(texts=iter([text])),
+                  dict(tokens=tokens), dict(tokens=tuple(tokens)), dict(tokens=numpy.array(tokens)),
+                  dict(tokens=pandas.Series(tokens)), dict(tokens=[tokens]), dict(files=path), dict(files=str(path)),
+                  dict(files=[str(path)])):
+        assert lexaret.along(lag=3, **given).equals(expected), repr(given)[:40]
     # Several texts: one stream, each window labelled with the text it ends in.
     both = lexaret.along({"first": text, "second": ["x", "y", "x"]}, lag=3)
     assert both["text"].tolist() == [0] * 9 + [1, 1, 1]
     assert both["token"].tolist() == list(range(3, 15))
     names = lexaret.per_text([path, tokens], lag=3)["name"].tolist()
     assert names == [str(path), "text 1"]
+
+
+def test_what_is_handed_in_is_never_misread(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "books").mkdir()
+    (tmp_path / "books" / "08-Ruth.txt").write_text("and ruth said to naomi", encoding="utf-8")
+    path = "books/08-Ruth.txt"
+    # A str that names a file or folder is refused, saying how to read it and
+    # how to measure the string itself.
+    for call in (lambda: lexaret.per_text(path), lambda: lexaret.along("books"), lambda: lexaret.tokens(path),
+                 lambda: lexaret.per_text({"ruth": path})):
+        with pytest.raises(ValueError, match=r"names a file or folder.*pathlib\.Path\(.*files=.*texts=") as raised:
+            call()
+        assert "books" in str(raised.value)
+    assert lexaret.per_text(texts=path)["tokens"].tolist() == [len(lexaret.tokens(texts=path))]
+    assert lexaret.per_text(files=path)["tokens"].tolist() == [5]
+    assert lexaret.per_text(pathlib.Path(path))["tokens"].tolist() == [5]
+    # A list of str could be many texts or one's tokens: the keyword says which.
+    words = ["the cat", "saw the dog"]
+    for source in (words, tuple(words), numpy.array(words)):
+        with pytest.raises(TypeError, match=r"texts=\[\.\.\.\] for texts, tokens=\[\.\.\.\]"):
+            lexaret.per_text(source)
+    assert lexaret.per_text(texts=words)["tokens"].tolist() == [2, 3]
+    assert lexaret.per_text(tokens=words)["tokens"].tolist() == [2]
+    assert lexaret.per_text(tokens=[words, words[:1]])["tokens"].tolist() == [2, 1]
+    assert lexaret.tokens(words) == words
+    # Streamed texts= give the rows of a list.
+    many = [f"text number {k} " * (k % 7 + 1) for k in range(20_000)]
+    same = lexaret.per_text(texts=(t for t in many), lag=3, measures=["ttr"])
+    assert same.equals(lexaret.per_text(texts=many, lag=3, measures=["ttr"]))
+    assert same["name"].iloc[-1] == "text 19999"
+    for kwargs, words_ in ((dict(), "give the input once"), (dict(source="a", texts="b"), "given: source, texts"),
+                           (dict(texts=3), "texts: a str or several"), (dict(texts=["a", 3]), r"texts\[1\]"),
+                           (dict(tokens="a b"), "tokens: a sequence"), (dict(tokens=[3]), "tokens"),
+                           (dict(files=3), "files: a path")):
+        with pytest.raises(TypeError, match=words_):
+            lexaret.per_text(**kwargs)
 
 
 def test_a_folder_gives_its_texts_as_lexaret_batch_reads_it(tmp_path):
@@ -64,19 +106,19 @@ def test_a_folder_gives_its_texts_as_lexaret_batch_reads_it(tmp_path):
     (lambda: lexaret.along({}), ValueError, "source"),
     (lambda: lexaret.along([]), ValueError, "source"),
     (lambda: lexaret.along([["a"], 3]), TypeError, "source[1]"),
-    (lambda: lexaret.along(["a\nb"]), ValueError, "token 0"),
+    (lambda: lexaret.along(tokens=["a\nb"]), ValueError, "token 0"),
     # The first token to blame, whatever its width and whatever follows.
-    (lambda: lexaret.along(["a", "bb", "abcdefghij\r", "c\n"]), ValueError, "token 2"),
-    (lambda: lexaret.along(["a", "\x00", "\ud800"]), ValueError, "token 1 holds a line break"),
-    (lambda: lexaret.along(["é", "àé\n"]), ValueError, "token 1 holds a line break"),
-    (lambda: lexaret.along(["Ā", "ĀĀ\rĀ"]), ValueError, "token 1 holds a line break"),
-    (lambda: lexaret.along(["𝔘", "a", "𝔘\n"]), ValueError, "token 2 holds a line break"),
-    (lambda: lexaret.along(["a", "b\ud800c", "d\n"]), ValueError, "token 1 holds a lone surrogate"),
-    (lambda: lexaret.along(["a", "b", 3, "d\n"]), TypeError, "token 2 is no str"),
+    (lambda: lexaret.along(tokens=["a", "bb", "abcdefghij\r", "c\n"]), ValueError, "token 2"),
+    (lambda: lexaret.along(tokens=["a", "\x00", "\ud800"]), ValueError, "token 1 holds a line break"),
+    (lambda: lexaret.along(tokens=["é", "àé\n"]), ValueError, "token 1 holds a line break"),
+    (lambda: lexaret.along(tokens=["Ā", "ĀĀ\rĀ"]), ValueError, "token 1 holds a line break"),
+    (lambda: lexaret.along(tokens=["𝔘", "a", "𝔘\n"]), ValueError, "token 2 holds a line break"),
+    (lambda: lexaret.along(tokens=["a", "b\ud800c", "d\n"]), ValueError, "token 1 holds a lone surrogate"),
+    (lambda: lexaret.along(tokens=["a", "b", 3, "d\n"]), TypeError, "token 2 is no str"),
     # A break anywhere in a long token's pieces of eight, a tab before it.
-    (lambda: lexaret.along(["abc\tdefgh", "abcdefghi\njklmnop"]), ValueError, "token 1 holds a line break"),
-    (lambda: lexaret.along(["abcdefghijklmnop\x00"]), ValueError, "token 0 holds a line break"),
-    (lambda: lexaret.along(["a", "\rbcdefgh"]), ValueError, "token 1 holds a line break"),
+    (lambda: lexaret.along(tokens=["abc\tdefgh", "abcdefghi\njklmnop"]), ValueError, "token 1 holds a line break"),
+    (lambda: lexaret.along(tokens=["abcdefghijklmnop\x00"]), ValueError, "token 0 holds a line break"),
+    (lambda: lexaret.along(tokens=["a", "\rbcdefgh"]), ValueError, "token 1 holds a line break"),
     (lambda: lexaret.along("a b", lag=0), ValueError, "lag"),
     (lambda: lexaret.along("a b", lag=-1), ValueError, "lag"),
     (lambda: lexaret.along("a b", lag=2.5), TypeError, "lag"),
@@ -158,13 +200,13 @@ def test_a_long_text_on_two_threads_gives_what_one_thread_gives():
 def test_ctrl_c_stops_the_run_and_the_next_one_runs(as_tokens):
     # As a text the window counts on a thread of its own; as its three
     # million tokens, on the reading thread.
-    text = big_text().split() if as_tokens else big_text()
+    given = dict(tokens=big_text().split()) if as_tokens else dict(texts=big_text())
     timer = threading.Timer(0.3, _thread.interrupt_main)
     timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
             for _ in range(100):  # far longer than the timer, should Ctrl+C be missed
-                lexaret.along(text, lag=100, measures=["all"])
+                lexaret.along(lag=100, measures=["all"], **given)
     finally:
         timer.cancel()
     assert len(lexaret.along("a b c", lag=2)) == 2

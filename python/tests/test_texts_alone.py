@@ -62,11 +62,12 @@ def test_threads_keep_the_order_and_the_first_failure(tmp_path):
     bad.write_bytes(b"fine words \xff here")
     missing = tmp_path / "missing.txt"
     # Two bad inputs far apart: the earlier one is the error, on one thread or four.
-    source = items[:100] + [bad] + items[100:250] + [missing] + items[250:]
+    source = [t.split() for t in items[:100]] + [bad] + [t.split() for t in items[100:250]] + [missing] + [
+        t.split() for t in items[250:]]
     messages = []
     for jobs in (1, 4):
         try:
-            lexaret.per_text([tokens.split() for tokens in items[:100]] + source[100:], lag=20, jobs=jobs)
+            lexaret.per_text(source, lag=20, jobs=jobs)
         except lexaret.Error as error:
             messages.append(str(error))
     assert len(messages) == 2 and messages[0] == messages[1] and "bad.txt" in messages[0]
