@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "run/FolderTexts.h"
+#include "stats/MeasureNames.h"
 #include "run/RunFiles.h"
 #include "stats/TextSequence.h"
 
@@ -30,9 +31,10 @@ constexpr char kUsageStart[] =
     "  --every N           write a series line for every N-th full window, 0 for none; default 1\n"
     "  --out STEM          prefix of the result file names; default Output\n"
     "  --case-insensitive  lowercase every token before counting (default: case sensitive)\n"
-    "  --measures LIST     also compute these lexical-diversity measures along the window\n"
-    "                      (comma-separated short names, or all) and write STEM-Measures.txt,\n"
-    "                      STEM-MeasureMeans.txt and STEM-PerText.txt; the names are listed below\n"
+    "  --measures LIST     also compute these lexical-diversity measures (comma-separated short\n"
+    "                      names in any case, '_' or '-'; or the groups window, order, all) and\n"
+    "                      write STEM-Measures.txt, STEM-MeasureMeans.txt and STEM-PerText.txt;\n"
+    "                      the names are listed below\n"
     "  --list LISTFILE     read file names from LISTFILE (- for standard input), one per line,\n"
     "                      exactly as written; FILEs, FOLDERs and lists add their entries in\n"
     "                      command-line order\n"
@@ -291,27 +293,13 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       }
       settings.MeasureOptions.mtldOptions.tokensOverFactors = value == "factors";
     } else if (name == "--measures") {
-      // The measures of a text's order stand beside those along the window.
-      std::string alongTheWindow;
-      settings.MeasureOptions.order = 0;
-      for (std::size_t start = 0;;) {
-        const std::size_t comma = value.find(',', start);
-        const std::string one = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        TOrderMeasure order;
-        if (ParseOrderMeasure(one, order)) {
-          settings.MeasureOptions.order |= TOrderSet{1} << static_cast<int>(order);
-        } else {
-          alongTheWindow += (alongTheWindow.empty() ? "" : ",") + one;
-        }
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-      }
-      std::string unknown;
+      // Names in any case, with '_' or '-', and the groups (stats/MeasureNames.h).
       settings.Measures = 0;
-      if ((!alongTheWindow.empty() || value.empty()) && !ParseMeasureList(alongTheWindow, settings.Measures, unknown)) {
-        error = unknown == "all" ? std::string("\"all\" stands alone: --measures all, or a list of measures")
-                                 : "unknown measure \"" + unknown + "\"; the measures are " + MeasureShortNames() +
-                                       ", or all";
+      settings.MeasureOptions.order = 0;
+      std::string unknown;
+      if (!ParseMeasureNames(value, settings.Measures, settings.MeasureOptions.order, unknown)) {
+        error = "unknown measure \"" + unknown + "\"; the measures are " + MeasureShortNames() +
+                ", or the groups window (all along the window), order (all of a text's order) and all";
         return false;
       }
     } else {

@@ -43,6 +43,7 @@ except ImportError:
     _pandas = None
 
 __all__ = ["along", "per_text", "per_text_frame", "per_text_meta", "distributions", "run", "tokens", "number_text",
+           "GROUPS",
            "Error", "MEASURES", "FORMATS"]
 
 Error = _lexaret.Error
@@ -93,7 +94,20 @@ def _threshold(value):
     return format(shortest, "f")
 
 
-def _measures(measures):
+_ALONG = [short for short, _ in _lexaret.along_measures]
+_ORDER_NAMES = [short for short, _ in _lexaret.order_measures]
+#: The groups of measures: every measure along the window, every measure of a
+#: text's order, and both.
+GROUPS = {"window": tuple(_ALONG), "order": tuple(_ORDER_NAMES), "all": tuple(_ALONG + _ORDER_NAMES)}
+#: MATTR, the moving-average TTR: the mean TTR of a text's windows (per_text).
+_MATTR = "mattr"
+
+
+def _measures(measures, along_only=False):
+    """The chosen measures' short names, each once, in the order given:
+    names in any case with '_' or '-', and the groups; MATTR as "mattr".
+    `along_only`: a function of the windows, which has no value of a whole
+    text to give."""
     if isinstance(measures, str):
         measures = [m for m in measures.split(",") if m]
     if isinstance(measures, (bytes, dict)) or not isinstance(measures, collections.abc.Iterable):
@@ -102,20 +116,31 @@ def _measures(measures):
     for m in measures:
         if not isinstance(m, str):
             raise TypeError(f"measures: expected short names (str), not {type(m).__name__}")
-        if m == "all":
-            chosen += [short for short, _ in _lexaret.along_measures]
-        elif m not in MEASURES:
-            raise ValueError(f"measures: {m!r} is no measure's short name; see lexaret.MEASURES")
+        name = m.strip().lower().replace("_", "-")
+        if along_only and name == "all":
+            name = "window"  # every measure the windows have
+        if name in GROUPS:
+            names = list(GROUPS[name])
+        elif name in MEASURES or name == _MATTR:
+            names = [name]
         else:
-            chosen.append(m)
+            raise ValueError(f"measures: {m!r} is no measure's short name; see lexaret.MEASURES, or the groups "
+                             f"{', '.join(GROUPS)}")
+        for one in names:
+            if along_only and (one in _ORDER or one == _MATTR):
+                raise ValueError(f"measures: {m!r} is a value of a whole text, not of each window: use per_text")
+        chosen += names
     return list(dict.fromkeys(chosen))
 
 
 def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld_strict, mtld_min_factor,
-              mtld_combine, msttr_segment, hdd_sample):
+              mtld_combine, msttr_segment, hdd_sample, along_only=False):
     if format not in FORMATS:
         raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
-    measures = _measures(measures)
+    measures = _measures(measures, along_only)
+    if _MATTR in measures:
+        raise ValueError("measures: 'mattr' is the mean TTR of each text's windows: a column of per_text "
+                         "(the processing run writes it as TTR's mean in its measure means file)")
     if mtld_combine not in ("values", "factors"):
         raise ValueError(f"mtld_combine: 'values' or 'factors', not {mtld_combine!r}")
     return {
@@ -205,7 +230,7 @@ def along(source=None, lag=100, every=1, measures=(), *, texts=None, tokens=None
     """
     o = _split(options)
     o["lag"], o["every"], o["measures"] = lag, every, measures
-    settings = _settings(**o)
+    settings = _settings(**o, along_only=True)
     items, _ = _sources.items_of(*_sources.given(source, texts, tokens, files), _flag(recursive, "recursive"))
     if chunk_windows is not None:
         size = _whole(chunk_windows, "chunk_windows", 1)
@@ -286,9 +311,15 @@ def per_text(source=None, lag=100, measures=(), *, texts=None, tokens=None, file
     o = _split(options)
     # No window is reported: none is returned here, and the texts' figures
     # are the same whatever `every` is.
-    o["lag"], o["every"], o["measures"] = lag, 0, measures
+    chosen = _measures(measures)
+    # MATTR is TTR's mean over the windows, under its own name; TTR's own
+    # columns only when TTR was chosen too.
+    mattr = None if _MATTR not in chosen else ("also" if "ttr" in chosen else "only")
+    o["lag"], o["every"], o["measures"] = lag, 0, [m for m in chosen if m != _MATTR] + (["ttr"] if mattr else [])
     settings = _settings(**o)
     road = "window" if _flag(window, "window") else "whole"
+    if mattr and road == "whole":
+        raise ValueError("measures: 'mattr' is the mean TTR of a text's windows, and window=False moves none")
     threads = 0 if jobs is None else _whole(jobs, "jobs", 1)
     keyword, value = _sources.given(source, texts, tokens, files)
     pairs = _sources.pairs_of(keyword, value, text, name)
@@ -297,7 +328,7 @@ def per_text(source=None, lag=100, measures=(), *, texts=None, tokens=None, file
             raise TypeError("text, name: columns of a pandas.DataFrame source only")
         items, names = _sources.items_of(keyword, value, _flag(recursive, "recursive"))
         return _frame(_text_columns(_call(_lexaret.in_memory, items, settings, False, road, threads,
-                                          progress=progress), names, road))
+                                          progress=progress), names, road, mattr))
     # A few thousand texts at a time: each text's figures are its own, so
     # the pieces put together are one call's.
     report = _progress(progress)
@@ -309,7 +340,7 @@ def per_text(source=None, lag=100, measures=(), *, texts=None, tokens=None, file
             counted = None if report is None else (lambda tokens, before=done: report(before + tokens))
             out = _lexaret.in_memory(items, settings, False, road, threads, counted)
             done += int(out["text_tokens"].sum())
-            pieces.append(_text_columns(out, names, road))
+            pieces.append(_text_columns(out, names, road, mattr))
     finally:
         if hasattr(report, "close"):
             report.close()
@@ -350,13 +381,21 @@ def per_text_meta(lag=100, measures=(), *, window=True, **options):
     return per_text(texts={"": "a"}, lag=lag, measures=measures, window=window, jobs=1, **options).iloc[:0]
 
 
-def _text_columns(out, names, road):
+def _text_columns(out, names, road, mattr=None):
+    """`mattr`: None, "also" (beside TTR's columns) or "only" (in place of them)."""
     columns = {"name": names, "tokens": out["text_tokens"]}
     if road == "window":
         columns.update(types=out["text_types"], hapax=out["text_hapax"], entropy=out["text_entropy"])
     for short, values in out["text_means"]:
+        if short == "ttr" and mattr:
+            if mattr == "also":
+                columns["ttr_mean"] = values
+            columns[_MATTR] = values
+            continue
         columns[short.replace("-", "_") + "_mean"] = values
     for short, values in out["text_values"]:
+        if short == "ttr" and mattr == "only":
+            continue
         columns[short.replace("-", "_")] = values
     return columns
 

@@ -186,7 +186,7 @@ def test_a_long_text_on_two_threads_gives_what_one_thread_gives():
     for source in ({"a": text, "b": "w1 w2 w3", "c": text[:100_000]},
                    {"a": tokens, "b": ["w1", "w2", "w3"], "c": text[:100_000].split()}):
         options = dict(lag=100, measures=["ttr", "hdd", "mtld"], format="spaces")
-        along = lexaret.along(source, every=997, both_passes=True, **options)
+        along = lexaret.along(source, every=997, both_passes=True, **{**options, "measures": ["ttr", "hdd"]})
         texts = lexaret.per_text(source, **options).drop(columns="name")
         if isinstance(source["a"], str):
             expected_along, expected_texts = along, texts
@@ -274,3 +274,31 @@ def test_a_corpus_spread_with_dask_gives_the_frame_of_one_call():
     frames = dask_bag.from_sequence(list(corpus.items()), npartitions=4).map_partitions(partition)
     spread = pandas.concat(frames.compute(scheduler="threads"), ignore_index=True)
     assert spread.equals(lexaret.per_text(corpus, **options))
+
+
+def test_measures_by_the_names_users_look_for():
+    text = "the cat saw the dog and the dog saw a cat by the door " * 12
+    base = lexaret.per_text(text, lag=10, measures=["vocd-d", "ttr", "mtld"])
+    same = lexaret.per_text(text, lag=10, measures="VOCD_D,TTR,Mtld")
+    assert base.equals(same)
+    # MATTR: the mean TTR of the text's windows, under its own name.
+    mattr = lexaret.per_text(text, lag=10, measures=["mattr"])
+    assert list(mattr.columns) == ["name", "tokens", "types", "hapax", "entropy", "mattr"]
+    assert mattr["mattr"].equals(base["ttr_mean"].rename("mattr"))
+    both = lexaret.per_text(text, lag=10, measures=["ttr", "mattr"])
+    assert list(both.columns)[5:] == ["ttr_mean", "mattr", "ttr"]
+    # The groups: all is every measure, window and order each kind.
+    every = lexaret.per_text(text, lag=10, measures="all")
+    assert [c for c in every.columns if c.endswith("_mean")] == [m.replace("-", "_") + "_mean"
+                                                               for m in lexaret.GROUPS["window"]]
+    assert list(every.columns)[-5:] == ["mtld", "mtld_ma_bid", "mtld_ma_wrap", "msttr", "vocd_d"]
+    assert every.equals(lexaret.per_text(text, lag=10, measures=["window", "order"]))
+    assert list(lexaret.along(text, lag=10, measures="all").columns)[5:] == [
+        m.replace("-", "_") for m in lexaret.GROUPS["window"]]
+    for call, words in ((lambda: lexaret.along(text, measures=["mtld"]), "'mtld' is a value of a whole text.*per_text"),
+                        (lambda: lexaret.along(text, measures=["order"]), "use per_text"),
+                        (lambda: lexaret.along(text, measures=["MATTR"]), "use per_text"),
+                        (lambda: lexaret.per_text(text, measures=["mattr"], window=False), "window=False"),
+                        (lambda: lexaret.per_text(text, measures=["typo"]), "groups window, order, all")):
+        with pytest.raises(ValueError, match=words):
+            call()

@@ -62,7 +62,8 @@ def test_arrays_are_the_files(tmp_path, format, names, lag, every, measures, cas
     options = dict(format=format, case_sensitive=case)
 
     # The series, both passes, and the measures along the window.
-    frame = lexaret.along(source, lag, every, measures, both_passes=True, **options)
+    windows = [m for m in measures if m not in lexaret.GROUPS["order"]]  # along has the windows' alone
+    frame = lexaret.along(source, lag, every, windows, both_passes=True, **options)
     series = rows(pathlib.Path(str(stem) + "-Series.txt"))[1:]
     assert len(series) == len(frame)
     for line, row in zip(series, frame.itertuples(index=False)):

@@ -41,10 +41,30 @@ TEST(BatchOptions, Measures) {
   std::string error;
   ASSERT_TRUE(ParseBatchOptions({"--measures", "yule,ttr"}, options, error)) << error;
   EXPECT_EQ(options.settings.Measures, (TMeasureSet{1} << static_cast<int>(TMeasure::kYule)) | 1u);
-  ASSERT_TRUE(ParseBatchOptions({"--measures=all"}, options, error)) << error;
-  EXPECT_EQ(options.settings.Measures, kAllMeasures);
+  // Any case, '_' for '-', and the groups.
+  const TOrderSet everyOrder = (TOrderSet{1} << kOrderMeasureCount) - 1;
+  const struct {
+    const char* list;
+    TMeasureSet along;
+    TOrderSet order;
+  } cases[] = {
+      {"all", kAllMeasures, everyOrder},
+      {"window", kAllMeasures, 0},
+      {"Order,TTR", 1u, everyOrder},
+      {"HERDAN_C,vocd_d", TMeasureSet{1} << static_cast<int>(TMeasure::kHerdanC),
+       TOrderSet{1} << static_cast<int>(TOrderMeasure::kVocd)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ParseBatchOptions({"--measures", c.list}, options, error)) << c.list << ": " << error;
+    EXPECT_EQ(options.settings.Measures, c.along) << c.list;
+    EXPECT_EQ(options.settings.MeasureOptions.order, c.order) << c.list;
+  }
+  for (const char* bad : {"ttr,yules-k", "ttr,,hdd", ""}) {
+    EXPECT_FALSE(ParseBatchOptions({"--measures", bad}, options, error)) << bad;
+  }
   EXPECT_FALSE(ParseBatchOptions({"--measures", "ttr,yules-k"}, options, error));
-  EXPECT_EQ(error, "unknown measure \"yules-k\"; the measures are " + MeasureShortNames() + ", or all");
+  EXPECT_EQ(error, "unknown measure \"yules-k\"; the measures are " + MeasureShortNames() +
+                       ", or the groups window (all along the window), order (all of a text's order) and all");
   EXPECT_NE(MeasureShortNames().find("herdan-vm, jarvis, hdd"), std::string::npos);
   for (int m = 0; m < kMeasureCount; ++m) {
     EXPECT_NE(BatchUsage().find(std::string("  ") + MeasureInfo(static_cast<TMeasure>(m)).shortName + " "),

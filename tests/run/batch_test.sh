@@ -203,9 +203,17 @@ for bad in "--mtld-threshold 1.0" "--mtld-threshold .72" "--mtld-combine mean" "
   check "[$bad] exit" 2 $?
 done
 
-run --measures all,ttr one >out 2>err
-check "measures all and more exit" 2 $?
-check "measures all and more message" 'lexaret-batch: "all" stands alone: --measures all, or a list of measures' "$(text err | head -n 1)"
+# Measure names in any case, with '_' or '-', and the groups: all is every
+# measure, window those along the window, order those of a text's order.
+for spec in "all:26" "ALL,ttr:26" "window:21" "order:7" "window,order:26" "TTR,Vocd_D:4"; do
+  run --format spaces --lag 2 --measures "${spec%%:*}" --out names one >out 2>err
+  check "measures ${spec%%:*} exit" 0 $?
+  check "measures ${spec%%:*} columns" "${spec##*:}" "$(head -1 names-PerText.txt | tr -d '\r' | awk -F '\t' '{ print NF }')"
+done
+check "measures by any name" "Type-Token Ratio	vocd-D" "$(head -1 names-PerText.txt | tr -d '\r' | cut -f 3-)"
+run --measures ttr,mattr one >out 2>err
+check "unknown measure exit" 2 $?
+check "unknown measure message" 'lexaret-batch: unknown measure "mattr"' "$(text err | head -n 1 | cut -d ';' -f 1)"
 
 # Two lists and a file in between: entries in command-line order.
 printf 'two\n' > list2
