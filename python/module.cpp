@@ -27,6 +27,7 @@
 #include "platform/Utf8.h"
 #include "run/ChunkedRun.h"
 #include "run/FolderTexts.h"
+#include "run/SettingsFile.h"
 #include "run/MemoryRun.h"
 #include "run/ProcessingRun.h"
 #include "stats/Measures.h"
@@ -613,6 +614,7 @@ PYBIND11_MODULE(_lexaret, m) {
   py::list along, order;
   for (const TMeasureInfo& info : kMeasureTable) along.append(py::make_tuple(info.shortName, info.name));
   for (const TOrderMeasureInfo& info : kOrderMeasureTable) order.append(py::make_tuple(info.shortName, info.name));
+  m.attr("version") = LexaretVersion();
   m.attr("along_measures") = along;
   m.attr("order_measures") = order;
 }

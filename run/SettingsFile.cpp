@@ -5,6 +5,8 @@
 
 namespace lexaret {
 
+const char* LexaretVersion() { return LEXARET_VERSION; }
+
 namespace {
 
 // The chosen measures' short names, in their table's order, with commas.

@@ -11,6 +11,10 @@
 
 namespace lexaret {
 
+// The version of Lexaret that was built, as every front end and the settings
+// file say it: "0.9.0".
+const char* LexaretVersion();
+
 // The file's first line: its header, and how a result file of this kind
 // is known.
 inline constexpr char kSettingsHeader[] = "Lexaret Run Setting\tValue";

@@ -2,7 +2,7 @@
 # Installs the Debian packages Lexaret needs to build, test and run, and only
 # those that are missing, so a second run costs nothing.
 set -eu
-packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang-14 libclang-rt-14-dev locales pkg-config libxcb1-dev xvfb xauth python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas python3-pytest python3-venv python3-pip python3-setuptools python3-wheel python3-build python3-dask python3-distributed python3-tqdm nlohmann-json3-dev"
+packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev clang-14 libclang-rt-14-dev locales pkg-config libxcb1-dev xvfb xauth python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas python3-pytest python3-venv python3-pip python3-setuptools python3-wheel python3-build python3-dask python3-distributed python3-tqdm python3-ipykernel nlohmann-json3-dev"
 case "${1:-}" in
   --with-display) packages="$packages xvfb xauth" ;;
   # A real text for the benchmarks: the King James Bible.

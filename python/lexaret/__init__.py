@@ -28,6 +28,8 @@ Functions: :func:`along`, :func:`per_text`, :func:`distributions`, :func:`run`,
 
 import collections.abc
 import decimal
+import math
+import numbers
 import os
 
 import numpy as _numpy
@@ -45,6 +47,9 @@ except ImportError:
 __all__ = ["along", "per_text", "per_text_frame", "per_text_meta", "distributions", "run", "tokens", "number_text",
            "GROUPS",
            "Error", "MEASURES", "FORMATS"]
+
+#: This build's version, as the settings files it writes record it.
+__version__ = _lexaret.version
 
 Error = _lexaret.Error
 Error.__doc__ = "A run failed: the message names the file and what went wrong (for UTF-8 errors, line and byte)."
@@ -64,7 +69,17 @@ def number_text(value):
 
 
 def _whole(value, argument, least=0):
-    if isinstance(value, bool) or not isinstance(value, int):
+    """A count: an int, a numpy integer, or a float that is whole (R's 2, numpy's
+    2.0); never a bool, a fraction or a str."""
+    if isinstance(value, (bool, _numpy.bool_)) or isinstance(value, (str, bytes)):
+        raise TypeError(f"{argument}: expected a whole number, not {type(value).__name__}")
+    if isinstance(value, numbers.Integral):
+        value = int(value)
+    elif isinstance(value, numbers.Real) and math.isfinite(value) and float(value).is_integer():
+        value = int(value)
+    elif isinstance(value, numbers.Real):
+        raise TypeError(f"{argument}: expected a whole number, not {value!r}")
+    else:
         raise TypeError(f"{argument}: expected a whole number, not {type(value).__name__}")
     if value < least or value > 4294967295:
         raise ValueError(f"{argument}: from {least} to 4294967295, not {value}")
@@ -213,7 +228,9 @@ def along(source=None, lag=100, every=1, measures=(), *, texts=None, tokens=None
     """The window's figures along the text: one row per reported window.
 
     Columns: ``token`` (the window's last token, counted from the start of the
-    run), ``text`` (the index of the text it ends in), ``types``, ``hapax``,
+    run), ``text`` (the name of the text it ends in, a pandas categorical:
+    the dict's key, the path or ``text K``), ``text_index`` (that text's place
+    among the inputs, from 0), ``types``, ``hapax``,
     ``entropy`` (bits) and one column per chosen measure (its short name, see
     :data:`MEASURES`, with ``_`` for ``-``; NaN where undefined); with ``both_passes=True`` also the
     second pass over all texts, with a ``pass`` column (1 or 2). Every
@@ -231,21 +248,36 @@ def along(source=None, lag=100, every=1, measures=(), *, texts=None, tokens=None
     o = _split(options)
     o["lag"], o["every"], o["measures"] = lag, every, measures
     settings = _settings(**o, along_only=True)
-    items, _ = _sources.items_of(*_sources.given(source, texts, tokens, files), _flag(recursive, "recursive"))
+    items, names = _sources.items_of(*_sources.given(source, texts, tokens, files), _flag(recursive, "recursive"))
     if chunk_windows is not None:
         size = _whole(chunk_windows, "chunk_windows", 1)
         report = _progress(progress)
         both = _flag(both_passes, "both_passes")
         chunks = _lexaret.Chunks(items, settings, size, both, report)
-        return _chunks(chunks, both, report)
+        return _chunks(chunks, both, report, names)
     # The texts' measures are not returned here: not kept.
     both = _flag(both_passes, "both_passes")
     out = _call(_lexaret.in_memory, items, settings, both, "none", 1, progress=progress)
-    return _frame(_columns(out, both))
+    return _frame(_columns(out, both, names))
 
 
-def _columns(out, both_passes):
-    columns = {"token": out["token"], "text": out["text"]}
+def _text_labels(index, names):
+    """Each window's text by name, a pandas categorical of the texts' names in
+    input order (a name given twice one category), or without pandas a numpy
+    array of the names."""
+    unique = list(dict.fromkeys(names))
+    if len(unique) == len(names):
+        codes = index
+    else:
+        place = {n: k for k, n in enumerate(unique)}
+        codes = _numpy.array([place[n] for n in names], dtype=_numpy.int64)[index]
+    if _pandas is None:
+        return _numpy.array(unique, dtype=object)[codes]
+    return _pandas.Categorical.from_codes(codes.astype(_numpy.int64, copy=False), categories=unique)
+
+
+def _columns(out, both_passes, names):
+    columns = {"token": out["token"], "text": _text_labels(out["text"], names), "text_index": out["text"]}
     if both_passes:
         columns["pass"] = out["pass"]
     columns.update(types=out["types"], hapax=out["hapax"], entropy=out["entropy"])
@@ -254,12 +286,12 @@ def _columns(out, both_passes):
     return columns
 
 
-def _chunks(chunks, both_passes, report):
+def _chunks(chunks, both_passes, report, names):
     """The frames of a run a chunk at a time; the run waits while two are
     waiting, so memory stays small; closing the iterator stops the run."""
     try:
         for out in chunks:
-            yield _frame(_columns(out, both_passes))
+            yield _frame(_columns(out, both_passes, names))
     finally:
         chunks.close()
         if hasattr(report, "close"):

@@ -247,7 +247,7 @@ def _source_items(source, recursive):
         if all(isinstance(v, str) for v in source):
             raise TypeError(f"source: {_AMBIGUOUS}")
         return _many(source, argument, recursive, None)
-    return [one_item(source, argument)], []
+    return [one_item(source, argument)], ["text 0"]
 
 
 def pairs_of(keyword, value, text, name):

@@ -18,17 +18,19 @@ def test_every_kind_of_input_gives_the_same_windows(tmp_path):
     path.write_text(text, encoding="utf-8")
     tokens = lexaret.tokens(text)
     assert tokens[:3] == ["The", "cat", "saw"]
-    expected = lexaret.along(text, lag=3)
+    expected = lexaret.along(text, lag=3).drop(columns="text")
     for source in (path, {"only": text}, [path], [tokens], pandas.Series([text])):
-        assert lexaret.along(source, lag=3).equals(expected), repr(source)[:40]
+        assert lexaret.along(source, lag=3).drop(columns="text").equals(expected), repr(source)[:40]
     for given in (dict(texts=text), dict(texts=[text]), dict(texts=numpy.array([text])), dict(texts=iter([text])),
                   dict(tokens=tokens), dict(tokens=tuple(tokens)), dict(tokens=numpy.array(tokens)),
                   dict(tokens=pandas.Series(tokens)), dict(tokens=[tokens]), dict(files=path), dict(files=str(path)),
                   dict(files=[str(path)])):
-        assert lexaret.along(lag=3, **given).equals(expected), repr(given)[:40]
+        assert lexaret.along(lag=3, **given).drop(columns="text").equals(expected), repr(given)[:40]
     # Several texts: one stream, each window labelled with the text it ends in.
     both = lexaret.along({"first": text, "second": ["x", "y", "x"]}, lag=3)
-    assert both["text"].tolist() == [0] * 9 + [1, 1, 1]
+    assert both["text_index"].tolist() == [0] * 9 + [1, 1, 1]
+    assert both["text"].tolist() == ["first"] * 9 + ["second"] * 3
+    assert list(both["text"].cat.categories) == ["first", "second"]
     assert both["token"].tolist() == list(range(3, 15))
     names = lexaret.per_text([path, tokens], lag=3)["name"].tolist()
     assert names == [str(path), "text 1"]
@@ -192,7 +194,7 @@ def test_a_long_text_on_two_threads_gives_what_one_thread_gives():
             expected_along, expected_texts = along, texts
         else:
             assert along.equals(expected_along) and texts.equals(expected_texts)
-    assert len(expected_along) > 6000 and expected_along["text"].iloc[-1] == 2
+    assert len(expected_along) > 6000 and expected_along["text"].iloc[-1] == "c"
     assert expected_along["types"].max() > 40
 
 
@@ -293,7 +295,7 @@ def test_measures_by_the_names_users_look_for():
                                                                for m in lexaret.GROUPS["window"]]
     assert list(every.columns)[-5:] == ["mtld", "mtld_ma_bid", "mtld_ma_wrap", "msttr", "vocd_d"]
     assert every.equals(lexaret.per_text(text, lag=10, measures=["window", "order"]))
-    assert list(lexaret.along(text, lag=10, measures="all").columns)[5:] == [
+    assert list(lexaret.along(text, lag=10, measures="all").columns)[6:] == [
         m.replace("-", "_") for m in lexaret.GROUPS["window"]]
     for call, words in ((lambda: lexaret.along(text, measures=["mtld"]), "'mtld' is a value of a whole text.*per_text"),
                         (lambda: lexaret.along(text, measures=["order"]), "use per_text"),
@@ -302,3 +304,20 @@ def test_measures_by_the_names_users_look_for():
                         (lambda: lexaret.per_text(text, measures=["typo"]), "groups window, order, all")):
         with pytest.raises(ValueError, match=words):
             call()
+
+
+def test_counts_as_numpy_and_r_give_them(tmp_path):
+    text = "the cat saw the dog and the dog saw the cat " * 5
+    want = lexaret.per_text(text, lag=5, measures=["ttr", "msttr"], msttr_segment=4)
+    for lag, segment in ((numpy.int64(5), numpy.uint32(4)), (5.0, 4.0), (numpy.float64(5), 4)):
+        assert lexaret.per_text(text, lag=lag, measures=["ttr", "msttr"], msttr_segment=segment,
+                                jobs=numpy.int32(2)).equals(want)
+    assert lexaret.along(text, lag=numpy.int16(5), every=2.0).equals(lexaret.along(text, lag=5, every=2))
+    for bad in (2.5, float("nan"), True, numpy.bool_(True), "5", None):
+        with pytest.raises(TypeError, match="lag: expected a whole number"):
+            lexaret.per_text(text, lag=bad)
+    # The same file twice: one category, each window its own place.
+    path = tmp_path / "a.txt"
+    path.write_text(text, encoding="utf-8")
+    twice = lexaret.along([path, path], lag=5)
+    assert list(twice["text"].cat.categories) == [str(path)] and twice["text_index"].iloc[-1] == 1

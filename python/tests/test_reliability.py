@@ -200,3 +200,12 @@ def test_run_takes_a_folder_as_the_window_does_and_refuses_stems_that_name_no_fi
         with pytest.raises(ValueError, match="out: a stem that names a file"):
             lexaret.run(corpus, out=stem)
     assert [p.name for p in tmp_path.glob("*-Series.txt")] == ["r-Series.txt"]
+
+
+def test_the_version_is_the_one_the_settings_file_records(tmp_path):
+    path = tmp_path / "a.txt"
+    path.write_text("a b c", encoding="utf-8")
+    lexaret.run(path, out=tmp_path / "r", lag=2)
+    lines = (tmp_path / "r-Settings.txt").read_text(encoding="utf-8-sig").splitlines()
+    assert f"Version\t{lexaret.__version__}" in lines
+    assert lexaret.__version__.count(".") == 2

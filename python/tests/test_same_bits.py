@@ -115,7 +115,7 @@ def test_a_token_sequence_is_the_lines_format(tmp_path):
     for case in (True, False):
         given = lexaret.along(tokens=tokens, lag=7, measures=["ttr", "hdd"], case_sensitive=case)
         read = lexaret.along(path, lag=7, measures=["ttr", "hdd"], format="lines", case_sensitive=case)
-        assert given.equals(read)
+        assert given.drop(columns="text").equals(read.drop(columns="text"))
         assert lexaret.per_text(tokens=tokens, lag=7, measures=["mtld"], case_sensitive=case).drop(columns="name").equals(
             lexaret.per_text(path, lag=7, measures=["mtld"], format="lines", case_sensitive=case).drop(columns="name"))
     assert lexaret.tokens(tokens, case_sensitive=False)[:5] == ["in", "the", "beginning", "new york", "don't"]
@@ -133,4 +133,5 @@ def test_tokens_of_every_length_and_width_are_read_whole(tmp_path):
     path = tmp_path / "tokens.txt"
     path.write_text("\n".join(tokens) + "\n", encoding="utf-8")
     assert lexaret.tokens(tokens) == lexaret.tokens(path, format="lines")
-    assert lexaret.along(tokens=tokens, lag=5).equals(lexaret.along(path, lag=5, format="lines"))
+    assert lexaret.along(tokens=tokens, lag=5).drop(columns="text").equals(
+        lexaret.along(path, lag=5, format="lines").drop(columns="text"))
