@@ -1,6 +1,7 @@
 #include "batch/BatchOptions.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "platform/Console.h"
@@ -62,6 +63,10 @@ constexpr char kUsageStart[] =
     "  --mtld-min-factor N a factor has N tokens at least (default 0)\n"
     "  --mtld-combine C    values: the mean of the two directions' values (default);\n"
     "                      factors: the tokens over the mean of their factor counts\n"
+    "  --mtld-ma-combine C pooled: MTLD-MA-Bid as the mean length of both directions' factors\n"
+    "                      (default); directions: the mean of the two directions' means\n"
+    "  --vocd-seed S       vocd-D's samples drawn from seed S (default 20001), to see how far\n"
+    "                      the sampling moves D\n"
     "  --msttr-segment N   MSTTR's segments, in tokens (default the lag)\n"
     "  --hdd-sample N      HD-D's sample, in tokens, from 1 to 100000 (default 42)\n"
     "  --help              show this help\n"
@@ -191,7 +196,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
         name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs" &&
         name != "--texts" && name != "--texts-format" && name != "--shard" && name != "--text-field" &&
-        name != "--name-field" && name != "--scratch-dir") {
+        name != "--name-field" && name != "--scratch-dir" && name != "--mtld-ma-combine" && name != "--vocd-seed") {
       error = "unknown option " + argument;
       return false;
     }
@@ -286,6 +291,31 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       options.jobs = number;
+    } else if (name == "--mtld-ma-combine") {
+      if (value != "pooled" && value != "directions") {
+        error = "option --mtld-ma-combine takes pooled or directions, not \"" + value + "\"";
+        return false;
+      }
+      settings.MeasureOptions.mtldOptions.maByDirection = value == "directions";
+    } else if (name == "--vocd-seed") {
+      // Any 64-bit whole number, in decimal.
+      std::uint64_t seed = 0;
+      bool ok = !value.empty() && value.size() <= 20;
+      for (const char c : value) ok = ok && c >= '0' && c <= '9';
+      if (ok) {
+        const unsigned __int128 parsed = [&] {
+          unsigned __int128 n = 0;
+          for (const char c : value) n = n * 10 + static_cast<unsigned>(c - '0');
+          return n;
+        }();
+        ok = parsed <= std::numeric_limits<std::uint64_t>::max();
+        seed = static_cast<std::uint64_t>(parsed);
+      }
+      if (!ok) {
+        error = "option --vocd-seed needs a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
+        return false;
+      }
+      settings.MeasureOptions.vocdSeed = seed;
     } else if (name == "--mtld-combine") {
       if (value != "values" && value != "factors") {
         error = "option --mtld-combine takes values or factors, not \"" + value + "\"";

@@ -64,6 +64,9 @@ void TChunkedRun::Run(const TRunSettings& settings, const std::vector<TMemoryInp
     TSink sink(*this, settings);
     TMemoryRunOptions options;
     options.bothPasses = bothPasses;
+    // The windows alone are handed out: nothing of a text is kept (a text's
+    // word numbers would grow with it, whatever the chunks).
+    options.textMeasures = false;
     options.stop = &stop_;
     options.tokensDone = &tokens_;
     options.windows = &sink;

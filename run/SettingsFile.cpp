@@ -62,6 +62,15 @@ std::vector<std::string> SettingsFileLines(const TRunSettings& settings) {
       lines.push_back(std::string("MTLD combine\t") + combine);
       if (mtld.tokensOverFactors) command += std::string(" --mtld-combine ") + combine;
     }
+    // Named only when asked for: the files of earlier versions lack it.
+    if (Has(options.order, TOrderMeasure::kMtldMaBid) && mtld.maByDirection) {
+      lines.push_back("MTLD-MA combine\tdirections");
+      command += " --mtld-ma-combine directions";
+    }
+  }
+  if (Has(options.order, TOrderMeasure::kVocd)) {
+    lines.push_back("vocd-D seed\t" + std::to_string(options.vocdSeed));
+    if (options.vocdSeed != kVocdSeed) command += " --vocd-seed " + std::to_string(options.vocdSeed);
   }
   if (Has(options.order, TOrderMeasure::kMsttr)) {
     lines.push_back("MSTTR segment\t" + segment);

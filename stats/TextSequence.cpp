@@ -353,15 +353,23 @@ std::vector<double> TTextSequence::Take() {
     const bool wrapped = Has(order, TOrderMeasure::kMtldMaWrap);
     if (Has(order, TOrderMeasure::kMtldMaBid)) {
       moving = MovingFactors(wrapped);
-      values.push_back(MeanLength(moving.forward.sum + moving.backward.sum,
-                                  moving.forward.count + moving.backward.count));
+      if (!measures_.mtldOptions.maByDirection) {
+        values.push_back(MeanLength(moving.forward.sum + moving.backward.sum,
+                                    moving.forward.count + moving.backward.count));
+      } else if (moving.forward.count == 0 || moving.backward.count == 0) {
+        values.push_back(kNotAvailable);
+      } else {
+        const TDD forward = Divide(ToDD(moving.forward.sum), ToDD(moving.forward.count));
+        const TDD backward = Divide(ToDD(moving.backward.sum), ToDD(moving.backward.count));
+        values.push_back(Round(Multiply(lexaret::Add(forward, backward), 0.5)));
+      }
     } else {
       MovingWalks(false, true, moving);
     }
     if (wrapped) values.push_back(MeanLength(moving.wrapped.sum, moving.wrapped.count));
   }
   if (Has(order, TOrderMeasure::kMsttr)) values.push_back(Msttr());
-  if (Has(order, TOrderMeasure::kVocd)) values.push_back(VocdD(numbers_.data(), numbers_.size()));
+  if (Has(order, TOrderMeasure::kVocd)) values.push_back(VocdD(numbers_.data(), numbers_.size(), measures_.vocdSeed));
   numbers_.clear();
   return values;
 }

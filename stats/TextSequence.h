@@ -14,6 +14,7 @@
 
 #include "platform/Stop.h"
 #include "stats/Measures.h"
+#include "stats/Vocd.h"
 
 namespace lexaret {
 
@@ -55,6 +56,9 @@ struct TMtldOptions {
   // The text's tokens over the mean of the two directions' factor counts,
   // instead of the mean of the two directions' values (MTLD only).
   bool tokensOverFactors = false;
+  // MTLD-MA-Bid as the mean of the two directions' mean factor lengths,
+  // instead of the mean length of all their factors together.
+  bool maByDirection = false;
 };
 
 // The choices besides the set of measures along the window: the measures
@@ -65,6 +69,8 @@ struct TMeasureOptions {
   std::uint32_t segment = 0;     // MSTTR's segment, in tokens; 0: the run's lag
   // HD-D's sample, in tokens, along the window and per text.
   std::uint32_t hddSample = kHddSample;
+  // vocd-D's samples are drawn from this seed.
+  std::uint64_t vocdSeed = kVocdSeed;
 };
 
 // "0.72" as 72/100: a decimal fraction strictly between 0 and 1 with at most

@@ -103,9 +103,9 @@ double FitVocdD(const std::uint64_t* types) {
   }
 }
 
-double VocdD(const std::uint32_t* numbers, std::size_t count) {
+double VocdD(const std::uint32_t* numbers, std::size_t count, std::uint64_t seed) {
   if (count < kVocdLargest) return std::numeric_limits<double>::quiet_NaN();
-  TRandom random(kVocdSeed);
+  TRandom random(seed);
   TSampleSet positions, words;
   double sum = 0;
   for (std::uint32_t run = 0; run < kVocdRuns; ++run) {

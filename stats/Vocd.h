@@ -3,8 +3,9 @@
 // without replacement; D fitted to those 16 means by least squares on the
 // curve TTR = (D / N) (sqrt(1 + 2N / D) - 1); the whole done three times
 // and the three D averaged. The samples come from TRandom seeded afresh
-// for each text with kVocdSeed, so a text's value is the same on every
-// system and wherever it stands in the list.
+// for each text (kVocdSeed unless another seed is asked for, to see how far
+// the sampling moves D), so a text's value is the same on every system and
+// wherever it stands in the list.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,8 @@ inline constexpr std::uint32_t kVocdSmallest = 35, kVocdLargest = 50, kVocdSampl
 // samples); NaN when no finite D fits (every sample all distinct).
 double FitVocdD(const std::uint64_t* types);
 
-// vocd-D of the text `numbers` (word numbers); NaN below kVocdLargest
-// tokens.
-double VocdD(const std::uint32_t* numbers, std::size_t count);
+// vocd-D of the text `numbers` (word numbers), its samples drawn from
+// `seed`; NaN below kVocdLargest tokens.
+double VocdD(const std::uint32_t* numbers, std::size_t count, std::uint64_t seed = kVocdSeed);
 
 }  // namespace lexaret

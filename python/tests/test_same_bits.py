@@ -135,3 +135,19 @@ def test_tokens_of_every_length_and_width_are_read_whole(tmp_path):
     assert lexaret.tokens(tokens) == lexaret.tokens(path, format="lines")
     assert lexaret.along(tokens=tokens, lag=5).drop(columns="text").equals(
         lexaret.along(path, lag=5, format="lines").drop(columns="text"))
+
+
+def test_the_peers_conventions_give_the_files_values(tmp_path):
+    """MTLD-MA-Bid by direction and vocd-D from another seed: the per-text
+    file's values, to the last digit, and the settings that made them."""
+    files = [DATA / "mixed.txt"]
+    measures = ["mtld-ma-bid", "vocd-d"]
+    stem = batch(tmp_path, files, "standard", 50, 0, measures, ["--mtld-ma-combine", "directions", "--vocd-seed", "7"])
+    written = rows(pathlib.Path(str(stem) + "-PerText.txt"))[1]
+    got = lexaret.per_text(files, 50, measures, mtld_ma_combine="directions", vocd_seed=7, window=False)
+    assert written[1:] == [str(int(got["tokens"][0]))] + [text(got[c][0]) for c in ("mtld_ma_bid", "vocd_d")]
+    pooled = lexaret.per_text(files, 50, measures, window=False)
+    assert pooled["mtld_ma_bid"][0] != got["mtld_ma_bid"][0] and pooled["vocd_d"][0] != got["vocd_d"][0]
+    settings = pathlib.Path(str(stem) + "-Settings.txt").read_text(encoding="utf-8-sig").splitlines()
+    assert "MTLD-MA combine\tdirections" in settings and "vocd-D seed\t7" in settings
+    assert settings[-1].endswith("--mtld-ma-combine directions --vocd-seed 7")

@@ -3,6 +3,7 @@
 // MTLD's threshold.
 #include "stats/TextSequence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -85,6 +86,78 @@ TEST(TextSequence, EveryMeasureAgreesWithItsReference) {
       }
     }
   }
+}
+
+// The walks' complete factor lengths from every token of `words`, to the
+// text's end, by the definition: no shortcut.
+std::vector<std::uint64_t> WalkLengths(const std::vector<std::uint32_t>& words, double threshold) {
+  std::vector<std::uint64_t> lengths;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::vector<bool> seen(*std::max_element(words.begin(), words.end()) + 1, false);
+    std::size_t types = 0;
+    for (std::size_t c = 1; i + c <= words.size(); ++c) {
+      if (!seen[words[i + c - 1]]) {
+        seen[words[i + c - 1]] = true;
+        ++types;
+      }
+      if (static_cast<double>(types) <= threshold * static_cast<double>(c)) {
+        lengths.push_back(c);
+        break;
+      }
+    }
+  }
+  return lengths;
+}
+
+double MeanOf(const std::vector<std::uint64_t>& lengths) {
+  std::uint64_t sum = 0;
+  for (const std::uint64_t l : lengths) sum += l;
+  return static_cast<double>(sum) / static_cast<double>(lengths.size());
+}
+
+// MTLD-MA-Bid by direction is the mean of the forward walks' mean length and
+// the backward walks'; pooled (the default) the mean of all their lengths.
+// Texts whose directions differ most: a short one, a repetitive start.
+TEST(TextSequence, MovingAverageBidByDirectionOrPooled) {
+  std::vector<std::uint32_t> uneven = Text(300, 40, 5);
+  for (std::uint32_t k = 0; k < 60; ++k) uneven[k] = k % 3;
+  for (const std::vector<std::uint32_t>& words : {Text(120, 30, 1), Text(2000, 60, 7), uneven}) {
+    // 0.75 is a binary fraction: the references' comparisons are exact.
+    std::vector<std::uint32_t> backward(words.rbegin(), words.rend());
+    const std::vector<std::uint64_t> f = WalkLengths(words, 0.75), b = WalkLengths(backward, 0.75);
+    std::vector<std::uint64_t> all = f;
+    all.insert(all.end(), b.begin(), b.end());
+    for (const bool byDirection : {false, true}) {
+      TMeasureOptions measures;
+      measures.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtldMaBid);
+      measures.mtldOptions.thresholdNumerator = 3;
+      measures.mtldOptions.thresholdDenominator = 4;
+      measures.mtldOptions.maByDirection = byDirection;
+      TTextSequence sequence(measures);
+      sequence.Add(words.data(), words.size());
+      const double got = sequence.Take()[0];
+      const double want = byDirection ? (MeanOf(f) + MeanOf(b)) / 2 : MeanOf(all);
+      EXPECT_NEAR(got, want, 1e-13 * want) << words.size() << " tokens, by direction " << byDirection;
+    }
+  }
+}
+
+// vocd-D's samples come from its seed: the default one by default, another
+// one giving another draw, the same one the same bits.
+TEST(TextSequence, VocdSeedChoosesTheSamples) {
+  const std::vector<std::uint32_t> words = Text(800, 120, 3);
+  auto vocd = [&](std::uint64_t seed) {
+    TMeasureOptions measures;
+    measures.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kVocd);
+    measures.vocdSeed = seed;
+    TTextSequence sequence(measures);
+    sequence.Add(words.data(), words.size());
+    return sequence.Take()[0];
+  };
+  EXPECT_EQ(vocd(kVocdSeed), VocdD(words.data(), words.size()));
+  EXPECT_EQ(vocd(7), vocd(7));
+  EXPECT_NE(vocd(7), vocd(kVocdSeed));
+  EXPECT_NEAR(vocd(7), vocd(kVocdSeed), 0.1 * vocd(kVocdSeed));
 }
 
 // Each measure alone gives what it gives among the others: the moving
