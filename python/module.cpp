@@ -556,20 +556,21 @@ class TChunks {
   py::object progress_;
 };
 
-std::vector<std::string> Tokens(const py::tuple& item, int format, bool caseSensitive) {
+// The tokens of one input as (the distinct tokens, each token's place
+// among them), cut on a thread of its own so that Ctrl+C stops it.
+py::tuple Tokens(const py::tuple& item, int format, bool caseSensitive) {
   py::list items;
   items.append(item);
   const std::vector<TMemoryInput> inputs = InputsOf(items);
   if (format < 0 || format >= kFormatCount) throw py::value_error("format: not one of the six");
-  std::vector<std::u16string> tokens;
-  {
-    py::gil_scoped_release release;
-    tokens = TokensOf(inputs[0], static_cast<THow>(format), caseSensitive);
-  }
-  std::vector<std::string> out;
-  out.reserve(tokens.size());
-  for (const std::u16string& token : tokens) out.push_back(EncodeUtf8(token));
-  return out;
+  TTokenCodes tokens = Watched<TTokenCodes>(
+      [&](const TStopFlag& stop, std::atomic<std::uint64_t>&) {
+        return TokenCodesOf(inputs[0], static_cast<THow>(format), caseSensitive, &stop);
+      },
+      py::none());
+  py::list types;
+  for (const std::u16string& type : tokens.types) types.append(py::str(EncodeUtf8(type)));
+  return py::make_tuple(types, ToArray(std::move(tokens.codes)));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
 #include "run/NumberPipe.h"
+#include "run/WordDictionary.h"
 #include "run/WordNumbering.h"
 #include "stats/CountingStage.h"
 #include "stats/Window.h"
@@ -281,13 +282,18 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
   return parallel ? RunTextsInParallel(settings, inputs, options) : RunOneStream(settings, inputs, options);
 }
 
-std::vector<std::u16string> TokensOf(const TMemoryInput& input, THow format, bool caseSensitive, TLocaleRef locale) {
-  std::vector<std::u16string> tokens;
-  auto collect = [&tokens](std::u16string_view token, TPosition, TPosition, std::int32_t, TToT) {
-    tokens.emplace_back(token);
+TTokenCodes TokenCodesOf(const TMemoryInput& input, THow format, bool caseSensitive, const TStopFlag* stop,
+                         TLocaleRef locale) {
+  TTokenCodes out;
+  TWordDictionary dictionary;
+  auto collect = [&](std::u16string_view token, TPosition, TPosition, std::int32_t, TToT) {
+    const std::uint32_t code = dictionary.FindOrAdd(token);
+    if (code == out.types.size()) out.types.emplace_back(token);
+    out.codes.push_back(code);
   };
   TTokenization tokenizer(TMainFN::Of(collect), !caseSensitive,
                           input.kind == TMemoryInput::TKind::kTokens ? THow::JLines : format, std::move(locale));
+  tokenizer.SetStop(stop);
   switch (input.kind) {
     case TMemoryInput::TKind::kFile:
       if (!tokenizer.TokenizeFile(input.text)) throw TError::CannotOpen(input.text, "There is no such file.");
@@ -297,7 +303,8 @@ std::vector<std::u16string> TokensOf(const TMemoryInput& input, THow format, boo
       tokenizer.TokenizeString(input.text);
       break;
   }
-  return tokens;
+  if (StopAsked(stop)) throw TError::Stopped();
+  return out;
 }
 
 }  // namespace lexaret

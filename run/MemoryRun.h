@@ -102,8 +102,14 @@ TMemoryResults RunInMemory(const TRunSettings& settings, const std::vector<TMemo
                            const TMemoryRunOptions& options);
 
 // The tokens of one input as the run cuts them (lowercased unless case
-// sensitive), in order.
-std::vector<std::u16string> TokensOf(const TMemoryInput& input, THow format, bool caseSensitive,
-                                     TLocaleRef locale = ProcessLocale());
+// sensitive), held compactly: each distinct token once, in order of first
+// coming, and each token's place among them (4 bytes a token). Stops with
+// TError::Stopped within some milliseconds once `stop` is set.
+struct TTokenCodes {
+  std::vector<std::u16string> types;
+  std::vector<std::uint32_t> codes;
+};
+TTokenCodes TokenCodesOf(const TMemoryInput& input, THow format, bool caseSensitive, const TStopFlag* stop = nullptr,
+                         TLocaleRef locale = ProcessLocale());
 
 }  // namespace lexaret

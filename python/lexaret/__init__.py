@@ -498,7 +498,9 @@ def run(paths, out="Output", lag=100, every=1, measures=(), *, progress=None, re
 
 def tokens(source=None, format="standard", case_sensitive=True, *, texts=None, tokens=None, files=None):
     """The tokens of one text as a run cuts and counts them: a ``str`` (or
-    ``texts=``), a path (or ``files=``) or a token sequence (``tokens=``)."""
+    ``texts=``), a path (or ``files=``) or a token sequence (``tokens=``).
+    A list of str, each distinct token one object shared by its places (a
+    few bytes a token); Ctrl+C stops it."""
     if format not in FORMATS:
         raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
     keyword, value = _sources.given(source, texts, tokens, files)
@@ -507,4 +509,7 @@ def tokens(source=None, format="standard", case_sensitive=True, *, texts=None, t
     items, _ = _sources.items_of(keyword, value)
     if len(items) != 1:
         raise ValueError(f"{keyword}: tokens() takes one text, not {len(items)}")
-    return _lexaret.tokens(items[0], FORMATS.index(format), _flag(case_sensitive, "case_sensitive"))
+    types, codes = _lexaret.tokens(items[0], FORMATS.index(format), _flag(case_sensitive, "case_sensitive"))
+    # Each distinct token one str, the list's items references to it: 8
+    # bytes a token beyond the distinct tokens' characters.
+    return _numpy.array(types, dtype=object)[codes].tolist() if len(codes) else []

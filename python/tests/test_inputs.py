@@ -321,3 +321,20 @@ def test_counts_as_numpy_and_r_give_them(tmp_path):
     path.write_text(text, encoding="utf-8")
     twice = lexaret.along([path, path], lag=5)
     assert list(twice["text"].cat.categories) == [str(path)] and twice["text_index"].iloc[-1] == 1
+
+
+def test_tokens_are_compact_and_stop_at_ctrl_c():
+    text = big_text()
+    tokens = lexaret.tokens(text, format="spaces")
+    assert tokens == text.split()
+    # Each distinct token is one object: a few bytes a token, not a str each.
+    assert len({id(t) for t in tokens}) == len(set(tokens)) < len(tokens) // 100
+    timer = threading.Timer(0.05, _thread.interrupt_main)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            for _ in range(200):
+                lexaret.tokens(text * 4)
+    finally:
+        timer.cancel()
+    assert lexaret.tokens("a b") == ["a", "b"]
