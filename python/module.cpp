@@ -307,13 +307,14 @@ py::dict WindowColumns(TArraysSink& w, TColumn<std::uint32_t>&& text, TColumn<st
   return out;
 }
 
-// Runs `compute(stop, tokens)` on a thread of its own while this thread
-// waits with the GIL released, looking for Ctrl+C and reporting progress
-// every 50 ms; the run's failure or the interrupt, raised here.
+// Runs `compute(stop, tokens, texts)` on a thread of its own while this
+// thread waits with the GIL released, looking for Ctrl+C and calling
+// `progress(tokens, texts)` every 50 ms and once more at the end with the
+// final counts; the run's failure or the interrupt, raised here.
 template <class TResult, class TCompute>
 TResult Watched(TCompute compute, const py::object& progress) {
   TStopFlag stop{false};
-  std::atomic<std::uint64_t> tokens{0};
+  std::atomic<std::uint64_t> tokens{0}, texts{0};
   std::optional<TResult> result;
   std::exception_ptr failure;
   std::mutex mutex;
@@ -321,7 +322,7 @@ TResult Watched(TCompute compute, const py::object& progress) {
   bool done = false;
   std::thread worker([&] {
     try {
-      result.emplace(compute(stop, tokens));
+      result.emplace(compute(stop, tokens, texts));
     } catch (...) {
       failure = std::current_exception();
     }
@@ -348,7 +349,7 @@ TResult Watched(TCompute compute, const py::object& progress) {
     }
     if (!progress.is_none()) {
       try {
-        progress(tokens.load(std::memory_order_relaxed));
+        progress(tokens.load(std::memory_order_relaxed), texts.load(std::memory_order_relaxed));
       } catch (...) {
         stopAndJoin();
         throw;
@@ -360,6 +361,7 @@ TResult Watched(TCompute compute, const py::object& progress) {
     worker.join();
   }
   if (failure) std::rethrow_exception(failure);
+  if (!progress.is_none()) progress(tokens.load(), texts.load());
   return std::move(*result);
 }
 
@@ -374,7 +376,7 @@ py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool
   const bool textMeasures = perText != "none";
   const std::vector<TMemoryInput> inputs = InputsOf(items);
   TMemoryResults results = Watched<TMemoryResults>(
-      [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens) {
+      [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens, std::atomic<std::uint64_t>& texts) {
         TMemoryRunOptions options;
         options.bothPasses = bothPasses;
         options.textMeasures = textMeasures;
@@ -383,6 +385,7 @@ py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool
         options.jobs = jobs == 0 ? UsableProcessors() : jobs;
         options.stop = &stop;
         options.tokensDone = &tokens;
+        options.textsDone = &texts;
         return RunInMemory(settings, inputs, options);
       },
       progress);
@@ -452,7 +455,7 @@ py::dict RunFiles(const std::vector<std::string>& paths, const std::string& stem
   std::vector<std::u16string> entries;
   for (const std::string& path : paths) entries.push_back(Utf16(path));
   TRunReport report = Watched<TRunReport>(
-      [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens) {
+      [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens, std::atomic<std::uint64_t>&) {
         // A folder gives its texts as in the window and lexaret-batch, what
         // it left out first among the warnings.
         std::vector<std::string> folderWarnings;
@@ -514,7 +517,7 @@ class TChunks {
       }
       if (!progress_.is_none()) {
         try {
-          progress_(run.get()->TokensDone());
+          progress_(run.get()->TokensDone(), 0);
         } catch (...) {
           Close();
           throw;
@@ -564,7 +567,7 @@ py::tuple Tokens(const py::tuple& item, int format, bool caseSensitive) {
   const std::vector<TMemoryInput> inputs = InputsOf(items);
   if (format < 0 || format >= kFormatCount) throw py::value_error("format: not one of the six");
   TTokenCodes tokens = Watched<TTokenCodes>(
-      [&](const TStopFlag& stop, std::atomic<std::uint64_t>&) {
+      [&](const TStopFlag& stop, std::atomic<std::uint64_t>&, std::atomic<std::uint64_t>&) {
         return TokenCodesOf(inputs[0], static_cast<THow>(format), caseSensitive, &stop);
       },
       py::none());

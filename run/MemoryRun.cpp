@@ -214,6 +214,7 @@ TMemoryResults RunOneStream(const TRunSettings& settings, const std::vector<TMem
     if (options.beginning) options.beginning(k, 1);
     total += road.Feed(inputs[k], k, false, true, waitForEach);
     ends.push_back(total);
+    if (options.textsDone != nullptr) options.textsDone->fetch_add(1, std::memory_order_relaxed);
   }
   std::vector<TTextTotals> ended = road.Finish();
   const TWindow* window = road.Window();

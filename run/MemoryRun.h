@@ -69,6 +69,9 @@ struct TMemoryRunOptions {
   // Tokens counted so far, updated every 2^20 tokens (for a progress bar on
   // another thread).
   std::atomic<std::uint64_t>* tokensDone = nullptr;
+  // Inputs read to their end so far, added to as each one is (for the
+  // same bar; on several threads, in any order).
+  std::atomic<std::uint64_t>* textsDone = nullptr;
   // The records go here instead of the results' arrays (which then stay
   // empty), and `beginning` hears of each input (0-based) and pass (1, 2)
   // before its first token: the sink may label its records with them.

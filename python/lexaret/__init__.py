@@ -181,33 +181,98 @@ def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld
     }
 
 
-def _progress(progress):
-    """A callable taking the tokens counted so far, or None."""
-    if progress is None or progress is False:
-        return None
-    if callable(progress):
-        return progress
-    if progress is True:
-        try:
-            from tqdm.auto import tqdm
-        except ImportError:
-            return None
-        bar = tqdm(unit=" tokens", unit_scale=True)
+class _Progress:
+    """What the core reports, (tokens, texts) so far, shown: to a callable
+    as the tokens counted so far (and once more at the end, the final
+    count), or with progress=True as a bar, tqdm's (its notebook form in a
+    notebook) or else a plain line on standard error, with the total, the
+    share and the time left where the texts' number is known."""
 
-        def update(tokens):
-            bar.update(tokens - bar.n)
-        update.close = bar.close
-        return update
-    raise TypeError("progress: True, False, None or a callable taking the tokens counted so far")
+    def __init__(self, progress, texts=None):
+        self.user = None
+        self.bar = None
+        self.line = None
+        self.texts = texts  # the texts in all, when known
+        self.base = (0, 0)  # counts of the pieces before this one
+        self.last = None
+        if progress is None or progress is False:
+            return
+        if callable(progress):
+            self.user = progress
+        elif progress is True:
+            try:
+                from tqdm.auto import tqdm
+            except ImportError:
+                self.line = _ProgressLine(texts)
+            else:
+                self.bar = tqdm(total=texts, unit=" texts" if texts else " tokens", unit_scale=not texts)
+        else:
+            raise TypeError("progress: True, False, None or a callable taking the tokens counted so far")
+
+    def __bool__(self):
+        return self.user is not None or self.bar is not None or self.line is not None
+
+    def piece(self, tokens, texts):
+        """The counts of the pieces done, before the next one reports."""
+        self.base = (tokens, texts)
+
+    def __call__(self, tokens, texts):
+        tokens, texts = self.base[0] + tokens, self.base[1] + texts
+        self.last = (tokens, texts)
+        if self.user is not None:
+            self.user(tokens)
+        elif self.bar is not None:
+            self.bar.update((texts if self.texts else tokens) - self.bar.n)
+            if self.texts:
+                self.bar.set_postfix_str(f"{tokens / 1e6:.1f} M tokens", refresh=False)
+        elif self.line is not None:
+            self.line.show(tokens, texts)
+
+    def close(self):
+        if self.bar is not None:
+            self.bar.close()
+        if self.line is not None:
+            if self.last is not None:
+                self.line.show(*self.last, final=True)
+            self.line.close()
 
 
-def _call(function, *arguments, progress=None):
-    report = _progress(progress)
+class _ProgressLine:
+    """A line on standard error, over itself, at most twice a second."""
+
+    def __init__(self, texts):
+        import sys
+        import time
+        self.stream, self.clock, self.texts = sys.stderr, time.monotonic, texts
+        self.start = self.last = self.clock()
+        self.shown = False
+
+    def show(self, tokens, texts, final=False):
+        now = self.clock()
+        if not final and self.shown and now - self.last < 0.5:
+            return
+        self.last, self.shown = now, True
+        line = f"{tokens:,} tokens"
+        if self.texts:
+            share = texts / self.texts
+            line = f"{texts:,} of {self.texts:,} texts ({100 * share:.1f} %), " + line
+            if 0 < share < 1:
+                line += f", {(now - self.start) * (1 / share - 1):.0f} s left"
+        self.stream.write("\r" + line.ljust(70))
+        self.stream.flush()
+
+    def close(self):
+        if self.shown:
+            self.stream.write("\n")
+            self.stream.flush()
+
+
+def _call(function, *arguments, progress=None, texts=None):
+    report = _Progress(progress, texts)
     try:
-        return function(*arguments, report)
+        return function(*arguments, report if report else None)
     finally:
-        if hasattr(report, "close"):
-            report.close()
+        report.close()
 
 
 def _frame(columns):
@@ -260,9 +325,9 @@ def along(source=None, lag=100, every=1, measures=(), *, texts=None, tokens=None
     items, names = _sources.items_of(*_sources.given(source, texts, tokens, files), _flag(recursive, "recursive"))
     if chunk_windows is not None:
         size = _whole(chunk_windows, "chunk_windows", 1)
-        report = _progress(progress)
+        report = _Progress(progress)
         both = _flag(both_passes, "both_passes")
-        chunks = _lexaret.Chunks(items, settings, size, both, report)
+        chunks = _lexaret.Chunks(items, settings, size, both, report if report else None)
         return _chunks(chunks, both, report, names)
     # The texts' measures are not returned here: not kept.
     both = _flag(both_passes, "both_passes")
@@ -303,8 +368,7 @@ def _chunks(chunks, both_passes, report, names):
             yield _frame(_columns(out, both_passes, names))
     finally:
         chunks.close()
-        if hasattr(report, "close"):
-            report.close()
+        report.close()
 
 
 def per_text(source=None, lag=100, measures=(), *, texts=None, tokens=None, files=None, window=True, jobs=None,
@@ -372,22 +436,23 @@ def per_text(source=None, lag=100, measures=(), *, texts=None, tokens=None, file
             raise TypeError("text, name: columns of a pandas.DataFrame source only")
         items, names = _sources.items_of(keyword, value, _flag(recursive, "recursive"))
         return _frame(_text_columns(_call(_lexaret.in_memory, items, settings, False, road, threads,
-                                          progress=progress), names, road, mattr))
+                                          progress=progress, texts=len(items)), names, road, mattr))
     # A few thousand texts at a time: each text's figures are its own, so
     # the pieces put together are one call's.
-    report = _progress(progress)
-    pieces, done = [], 0
+    report = _Progress(progress, len(value) if _pandas is not None and isinstance(
+        value, (_pandas.Series, _pandas.DataFrame)) else None)
+    pieces, done, texts_done = [], 0, 0
     try:
         for chunk in _sources.chunked(pairs, _TEXTS_AT_ONCE):
             names = [str(n) for n, _ in chunk]
             items = [_sources.data_item(v, f"{keyword}[{n!r}]") for n, v in chunk]
-            counted = None if report is None else (lambda tokens, before=done: report(before + tokens))
-            out = _lexaret.in_memory(items, settings, False, road, threads, counted)
+            report.piece(done, texts_done)
+            out = _lexaret.in_memory(items, settings, False, road, threads, report if report else None)
             done += int(out["text_tokens"].sum())
+            texts_done += len(items)
             pieces.append(_text_columns(out, names, road, mattr))
     finally:
-        if hasattr(report, "close"):
-            report.close()
+        report.close()
     if not pieces:
         raise ValueError(f"{keyword}: no text in it")
     return _frame({key: _concatenated([p[key] for p in pieces]) for key in pieces[0]})

@@ -338,3 +338,41 @@ def test_tokens_are_compact_and_stop_at_ctrl_c():
     finally:
         timer.cancel()
     assert lexaret.tokens("a b") == ["a", "b"]
+
+
+def test_progress_shows_the_total_the_share_and_the_final_count(monkeypatch, capsys):
+    texts = {f"t{k}": "the cat saw the dog " * (k % 50 + 1) for k in range(3000)}
+    seen = []
+    frame = lexaret.per_text(texts, lag=5, progress=seen.append)
+    assert seen[-1] == frame["tokens"].sum() and seen == sorted(seen)
+    seen.clear()
+    along = lexaret.along(texts, lag=5, progress=seen.append)
+    assert seen[-1] == along["token"].iloc[-1]
+
+    import tqdm.auto
+    bars = []
+
+    class Bar:
+        def __init__(self, total=None, **_):
+            self.total, self.n, self.closed = total, 0, False
+            bars.append(self)
+
+        def update(self, n):
+            self.n += n
+
+        def set_postfix_str(self, *_, **__):
+            pass
+
+        def close(self):
+            self.closed = True
+    monkeypatch.setattr(tqdm.auto, "tqdm", Bar)
+    lexaret.per_text(texts, lag=5, progress=True)
+    assert (bars[-1].total, bars[-1].n, bars[-1].closed) == (3000, 3000, True)
+    lexaret.per_text(pandas.Series(texts), lag=5, progress=True)  # read in pieces, its length known
+    assert (bars[-1].total, bars[-1].n) == (3000, 3000)
+
+    # Without tqdm: a plain line on standard error, ending with the whole count.
+    monkeypatch.setitem(__import__("sys").modules, "tqdm.auto", None)
+    lexaret.per_text(texts, lag=5, progress=True)
+    line = capsys.readouterr().err.split("\r")[-1].strip()
+    assert line == f"3,000 of 3,000 texts (100.0 %), {frame['tokens'].sum():,} tokens"
