@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <memory>
 #include <optional>
@@ -28,11 +27,11 @@
 #include "run/ChunkedRun.h"
 #include "run/FolderTexts.h"
 #include "run/SettingsFile.h"
+#include "tokenizer/TokenLines.h"
 #include "run/MemoryRun.h"
 #include "run/ProcessingRun.h"
 #include "stats/Measures.h"
 #include "stats/TextSequence.h"
-#include "platform/X86Vectors.h"
 
 namespace py = pybind11;
 
@@ -126,89 +125,29 @@ inline bool Ready(PyObject* text) {
 #endif
 }
 
-// A token sequence (a list or tuple of str) as the lines format's text:
-// each token's code units and a line feed, read straight from the str
-// objects. A token that is no str, or holds a line break, U+0000 or a lone
-// surrogate, is refused naming its place in `argument`.
-//
-// Checked character by character, the tokens are read at a third of the
-// speed: a token of one byte a character is copied eight bytes at a time,
-// and each eight are asked at once whether one is below 14 (LF, CR and
-// U+0000 are; so are tab and a few others, which a token may hold: only
-// then is it looked at character by character). A token refused sends the
-// whole sequence the careful road, for the first token to blame.
+// A token sequence (a list or tuple of str) as the lines format's text
+// (tokenizer/TokenLines.h), read straight from the str objects. A token
+// that is no str, or holds a line break, U+0000 or a lone surrogate, is
+// refused naming its place in `argument`: a token refused sends the whole
+// sequence the careful road, for the first token to blame.
 [[noreturn]] void RefuseTokens(PyObject** items, Py_ssize_t count, const std::string& argument) {
   for (Py_ssize_t k = 0; k < count; ++k) {
     PyObject* token = items[k];
     auto where = [&] { return argument + ": token " + std::to_string(k); };
     if (!PyUnicode_Check(token)) throw py::type_error(where() + " is no str");
     if (!Ready(token)) throw py::error_already_set();
-    const int kind = PyUnicode_KIND(token);
-    const void* data = PyUnicode_DATA(token);
-    for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(token); ++i) {
-      const Py_UCS4 c = PyUnicode_READ(kind, data, i);
-      if (c == u'\r' || c == u'\n' || c == 0) throw py::value_error(where() + " holds a line break or U+0000; a token is one line");
-      if (c >= 0xD800 && c < 0xE000) throw py::value_error(where() + " holds a lone surrogate");
+    switch (TTokenLines::FaultOf(PyUnicode_KIND(token), PyUnicode_DATA(token),
+                                 static_cast<std::size_t>(PyUnicode_GET_LENGTH(token)))) {
+      case TTokenFault::kNone:
+        break;
+      case TTokenFault::kBreak:
+        throw py::value_error(where() + " holds a line break or U+0000; a token is one line");
+      case TTokenFault::kSurrogate:
+      case TTokenFault::kBeyond:
+        throw py::value_error(where() + " holds a lone surrogate");
     }
   }
   throw py::value_error(argument + ": a token is refused");  // not reached: the fast road refused one
-}
-
-// Eight bytes as eight units, at `out`.
-inline void StoreWidened(std::uint64_t bytes, char16_t* out) {
-#if LEXARET_X86
-  const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(bytes));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
-#else
-  for (int k = 0; k < 8; ++k) out[k] = static_cast<char16_t>((bytes >> (8 * k)) & 0xFF);
-#endif
-}
-
-// Whether a byte below 14 is among those of `bytes` that `keep` keeps.
-// (A byte's borrow reaches only bytes above one that is below 14.)
-inline bool MayHoldBreak(std::uint64_t bytes, std::uint64_t keep) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  return ((bytes - 14 * kOnes) & ~bytes & (0x80 * kOnes) & keep) != 0;
-}
-
-bool HoldsBreak(const Py_UCS1* chars, Py_ssize_t length) {
-  for (Py_ssize_t i = 0; i < length; ++i) {
-    if (chars[i] == u'\r' || chars[i] == u'\n' || chars[i] == 0) return true;
-  }
-  return false;
-}
-
-// A token of one byte a character, widened; the caller leaves room for
-// eight units past its end. False when it holds a break or U+0000. Each
-// load takes eight bytes that end at the token's end or lie in it: a
-// token's length comes at random, and a loop or branch on it would be
-// mispredicted nearly a token in two. A compact str keeps its characters
-// inside the object, after a header of more than eight bytes, so the bytes
-// before a short token are the object's own.
-inline bool Widen(PyObject* token, const Py_UCS1* chars, Py_ssize_t length, char16_t* out) {
-  static_assert(sizeof(PyASCIIObject) >= 8);
-  bool suspect = false;
-  if (length <= 8 && length > 0 && PyUnicode_IS_COMPACT(token)) {
-    std::uint64_t ending;
-    std::memcpy(&ending, chars + length - 8, 8);
-    const std::uint64_t bytes = ending >> (8 * (8 - length));
-    StoreWidened(bytes, out);
-    suspect = MayHoldBreak(bytes, ~std::uint64_t{0} >> (64 - 8 * length));
-  } else if (length > 8) {
-    std::uint64_t bytes;
-    for (Py_ssize_t i = 0; i + 8 < length; i += 8) {
-      std::memcpy(&bytes, chars + i, 8);
-      StoreWidened(bytes, out + i);
-      suspect |= MayHoldBreak(bytes, ~std::uint64_t{0});
-    }
-    std::memcpy(&bytes, chars + length - 8, 8);
-    StoreWidened(bytes, out + length - 8);
-    suspect |= MayHoldBreak(bytes, ~std::uint64_t{0});
-  } else {
-    for (Py_ssize_t i = 0; i < length; ++i) out[i] = chars[i];
-    suspect = true;
-  }
-  return !suspect || !HoldsBreak(chars, length);
 }
 
 std::u16string JoinedTokens(const py::handle sequence, const std::string& argument) {
@@ -217,8 +156,10 @@ std::u16string JoinedTokens(const py::handle sequence, const std::string& argume
   }
   const Py_ssize_t count = PySequence_Fast_GET_SIZE(sequence.ptr());
   PyObject** items = PySequence_Fast_ITEMS(sequence.ptr());
-  std::u16string text(static_cast<std::size_t>(count) * 8 + 64, u'\0');
-  std::size_t used = 0;
+  TTokenLines lines(static_cast<std::size_t>(count));
+  // A compact str keeps its characters inside the object, after a header
+  // of more than eight bytes: the bytes before them are the object's own.
+  static_assert(sizeof(PyASCIIObject) >= 8);
   // The str objects lie apart in memory, and after other work, out of the
   // cache: each is asked for some tokens ahead, its header and characters.
   constexpr Py_ssize_t kAhead = 16;
@@ -231,39 +172,17 @@ std::u16string JoinedTokens(const py::handle sequence, const std::string& argume
     PyObject* token = items[k];
     if (!PyUnicode_Check(token)) RefuseTokens(items, count, argument);
     if (!Ready(token)) throw py::error_already_set();
-    const int kind = PyUnicode_KIND(token);
-    const void* data = PyUnicode_DATA(token);
-    const Py_ssize_t length = PyUnicode_GET_LENGTH(token);
-    // Two units a character at most, eight places at least, a line feed.
-    const std::size_t room = 2 * static_cast<std::size_t>(length) + 9;
-    if (text.size() - used < room) text.resize(std::max(2 * text.size(), used + room));
-    char16_t* out = text.data() + used;
-    if (kind == PyUnicode_1BYTE_KIND) {
-      if (!Widen(token, static_cast<const Py_UCS1*>(data), length, out)) RefuseTokens(items, count, argument);
-      out += length;
-    } else {
-      for (Py_ssize_t i = 0; i < length; ++i) {
-        const Py_UCS4 c = PyUnicode_READ(kind, data, i);
-        if (c == u'\r' || c == u'\n' || c == 0) RefuseTokens(items, count, argument);
-        if (c < 0x10000) {
-          if (c >= 0xD800 && c < 0xE000) RefuseTokens(items, count, argument);
-          *out++ = static_cast<char16_t>(c);
-        } else {
-          *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-          *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-      }
+    if (!lines.Append(PyUnicode_KIND(token), PyUnicode_DATA(token),
+                      static_cast<std::size_t>(PyUnicode_GET_LENGTH(token)), PyUnicode_IS_COMPACT(token))) {
+      RefuseTokens(items, count, argument);
     }
-    *out++ = u'\n';
-    used = static_cast<std::size_t>(out - text.data());
   }
-  text.resize(used);
-  return text;
+  return lines.Take();
 }
 
 // Inputs from the Python layer: (kind, text or path, tokens, argument)
 // tuples; the tokens a list or tuple.
-std::vector<TMemoryInput> InputsOf(const py::list& items) {
+std::vector<TMemoryInput> MemoryInputsOf(const py::list& items) {
   std::vector<TMemoryInput> inputs;
   for (const py::handle item : items) {
     const auto tuple = item.cast<py::tuple>();
@@ -374,7 +293,7 @@ py::dict InMemory(const py::list& items, const py::dict& settingsArguments, bool
   const TRunSettings settings = SettingsOf(settingsArguments);
   if (perText != "none" && perText != "window" && perText != "whole") throw py::value_error("perText: " + perText);
   const bool textMeasures = perText != "none";
-  const std::vector<TMemoryInput> inputs = InputsOf(items);
+  const std::vector<TMemoryInput> inputs = MemoryInputsOf(items);
   TMemoryResults results = Watched<TMemoryResults>(
       [&](const TStopFlag& stop, std::atomic<std::uint64_t>& tokens, std::atomic<std::uint64_t>& texts) {
         TMemoryRunOptions options;
@@ -484,7 +403,7 @@ class TChunks {
           py::object progress)
       : progress_(std::move(progress)) {
     const TRunSettings settings = SettingsOf(settingsArguments);
-    run_ = std::make_shared<TChunkedRun>(settings, InputsOf(items), rows, bothPasses);
+    run_ = std::make_shared<TChunkedRun>(settings, MemoryInputsOf(items), rows, bothPasses);
   }
   py::dict Next() {
     TReference run(run_);
@@ -564,7 +483,7 @@ class TChunks {
 py::tuple Tokens(const py::tuple& item, int format, bool caseSensitive) {
   py::list items;
   items.append(item);
-  const std::vector<TMemoryInput> inputs = InputsOf(items);
+  const std::vector<TMemoryInput> inputs = MemoryInputsOf(items);
   if (format < 0 || format >= kFormatCount) throw py::value_error("format: not one of the six");
   TTokenCodes tokens = Watched<TTokenCodes>(
       [&](const TStopFlag& stop, std::atomic<std::uint64_t>&, std::atomic<std::uint64_t>&) {

@@ -20,7 +20,7 @@ struct TInputs {
   std::vector<std::u16string> missing;
 };
 
-TInputs InputsOf(const std::vector<TResolvedEntry>& entries, const std::vector<std::u16string>& list) {
+TInputs WhatEntriesLeadTo(const std::vector<TResolvedEntry>& entries, const std::vector<std::u16string>& list) {
   TInputs inputs;
   for (std::size_t j = 0; j < entries.size(); ++j) {
     const TResolvedEntry& entry = entries[j];
@@ -203,7 +203,7 @@ void CheckEntryNames(const std::vector<std::u16string>& list) {
 }
 
 void CheckRunFiles(const std::vector<TResolvedEntry>& entries, const TRunFiles& files) {
-  Check(InputsOf(entries, files.list), files);
+  Check(WhatEntriesLeadTo(entries, files.list), files);
 }
 
 void CheckRunFilesAndClearLeftovers(std::vector<TResolvedEntry> entries, const TRunFiles& files) {
@@ -212,7 +212,7 @@ void CheckRunFilesAndClearLeftovers(std::vector<TResolvedEntry> entries, const T
   for (std::size_t j = 0; j < entries.size(); ++j) {
     if (!entries[j].found) entries[j] = ResolveEntry(files.list[j]);
   }
-  Check(InputsOf(entries, files.list), files);
+  Check(WhatEntriesLeadTo(entries, files.list), files);
   for (const std::u16string& aside : files.Aside()) {
     const TEntry entry = ExamineEntry(aside);
     if (IsLeftover(aside, entry)) RemoveLeftover(aside, entry.identity);

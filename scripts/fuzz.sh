@@ -17,7 +17,7 @@ cmake --build build-fuzz
 mkdir -p build-fuzz/findings
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 status=0
-fuzzers="${LEXARET_FUZZERS:-Utf8_fuzz Scanners_fuzz ArabicNormalizer_fuzz NumberText_fuzz NaturalLog_fuzz ResultFiles_fuzz MtldWalks_fuzz}"
+fuzzers="${LEXARET_FUZZERS:-Utf8_fuzz Scanners_fuzz ArabicNormalizer_fuzz NumberText_fuzz NaturalLog_fuzz ResultFiles_fuzz MtldWalks_fuzz TokenLines_fuzz}"
 for fuzzer in $fuzzers; do
   work="build-fuzz/corpus/$fuzzer"
   mkdir -p "$work"

@@ -23,7 +23,7 @@ TDD LnOf(TDD x) { return Add(detail::NaturalLogDD(x.hi), TDD{x.lo / x.hi, 0}); }
 
 }  // namespace
 
-unsigned InputsOf(TMeasureSet set) {
+unsigned SumsNeededBy(TMeasureSet set) {
   unsigned inputs = 0;
   for (TMeasure m : MeasuresOf(set)) inputs |= MeasureInfo(m).inputs;
   return inputs;

@@ -87,8 +87,8 @@ inline const TMeasureInfo& MeasureInfo(TMeasure measure) { return kMeasureTable[
 
 // A choice of measures: bit k for TMeasure k.
 using TMeasureSet = std::uint32_t;
-// The inputs the measures of `set` need, together.
-unsigned InputsOf(TMeasureSet set);
+// The counts and sums (kInput...) the measures of `set` need, together.
+unsigned SumsNeededBy(TMeasureSet set);
 inline constexpr TMeasureSet kAllMeasures = (TMeasureSet{1} << kMeasureCount) - 1;
 inline bool Has(TMeasureSet set, TMeasure m) { return (set >> static_cast<int>(m)) & 1; }
 // The chosen measures in the table's order.

@@ -5,7 +5,7 @@ namespace lexaret {
 TTextMeasures::TTextMeasures(TMeasureSet measures, const TMeasureOptions& options)
     : measures_(measures),
       hddSample_(options.hddSample),
-      hdd_((InputsOf(measures) & kInputHddSum) != 0) {
+      hdd_((SumsNeededBy(measures) & kInputHddSum) != 0) {
   if (options.order != 0) sequence_ = std::make_unique<TTextSequence>(options);
 }
 

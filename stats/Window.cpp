@@ -39,7 +39,7 @@ TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOut
     means_ = std::make_unique<TMeasureMeans>(LagLength, measures, hddSample_);
     // The sums only the chosen measures need; the HD-D sum only where it
     // is defined.
-    const unsigned inputs = InputsOf(measures);
+    const unsigned inputs = SumsNeededBy(measures);
     keepHdd_ = (inputs & kInputHddSum) != 0 && LagLength >= hddSample_;
     keepCountLogs_ = (inputs & kInputCountLogs) != 0;
     if (keepCountLogs_) evenness_ = std::make_unique<TMeasureValues>(LagLength, hddSample_);

@@ -276,10 +276,10 @@ TEST(Measures, TheTableIsConsistent) {
     if (info.mean == TMeanKind::kOfHddSums) {
       EXPECT_EQ(info.inputs, kInputHddSum) << info.shortName;
     }
-    EXPECT_EQ(InputsOf(TMeasureSet{1} << m), info.inputs) << info.shortName;
+    EXPECT_EQ(SumsNeededBy(TMeasureSet{1} << m), info.inputs) << info.shortName;
   }
-  EXPECT_EQ(InputsOf(kAllMeasures) & (kInputHddSum | kInputCountLogs), kInputHddSum | kInputCountLogs);
-  EXPECT_EQ(InputsOf(0), 0u);
+  EXPECT_EQ(SumsNeededBy(kAllMeasures) & (kInputHddSum | kInputCountLogs), kInputHddSum | kInputCountLogs);
+  EXPECT_EQ(SumsNeededBy(0), 0u);
 }
 
 TEST(Measures, ListsOfShortNames) {
