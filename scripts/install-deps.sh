@@ -18,16 +18,26 @@ case "${1:-}" in
   --windows-screenshots)
     packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip wixl msitools xvfb xauth xdotool imagemagick python3-markdown" ;;
 esac
-missing=""
-for package in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $package"
-  fi
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
+# R, to call the Python module from R as an R user does (reticulate): its
+# core alone, without the recommended R packages.
+r_packages="r-base-core r-cran-reticulate"
+missing_of() {
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      printf ' %s' "$package"
+    fi
+  done
+}
+# shellcheck disable=SC2086
+missing=$(missing_of $packages)
+# shellcheck disable=SC2086
+missing_r=$(missing_of $r_packages)
+if [ -n "$missing$missing_r" ]; then
+  echo "Installing:$missing$missing_r"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   # shellcheck disable=SC2086
-  apt-get install -y -qq $missing
+  [ -z "$missing" ] || apt-get install -y -qq $missing
+  # shellcheck disable=SC2086
+  [ -z "$missing_r" ] || apt-get install -y -qq --no-install-recommends $missing_r
 fi
