@@ -151,3 +151,10 @@ def test_the_peers_conventions_give_the_files_values(tmp_path):
     settings = pathlib.Path(str(stem) + "-Settings.txt").read_text(encoding="utf-8-sig").splitlines()
     assert "MTLD-MA combine\tdirections" in settings and "vocd-D seed\t7" in settings
     assert settings[-1].endswith("--mtld-ma-combine directions --vocd-seed 7")
+
+
+def test_the_definitions_where_other_tools_depart_from_them():
+    """docs/measures.md's smallest examples: a last whole MSTTR segment
+    counts; a last factor that is complete is a whole factor."""
+    assert lexaret.per_text(tokens=["a", "b", "c", "c"], lag=2, measures=["msttr"], msttr_segment=2)["msttr"][0] == 0.75
+    assert lexaret.per_text(tokens=["a", "a"], lag=2, measures=["mtld"])["mtld"][0] == 2.0
