@@ -42,7 +42,7 @@ def main():
         print(f"{len(words)} tokens, lag 100, every window; best of {repetitions}, processor time")
         measure("file, lines format: types, hapax, entropy", lambda: lexaret.along(path, 100, format="lines"),
                 len(words), repetitions)
-        measure("Python list of str: types, hapax, entropy", lambda: lexaret.along(words, 100), len(words),
+        measure("Python list of str: types, hapax, entropy", lambda: lexaret.along(tokens=words, lag=100), len(words),
                 repetitions)
         measure("file, lines format: all nineteen measures",
                 lambda: lexaret.along(path, 100, measures="all", format="lines"), len(words), repetitions)

@@ -16,7 +16,7 @@ wheel=$(ls dist/lexaret-*.whl)
 /usr/bin/python3 -m venv --system-site-packages "$env_dir/venv"
 "$env_dir/venv/bin/python" -m pip install --quiet --no-index --disable-pip-version-check "$wheel"
 cd "$env_dir"
-got=$("$env_dir/venv/bin/python" -c "import lexaret; print(lexaret.along(['a','b','a','c'], lag=2)['types'].tolist())")
+got=$("$env_dir/venv/bin/python" -c "import lexaret; print(lexaret.along(tokens=['a','b','a','c'], lag=2)['types'].tolist())")
 if [ "$got" != "[2, 2, 2]" ]; then
   echo "FAIL: the installed wheel gave $got" >&2
   exit 1
