@@ -1,7 +1,7 @@
 #include "batch/BatchOptions.h"
 
 #include <algorithm>
-#include <limits>
+#include <charconv>
 #include <string_view>
 
 #include "platform/Console.h"
@@ -291,37 +291,26 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       options.jobs = number;
-    } else if (name == "--mtld-ma-combine") {
-      if (value != "pooled" && value != "directions") {
-        error = "option --mtld-ma-combine takes pooled or directions, not \"" + value + "\"";
+    } else if (name == "--mtld-ma-combine" || name == "--mtld-combine") {
+      // Two ways each: the first the default.
+      const bool ma = name == "--mtld-ma-combine";
+      const std::string first = ma ? "pooled" : "values", second = ma ? "directions" : "factors";
+      if (value != first && value != second) {
+        error = "option " + name + " takes " + first + " or " + second + ", not \"" + value + "\"";
         return false;
       }
-      settings.MeasureOptions.mtldOptions.maByDirection = value == "directions";
+      TMtldOptions& mtld = settings.MeasureOptions.mtldOptions;
+      (ma ? mtld.maByDirection : mtld.tokensOverFactors) = value == second;
     } else if (name == "--vocd-seed") {
-      // Any 64-bit whole number, in decimal.
+      // Any 64-bit whole number, in decimal digits alone.
       std::uint64_t seed = 0;
-      bool ok = !value.empty() && value.size() <= 20;
-      for (const char c : value) ok = ok && c >= '0' && c <= '9';
-      if (ok) {
-        const unsigned __int128 parsed = [&] {
-          unsigned __int128 n = 0;
-          for (const char c : value) n = n * 10 + static_cast<unsigned>(c - '0');
-          return n;
-        }();
-        ok = parsed <= std::numeric_limits<std::uint64_t>::max();
-        seed = static_cast<std::uint64_t>(parsed);
-      }
-      if (!ok) {
+      const char* end = value.data() + value.size();
+      const auto [at, fault] = std::from_chars(value.data(), end, seed);
+      if (value.empty() || value[0] < '0' || value[0] > '9' || fault != std::errc() || at != end) {
         error = "option --vocd-seed needs a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
         return false;
       }
       settings.MeasureOptions.vocdSeed = seed;
-    } else if (name == "--mtld-combine") {
-      if (value != "values" && value != "factors") {
-        error = "option --mtld-combine takes values or factors, not \"" + value + "\"";
-        return false;
-      }
-      settings.MeasureOptions.mtldOptions.tokensOverFactors = value == "factors";
     } else if (name == "--measures") {
       // Names in any case, with '_' or '-', and the groups (stats/MeasureNames.h).
       settings.Measures = 0;

@@ -87,6 +87,8 @@ TEST(BatchOptions, FormatsByNameOrIndex) {
 TEST(BatchOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--format", "6"}, {"--format", "Standard"}, {"--lag"}, {"--bogus"}, {"-x"}, {"\xFF"},
+      {"--vocd-seed", "-1"}, {"--vocd-seed", "+5"}, {"--vocd-seed", "18446744073709551616"}, {"--vocd-seed", ""},
+      {"--mtld-ma-combine", "values"}, {"--mtld-combine", "pooled"},
   };
   for (const auto& arguments : cases) {
     TBatchOptions options;
@@ -96,6 +98,9 @@ TEST(BatchOptions, UsageErrors) {
   }
   TBatchOptions options;
   std::string error;
+  ASSERT_TRUE(ParseBatchOptions({"--vocd-seed", "18446744073709551615", "--mtld-ma-combine=directions"}, options, error));
+  EXPECT_EQ(options.settings.MeasureOptions.vocdSeed, 18446744073709551615u);
+  EXPECT_TRUE(options.settings.MeasureOptions.mtldOptions.maByDirection);
   ASSERT_TRUE(ParseBatchOptions({"-"}, options, error));
   EXPECT_EQ(options.inputs, (std::vector<TBatchInput>{{u"-", false}}));
 }
