@@ -1,7 +1,6 @@
 #include "batch/BatchOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "platform/Console.h"
@@ -302,15 +301,10 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       TMtldOptions& mtld = settings.MeasureOptions.mtldOptions;
       (ma ? mtld.maByDirection : mtld.tokensOverFactors) = value == second;
     } else if (name == "--vocd-seed") {
-      // Any 64-bit whole number, in decimal digits alone.
-      std::uint64_t seed = 0;
-      const char* end = value.data() + value.size();
-      const auto [at, fault] = std::from_chars(value.data(), end, seed);
-      if (value.empty() || value[0] < '0' || value[0] > '9' || fault != std::errc() || at != end) {
+      if (!ParseVocdSeed(value, settings.MeasureOptions.vocdSeed)) {
         error = "option --vocd-seed needs a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
         return false;
       }
-      settings.MeasureOptions.vocdSeed = seed;
     } else if (name == "--measures") {
       // Names in any case, with '_' or '-', and the groups (stats/MeasureNames.h).
       settings.Measures = 0;

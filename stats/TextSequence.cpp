@@ -1,6 +1,7 @@
 #include "stats/TextSequence.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "numeric/DoubleDouble.h"
@@ -120,6 +121,15 @@ bool ParseOrderMeasure(std::string_view name, TOrderMeasure& measure) {
     }
   }
   return false;
+}
+
+bool ParseVocdSeed(std::string_view text, std::uint64_t& seed) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, fault] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text[0] < '0' || text[0] > '9' || fault != std::errc() || at != end) return false;
+  seed = value;
+  return true;
 }
 
 bool ParseThreshold(const char* text, TMtldOptions& options) {

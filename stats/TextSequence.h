@@ -76,6 +76,9 @@ struct TMeasureOptions {
 // "0.72" as 72/100: a decimal fraction strictly between 0 and 1 with at most
 // nine decimals. False for anything else.
 bool ParseThreshold(const char* text, TMtldOptions& options);
+// vocd-D's seed: decimal digits alone, from 0 to 2^64 - 1. False for
+// anything else.
+bool ParseVocdSeed(std::string_view text, std::uint64_t& seed);
 // The threshold as ParseThreshold reads it: 72/100 as "0.72".
 std::string ThresholdText(const TMtldOptions& options);
 

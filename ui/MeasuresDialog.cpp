@@ -21,6 +21,8 @@ constexpr const char kThresholdKey[] = "run/mtldThreshold";
 constexpr const char kStrictKey[] = "run/mtldStrict";
 constexpr const char kMinimumFactorKey[] = "run/mtldMinimumFactor";
 constexpr const char kCombineKey[] = "run/mtldCombine";
+constexpr const char kMaCombineKey[] = "run/mtldMaCombine";
+constexpr const char kVocdSeedKey[] = "run/vocdSeed";
 constexpr const char kSegmentKey[] = "run/msttrSegment";
 constexpr const char kHddSampleKey[] = "run/hddSample";
 
@@ -29,7 +31,7 @@ QSettings Settings() { return QSettings("Lexaret", "Lexaret"); }
 }  // namespace
 
 TMeasuresDialog::TMeasuresDialog(const TMeasureChoice& chosen, QWidget* parent)
-    : QDialog(parent), accepted_(chosen.options.mtldOptions) {
+    : QDialog(parent), accepted_(chosen.options.mtldOptions), acceptedSeed_(chosen.options.vocdSeed) {
   setObjectName("MeasuresDialog");
   setWindowTitle("Measures");
   auto* layout = new QVBoxLayout(this);
@@ -96,6 +98,11 @@ TMeasuresDialog::TMeasuresDialog(const TMeasureChoice& chosen, QWidget* parent)
   Combine->addItem("The tokens over the mean factor count");
   Combine->setCurrentIndex(mtld.tokensOverFactors ? 1 : 0);
   form->addRow("MTLD, forward and backward:", Combine);
+  MaCombine = new QComboBox(this);
+  MaCombine->addItem("The mean length of all their factors");
+  MaCombine->addItem("The mean of the two directions' means");
+  MaCombine->setCurrentIndex(mtld.maByDirection ? 1 : 0);
+  form->addRow("MTLD-MA-Bid, forward and backward:", MaCombine);
   Segment = new QSpinBox(this);
   Segment->setRange(0, 1000000000);
   Segment->setSpecialValueText("the lag");
@@ -106,6 +113,11 @@ TMeasuresDialog::TMeasuresDialog(const TMeasureChoice& chosen, QWidget* parent)
   HddSample->setValue(static_cast<int>(std::clamp<std::uint32_t>(chosen.options.hddSample, 1, kLargestHddSample)));
   HddSample->setToolTip("The tokens of HD-D's sample, along the window and per text (42 in the literature)");
   form->addRow("HD-D sample (tokens):", HddSample);
+  VocdSeed = new QLineEdit(QString::number(chosen.options.vocdSeed), this);
+  VocdSeed->setObjectName("vocdSeed");
+  VocdSeed->setToolTip("vocd-D's random samples are drawn from this seed: run again with another to see how far "
+                       "the sampling moves D");
+  form->addRow("vocd-D seed:", VocdSeed);
   right->addWidget(parameters);
   right->addStretch(1);
 
@@ -139,7 +151,15 @@ TMeasuresDialog::TMeasuresDialog(const TMeasureChoice& chosen, QWidget* parent)
       Threshold->setFocus();
       return;
     }
+    std::uint64_t seed = 0;
+    if (!ParseVocdSeed(VocdSeed->text().trimmed().toStdString(), seed)) {
+      Problem->setText("The vocd-D seed must be a whole number from 0 to 18446744073709551615.");
+      Problem->show();
+      VocdSeed->setFocus();
+      return;
+    }
     accepted_ = parsed;
+    acceptedSeed_ = seed;
     accept();
   });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -159,6 +179,9 @@ TMeasureChoice TMeasuresDialog::Chosen() const {
   mtld.strict = Strict->isChecked();
   mtld.minimumFactor = static_cast<std::uint32_t>(MinimumFactor->value());
   mtld.tokensOverFactors = Combine->currentIndex() == 1;
+  mtld.maByDirection = MaCombine->currentIndex() == 1;
+  choice.options.vocdSeed = acceptedSeed_;
+  ParseVocdSeed(VocdSeed->text().trimmed().toStdString(), choice.options.vocdSeed);
   choice.options.segment = static_cast<std::uint32_t>(Segment->value());
   choice.options.hddSample = static_cast<std::uint32_t>(HddSample->value());
   return choice;
@@ -188,6 +211,8 @@ TMeasureChoice RememberedMeasures() {
   const uint minimum = settings.value(kMinimumFactorKey).toUInt(&ok);
   if (ok && minimum <= 1000000) o.mtldOptions.minimumFactor = minimum;
   o.mtldOptions.tokensOverFactors = settings.value(kCombineKey).toString() == "factors";
+  o.mtldOptions.maByDirection = settings.value(kMaCombineKey).toString() == "directions";
+  ParseVocdSeed(settings.value(kVocdSeedKey).toString().toStdString(), o.vocdSeed);
   const uint segment = settings.value(kSegmentKey).toUInt(&ok);
   if (ok && segment <= 1000000000) o.segment = segment;
   const uint sample = settings.value(kHddSampleKey).toUInt(&ok);
@@ -208,6 +233,8 @@ void RememberMeasures(const TMeasureChoice& choice) {
   settings.setValue(kStrictKey, o.mtldOptions.strict);
   settings.setValue(kMinimumFactorKey, o.mtldOptions.minimumFactor);
   settings.setValue(kCombineKey, o.mtldOptions.tokensOverFactors ? "factors" : "values");
+  settings.setValue(kMaCombineKey, o.mtldOptions.maByDirection ? "directions" : "pooled");
+  settings.setValue(kVocdSeedKey, QString::number(o.vocdSeed));
   settings.setValue(kSegmentKey, o.segment);
   settings.setValue(kHddSampleKey, o.hddSample);
 }

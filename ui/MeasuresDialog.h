@@ -40,6 +40,8 @@ class TMeasuresDialog : public QDialog {
   QCheckBox* Strict;
   QSpinBox* MinimumFactor;
   QComboBox* Combine;  // 0: the mean of the two values; 1: tokens over the mean factor count
+  QComboBox* MaCombine;  // MTLD-MA-Bid: 0 all factors' mean length; 1 the mean of the directions' means
+  QLineEdit* VocdSeed;
   QSpinBox* Segment;   // 0: the lag
   QSpinBox* HddSample;
   QLabel* Problem;     // why OK did not close the dialog
@@ -49,6 +51,7 @@ class TMeasuresDialog : public QDialog {
 
  private:
   TMtldOptions accepted_;
+  std::uint64_t acceptedSeed_;
 };
 
 // The choice made last (no measure and the defaults the first time), and

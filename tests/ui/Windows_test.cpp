@@ -319,10 +319,32 @@ class WindowsTest : public QObject {
       QCOMPARE(dialog.Chosen().options.mtldOptions.thresholdNumerator, std::uint64_t{705});
     }
     dialog.Threshold->setText("0.66");
+    // So does a vocd-D seed that is no whole number of 64 bits.
+    QCOMPARE(dialog.VocdSeed->text(), QString("20001"));
+    for (const char* bad : {"-1", "18446744073709551616", "1e5", ""}) {
+      dialog.VocdSeed->setText(bad);
+      QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+      QVERIFY2(dialog.result() != QDialog::Accepted, bad);
+      QVERIFY(dialog.Problem->text().contains("vocd-D seed"));
+      QCOMPARE(dialog.Chosen().options.vocdSeed, kVocdSeed);
+    }
+    dialog.VocdSeed->setText("18446744073709551615");
+    dialog.MaCombine->setCurrentIndex(1);
     QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
     QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
     QCOMPARE(dialog.Chosen().options.mtldOptions.thresholdNumerator, std::uint64_t{66});
     QCOMPARE(dialog.Chosen().options.mtldOptions.thresholdDenominator, std::uint64_t{100});
+    QCOMPARE(dialog.Chosen().options.vocdSeed, std::uint64_t{18446744073709551615u});
+    QVERIFY(dialog.Chosen().options.mtldOptions.maByDirection);
+    // Kept for the next start, and shown by the next dialog.
+    RememberMeasures(dialog.Chosen());
+    const TMeasureChoice again = RememberedMeasures();
+    QCOMPARE(again.options.vocdSeed, std::uint64_t{18446744073709551615u});
+    QVERIFY(again.options.mtldOptions.maByDirection);
+    TMeasuresDialog next(again, nullptr);
+    QCOMPARE(next.MaCombine->currentIndex(), 1);
+    QCOMPARE(next.VocdSeed->text(), QString("18446744073709551615"));
+    QSettings("Lexaret", "Lexaret").remove("run");
   }
 
   void tabOrder() {
