@@ -435,28 +435,36 @@ def per_text(source=None, lag=100, measures=(), *, texts=None, tokens=None, file
         if text is not None or name is not None:
             raise TypeError("text, name: columns of a pandas.DataFrame source only")
         items, names = _sources.items_of(keyword, value, _flag(recursive, "recursive"))
-        return _frame(_text_columns(_call(_lexaret.in_memory, items, settings, False, road, threads,
-                                          progress=progress, texts=len(items)), names, road, mattr))
+        # Checked whole, counted a few thousand at a time: the core's copy of
+        # the texts is of one piece at a time, never of all.
+        pieces = ((items[k:k + _TEXTS_AT_ONCE], names[k:k + _TEXTS_AT_ONCE])
+                  for k in range(0, len(items), _TEXTS_AT_ONCE))
+        return _counted(pieces, settings, road, threads, mattr, _Progress(progress, len(items)), keyword)
     # A few thousand texts at a time: each text's figures are its own, so
     # the pieces put together are one call's.
     report = _Progress(progress, len(value) if _pandas is not None and isinstance(
         value, (_pandas.Series, _pandas.DataFrame)) else None)
-    pieces, done, texts_done = [], 0, 0
+    pieces = (([_sources.data_item(v, f"{keyword}[{n!r}]") for n, v in chunk], [str(n) for n, _ in chunk])
+              for chunk in _sources.chunked(pairs, _TEXTS_AT_ONCE))
+    return _counted(pieces, settings, road, threads, mattr, report, keyword)
+
+
+def _counted(pieces, settings, road, threads, mattr, report, keyword):
+    """The frame of (items, names) pieces counted one after the other, their
+    progress one bar."""
+    columns, done, texts_done = [], 0, 0
     try:
-        for chunk in _sources.chunked(pairs, _TEXTS_AT_ONCE):
-            names = [str(n) for n, _ in chunk]
-            items = [_sources.data_item(v, f"{keyword}[{n!r}]") for n, v in chunk]
+        for items, names in pieces:
             report.piece(done, texts_done)
             out = _lexaret.in_memory(items, settings, False, road, threads, report if report else None)
             done += int(out["text_tokens"].sum())
             texts_done += len(items)
-            pieces.append(_text_columns(out, names, road, mattr))
+            columns.append(_text_columns(out, names, road, mattr))
     finally:
         report.close()
-    if not pieces:
+    if not columns:
         raise ValueError(f"{keyword}: no text in it")
-    return _frame({key: _concatenated([p[key] for p in pieces]) for key in pieces[0]})
-
+    return _frame({key: _concatenated([p[key] for p in columns]) for key in columns[0]})
 
 _TEXTS_AT_ONCE = 8192
 
