@@ -94,10 +94,11 @@ def _token_list(value, argument):
     return (KIND_TOKENS, None, tokens, argument)
 
 
-def folder_items(value, argument, recursive, check=True):
+def folder_items(value, argument, recursive, str_is_path=False):
     """The texts a path stands for when it names a folder, as (items, names);
-    None for any other value. What the folder left out is warned of."""
-    if not isinstance(value, os.PathLike) and not (not check and isinstance(value, (str, bytes))):
+    None for any other value. A str or bytes is a path only with
+    `str_is_path` (files=). What the folder left out is warned of."""
+    if not isinstance(value, os.PathLike) and not (str_is_path and isinstance(value, (str, bytes))):
         return None
     path = path_of(value, argument)
     found = _lexaret.folder_texts(path, recursive)
@@ -146,7 +147,7 @@ def _many(values, argument, recursive, kind):
         if kind == "files":
             if not isinstance(value, (str, bytes, os.PathLike)):
                 raise TypeError(f"{where}: files= holds paths, not {type(value).__name__}")
-            folder = folder_items(value, where, recursive, check=False)
+            folder = folder_items(value, where, recursive, str_is_path=True)
             if folder is not None:
                 items += folder[0]
                 names += folder[1]
