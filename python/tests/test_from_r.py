@@ -2,7 +2,6 @@
 given as R's character string through files=, R's numbers (lag = 2 is a
 double there), a named list of texts; a path given as a text is refused with
 the fix."""
-import pathlib
 import shutil
 import subprocess
 import sys
