@@ -188,7 +188,7 @@ def items_of(keyword, value, recursive=False):
         if isinstance(value, str):
             return [_text(value, keyword, check_name=False)], ["text 0"]
         if isinstance(value, dict):
-            return _named(value, keyword, lambda v, where: _checked_text(v, where))
+            return _named(value.items(), keyword, _checked_text)
         if isinstance(value, (bytes, os.PathLike)) or not isinstance(value, collections.abc.Iterable):
             raise TypeError(f"texts: a str or several, not {type(value).__name__}")
         return _many(_as_list(value) if _is_sequence(value) else list(value), keyword, recursive, "texts")
@@ -222,10 +222,12 @@ def _checked_text(value, where):
     return _text(value, where, check_name=False)
 
 
-def _named(mapping, argument, item):
-    if not mapping:
+def _named(pairs, argument, item):
+    """(name, value) pairs, a name given twice kept twice."""
+    pairs = list(pairs)
+    if not pairs:
         raise ValueError(f"{argument}: no text in it")
-    return [item(v, f"{argument}[{k!r}]") for k, v in mapping.items()], [str(k) for k in mapping]
+    return [item(v, f"{argument}[{k!r}]") for k, v in pairs], [str(k) for k, _ in pairs]
 
 
 def _source_items(source, recursive):
@@ -234,9 +236,9 @@ def _source_items(source, recursive):
     if folder is not None:
         return folder
     if isinstance(source, dict):
-        return _named(source, argument, one_item)
+        return _named(source.items(), argument, one_item)
     if _pandas is not None and isinstance(source, _pandas.Series):
-        return _named(dict(source.items()), argument, data_item)
+        return _named(source.items(), argument, data_item)
     if isinstance(source, (str, os.PathLike)):
         item = one_item(source, argument)
         return [item], [item[1] if item[0] == KIND_FILE else "text 0"]

@@ -376,3 +376,10 @@ def test_progress_shows_the_total_the_share_and_the_final_count(monkeypatch, cap
     lexaret.per_text(texts, lag=5, progress=True)
     line = capsys.readouterr().err.split("\r")[-1].strip()
     assert line == f"3,000 of 3,000 texts (100.0 %), {frame['tokens'].sum():,} tokens"
+
+
+def test_a_series_with_a_name_given_twice_keeps_both_texts():
+    series = pandas.Series(["a b c", "d e f g"], index=["x", "x"])
+    assert lexaret.along(series, lag=2)["text_index"].tolist() == [0, 0, 1, 1, 1, 1]  # one stream
+    assert lexaret.per_text(series, lag=2)["tokens"].tolist() == [3, 4]
+    assert lexaret.distributions(series, lag=2)["types"]["windows"].sum() == 12  # both passes
