@@ -382,4 +382,5 @@ def test_a_series_with_a_name_given_twice_keeps_both_texts():
     series = pandas.Series(["a b c", "d e f g"], index=["x", "x"])
     assert lexaret.along(series, lag=2)["text_index"].tolist() == [0, 0, 1, 1, 1, 1]  # one stream
     assert lexaret.per_text(series, lag=2)["tokens"].tolist() == [3, 4]
-    assert lexaret.distributions(series, lag=2)["types"]["windows"].sum() == 12  # both passes
+    distinct = lexaret.distributions({"x": "a b c", "y": "d e f g"}, lag=2)["types"]
+    assert lexaret.distributions(series, lag=2)["types"].equals(distinct)
