@@ -139,9 +139,7 @@ def _many(values, argument, recursive, kind):
     for k, value in enumerate(values):
         where = f"{argument}[{k}]"
         if kind == "texts":
-            if not isinstance(value, str):
-                raise TypeError(f"{where}: texts= holds str, not {type(value).__name__}")
-            items.append(_text(value, where, check_name=False))
+            items.append(_checked_text(value, where))
             names.append(f"text {len(names)}")
             continue
         if kind == "files":
