@@ -64,6 +64,8 @@ constexpr char kUsageStart[] =
     "                      factors: the tokens over the mean of their factor counts\n"
     "  --mtld-ma-combine C pooled: MTLD-MA-Bid as the mean length of both directions' factors\n"
     "                      (default); directions: the mean of the two directions' means\n"
+    "  --mtld-ma-wrap W    once: MTLD-MA-Wrap's walks go once round the text (default);\n"
+    "                      doubled: on over the text written out twice\n"
     "  --vocd-seed S       vocd-D's samples drawn from seed S (default 20001), to see how far\n"
     "                      the sampling moves D\n"
     "  --msttr-segment N   MSTTR's segments, in tokens (default the lag)\n"
@@ -195,7 +197,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
         name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs" &&
         name != "--texts" && name != "--texts-format" && name != "--shard" && name != "--text-field" &&
-        name != "--name-field" && name != "--scratch-dir" && name != "--mtld-ma-combine" && name != "--vocd-seed") {
+        name != "--name-field" && name != "--scratch-dir" && name != "--mtld-ma-combine" && name != "--mtld-ma-wrap" && name != "--vocd-seed") {
       error = "unknown option " + argument;
       return false;
     }
@@ -290,16 +292,21 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       options.jobs = number;
-    } else if (name == "--mtld-ma-combine" || name == "--mtld-combine") {
+    } else if (name == "--mtld-ma-combine" || name == "--mtld-combine" || name == "--mtld-ma-wrap") {
       // Two ways each: the first the default.
-      const bool ma = name == "--mtld-ma-combine";
-      const std::string first = ma ? "pooled" : "values", second = ma ? "directions" : "factors";
-      if (value != first && value != second) {
-        error = "option " + name + " takes " + first + " or " + second + ", not \"" + value + "\"";
+      TMtldOptions& mtld = settings.MeasureOptions.mtldOptions;
+      struct TTwoWays {
+        const char *first, *second;
+        bool* chosen;
+      };
+      const TTwoWays way = name == "--mtld-ma-combine" ? TTwoWays{"pooled", "directions", &mtld.maByDirection}
+                           : name == "--mtld-combine"  ? TTwoWays{"values", "factors", &mtld.tokensOverFactors}
+                                                       : TTwoWays{"once", "doubled", &mtld.maWrapDoubled};
+      if (value != way.first && value != way.second) {
+        error = "option " + name + " takes " + way.first + " or " + way.second + ", not \"" + value + "\"";
         return false;
       }
-      TMtldOptions& mtld = settings.MeasureOptions.mtldOptions;
-      (ma ? mtld.maByDirection : mtld.tokensOverFactors) = value == second;
+      *way.chosen = value == way.second;
     } else if (name == "--vocd-seed") {
       if (!ParseVocdSeed(value, settings.MeasureOptions.vocdSeed)) {
         error = "option --vocd-seed needs a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
@@ -311,8 +318,14 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       settings.MeasureOptions.order = 0;
       std::string unknown;
       if (!ParseMeasureNames(value, settings.Measures, settings.MeasureOptions.order, unknown)) {
-        error = "unknown measure \"" + unknown + "\"; the measures are " + MeasureShortNames() +
-                ", or the groups window (all along the window), order (all of a text's order) and all";
+        if (NormalMeasureName(unknown) == "mattr") {
+          // Python's per_text has it as a column; here it is a column of another file.
+          error = "MATTR is TTR's mean over a file's windows: choose ttr, and STEM-MeasureMeans.txt gives it "
+                  "for each file";
+        } else {
+          error = "unknown measure \"" + unknown + "\"; the measures are " + MeasureShortNames() +
+                  ", or the groups window (all along the window), order (all of a text's order) and all";
+        }
         return false;
       }
     } else {

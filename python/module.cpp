@@ -103,6 +103,7 @@ TRunSettings SettingsOf(const py::dict& k) {
   mtld.minimumFactor = k["mtld_min_factor"].cast<std::uint32_t>();
   mtld.tokensOverFactors = k["mtld_combine"].cast<std::string>() == "factors";
   mtld.maByDirection = k["mtld_ma_combine"].cast<std::string>() == "directions";
+  mtld.maWrapDoubled = k["mtld_ma_wrap"].cast<std::string>() == "doubled";
   s.MeasureOptions.vocdSeed = k["vocd_seed"].cast<std::uint64_t>();
   s.MeasureOptions.segment = k["msttr_segment"].cast<std::uint32_t>();
   const auto sample = k["hdd_sample"].cast<std::uint32_t>();

@@ -67,6 +67,10 @@ std::vector<std::string> SettingsFileLines(const TRunSettings& settings) {
       lines.push_back("MTLD-MA combine\tdirections");
       command += " --mtld-ma-combine directions";
     }
+    if (Has(options.order, TOrderMeasure::kMtldMaWrap) && mtld.maWrapDoubled) {
+      lines.push_back("MTLD-MA wrap\tdoubled");
+      command += " --mtld-ma-wrap doubled";
+    }
   }
   if (Has(options.order, TOrderMeasure::kVocd)) {
     lines.push_back("vocd-D seed\t" + std::to_string(options.vocdSeed));

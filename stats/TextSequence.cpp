@@ -265,6 +265,22 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
   // repeats left over two.
   std::size_t reachTokens = static_cast<std::size_t>(static_cast<unsigned __int128>(p) * longest / static_cast<std::uint64_t>(q));
   std::int64_t reachRest = static_cast<std::int64_t>(static_cast<unsigned __int128>(p) * longest % static_cast<std::uint64_t>(q));
+  // The text written out twice: a walk from i that has not ended once round
+  // holds every type from then on, so it ends at the first length past n
+  // that the threshold and the minimum allow, the same for every walk, if
+  // the second copy lasts that long (2n - i tokens in all).
+  const bool doubled = wrapped && o.maWrapDoubled;
+  const unsigned __int128 typesOverP = static_cast<unsigned __int128>(types) * static_cast<std::uint64_t>(q);
+  const unsigned __int128 atThreshold = o.strict ? typesOverP / static_cast<std::uint64_t>(p) + 1
+                                                 : (typesOverP + static_cast<std::uint64_t>(p) - 1) / static_cast<std::uint64_t>(p);
+  const unsigned __int128 pastRound =
+      std::max<unsigned __int128>({static_cast<unsigned __int128>(n) + 1, o.minimumFactor, atThreshold});
+  auto endPastRound = [&](std::size_t i) {
+    if (doubled && i + pastRound <= 2 * static_cast<unsigned __int128>(n)) {
+      out.wrapped.sum += pastRound;
+      ++out.wrapped.count;
+    }
+  };
   // The tokens walked, and at how many the stop flag was looked at last.
   std::uint64_t steps = 0, looked = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -285,7 +301,10 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
       reachRest += q & borrow;
       reachTokens += static_cast<std::size_t>(borrow);
     }
-    if (walk.most == 0 || walk.most < rules.minimum) continue;
+    if (walk.most == 0 || walk.most < rules.minimum) {
+      endPastRound(i);
+      continue;
+    }
     const std::size_t first = std::min<std::size_t>(reachTokens, (later[i] + wrapStop) / 2) + 1;
     // i <= at < k, as one unsigned comparison, and no branch: which tokens
     // repeat a word is as good as random.
@@ -300,7 +319,9 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
         out.wrapped.sum += walk.length;
         ++out.wrapped.count;
       }
-    } else if (end == TWalkEnd::kOut && wrapStop != 0) {
+    } else if (end != TWalkEnd::kOut || wrapStop == 0) {
+      endPastRound(i);
+    } else {
       // Past the end no bound of repeats left: the text's start holds
       // repeats of words seen before its end.
       walk.later = nullptr;
@@ -312,6 +333,8 @@ void TTextSequence::MovingWalks(bool backward, bool wrapped, TMovingFactors& out
       if (wrapEnd == TWalkEnd::kEnded) {
         out.wrapped.sum += walk.length;
         ++out.wrapped.count;
+      } else {
+        endPastRound(i);
       }
     }
   }

@@ -59,6 +59,9 @@ struct TMtldOptions {
   // MTLD-MA-Bid as the mean of the two directions' mean factor lengths,
   // instead of the mean length of all their factors together.
   bool maByDirection = false;
+  // MTLD-MA-Wrap's walks over the text written out twice: from each token
+  // on to the end of the second copy, instead of once round the circle.
+  bool maWrapDoubled = false;
 };
 
 // The choices besides the set of measures along the window: the measures

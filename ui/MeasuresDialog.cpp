@@ -22,6 +22,7 @@ constexpr const char kStrictKey[] = "run/mtldStrict";
 constexpr const char kMinimumFactorKey[] = "run/mtldMinimumFactor";
 constexpr const char kCombineKey[] = "run/mtldCombine";
 constexpr const char kMaCombineKey[] = "run/mtldMaCombine";
+constexpr const char kMaWrapKey[] = "run/mtldMaWrap";
 constexpr const char kVocdSeedKey[] = "run/vocdSeed";
 constexpr const char kSegmentKey[] = "run/msttrSegment";
 constexpr const char kHddSampleKey[] = "run/hddSample";
@@ -103,6 +104,11 @@ TMeasuresDialog::TMeasuresDialog(const TMeasureChoice& chosen, QWidget* parent)
   MaCombine->addItem("The mean of the two directions' means");
   MaCombine->setCurrentIndex(mtld.maByDirection ? 1 : 0);
   form->addRow("MTLD-MA-Bid, forward and backward:", MaCombine);
+  MaWrap = new QComboBox(this);
+  MaWrap->addItem("Once round the text");
+  MaWrap->addItem("On over the text written out twice");
+  MaWrap->setCurrentIndex(mtld.maWrapDoubled ? 1 : 0);
+  form->addRow("MTLD-MA-Wrap's walks:", MaWrap);
   Segment = new QSpinBox(this);
   Segment->setRange(0, 1000000000);
   Segment->setSpecialValueText("the lag");
@@ -180,6 +186,7 @@ TMeasureChoice TMeasuresDialog::Chosen() const {
   mtld.minimumFactor = static_cast<std::uint32_t>(MinimumFactor->value());
   mtld.tokensOverFactors = Combine->currentIndex() == 1;
   mtld.maByDirection = MaCombine->currentIndex() == 1;
+  mtld.maWrapDoubled = MaWrap->currentIndex() == 1;
   choice.options.vocdSeed = acceptedSeed_;
   ParseVocdSeed(VocdSeed->text().trimmed().toStdString(), choice.options.vocdSeed);
   choice.options.segment = static_cast<std::uint32_t>(Segment->value());
@@ -212,6 +219,7 @@ TMeasureChoice RememberedMeasures() {
   if (ok && minimum <= 1000000) o.mtldOptions.minimumFactor = minimum;
   o.mtldOptions.tokensOverFactors = settings.value(kCombineKey).toString() == "factors";
   o.mtldOptions.maByDirection = settings.value(kMaCombineKey).toString() == "directions";
+  o.mtldOptions.maWrapDoubled = settings.value(kMaWrapKey).toString() == "doubled";
   ParseVocdSeed(settings.value(kVocdSeedKey).toString().toStdString(), o.vocdSeed);
   const uint segment = settings.value(kSegmentKey).toUInt(&ok);
   if (ok && segment <= 1000000000) o.segment = segment;
@@ -234,6 +242,7 @@ void RememberMeasures(const TMeasureChoice& choice) {
   settings.setValue(kMinimumFactorKey, o.mtldOptions.minimumFactor);
   settings.setValue(kCombineKey, o.mtldOptions.tokensOverFactors ? "factors" : "values");
   settings.setValue(kMaCombineKey, o.mtldOptions.maByDirection ? "directions" : "pooled");
+  settings.setValue(kMaWrapKey, o.mtldOptions.maWrapDoubled ? "doubled" : "once");
   settings.setValue(kVocdSeedKey, QString::number(o.vocdSeed));
   settings.setValue(kSegmentKey, o.segment);
   settings.setValue(kHddSampleKey, o.hddSample);

@@ -41,6 +41,7 @@ class TMeasuresDialog : public QDialog {
   QSpinBox* MinimumFactor;
   QComboBox* Combine;  // 0: the mean of the two values; 1: tokens over the mean factor count
   QComboBox* MaCombine;  // MTLD-MA-Bid: 0 all factors' mean length; 1 the mean of the directions' means
+  QComboBox* MaWrap;     // MTLD-MA-Wrap: 0 once round the text; 1 over the text twice
   QLineEdit* VocdSeed;
   QSpinBox* Segment;   // 0: the lag
   QSpinBox* HddSample;

@@ -149,7 +149,7 @@ def _measures(measures, along_only=False):
 
 
 def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld_strict, mtld_min_factor,
-              mtld_combine, msttr_segment, hdd_sample, mtld_ma_combine, vocd_seed, along_only=False):
+              mtld_combine, msttr_segment, hdd_sample, mtld_ma_combine, mtld_ma_wrap, vocd_seed, along_only=False):
     if format not in FORMATS:
         raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
     measures = _measures(measures, along_only)
@@ -160,6 +160,8 @@ def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld
         raise ValueError(f"mtld_combine: 'values' or 'factors', not {mtld_combine!r}")
     if mtld_ma_combine not in ("pooled", "directions"):
         raise ValueError(f"mtld_ma_combine: 'pooled' or 'directions', not {mtld_ma_combine!r}")
+    if mtld_ma_wrap not in ("once", "doubled"):
+        raise ValueError(f"mtld_ma_wrap: 'once' or 'doubled', not {mtld_ma_wrap!r}")
     if isinstance(vocd_seed, (bool, _numpy.bool_)) or not isinstance(vocd_seed, numbers.Integral):
         raise TypeError(f"vocd_seed: expected a whole number, not {type(vocd_seed).__name__}")
     if not 0 <= int(vocd_seed) < 2 ** 64:
@@ -175,6 +177,7 @@ def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld
         "mtld_min_factor": _whole(mtld_min_factor, "mtld_min_factor"),
         "mtld_combine": mtld_combine,
         "mtld_ma_combine": mtld_ma_combine,
+        "mtld_ma_wrap": mtld_ma_wrap,
         "vocd_seed": int(vocd_seed),
         "msttr_segment": _whole(0 if msttr_segment is None else msttr_segment, "msttr_segment"),
         "hdd_sample": _whole(hdd_sample, "hdd_sample", 1),
@@ -285,7 +288,7 @@ def _frame(columns):
 
 _COMMON = dict(lag=100, every=1, format="standard", case_sensitive=True, measures=(), mtld_threshold="0.72",
                mtld_strict=False, mtld_min_factor=0, mtld_combine="values", msttr_segment=None, hdd_sample=42,
-               mtld_ma_combine="pooled", vocd_seed=20001)
+               mtld_ma_combine="pooled", mtld_ma_wrap="once", vocd_seed=20001)
 
 
 def _split(options):
@@ -410,7 +413,9 @@ def per_text(source=None, lag=100, measures=(), *, texts=None, tokens=None, file
     ``mtld_min_factor``, ``mtld_combine`` ('values' or 'factors'),
     ``mtld_ma_combine`` ('pooled': MTLD-MA-Bid the mean length of both
     directions' factors; 'directions': the mean of the two directions'
-    means), ``vocd_seed`` (vocd-D's samples' seed, 20001),
+    means), ``mtld_ma_wrap`` ('once': MTLD-MA-Wrap's walks once round
+    the text; 'doubled': on over the text written out twice),
+    ``vocd_seed`` (vocd-D's samples' seed, 20001),
     ``msttr_segment`` (default the lag), ``hdd_sample`` (42).
 
     >>> per_text({"a": "the cat saw the dog", "b": "a b a b"}, lag=2, measures=["ttr"])["ttr"].tolist()

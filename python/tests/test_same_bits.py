@@ -138,19 +138,28 @@ def test_tokens_of_every_length_and_width_are_read_whole(tmp_path):
 
 
 def test_the_peers_conventions_give_the_files_values(tmp_path):
-    """MTLD-MA-Bid by direction and vocd-D from another seed: the per-text
-    file's values, to the last digit, and the settings that made them."""
-    files = [DATA / "mixed.txt"]
-    measures = ["mtld-ma-bid", "vocd-d"]
-    stem = batch(tmp_path, files, "standard", 50, 0, measures, ["--mtld-ma-combine", "directions", "--vocd-seed", "7"])
+    """MTLD-MA-Bid by direction, MTLD-MA-Wrap over the text twice and vocd-D
+    from another seed: the per-text file's values, to the last digit, and the
+    settings that made them."""
+    # A repetitive start, then words of their own: the directions complete
+    # different numbers of factors, and walks once round from the later
+    # words never end.
+    files = [tmp_path / "diverse.txt"]
+    words = " ".join("w" + chr(97 + k // 26) + chr(97 + k % 26) for k in range(80))
+    files[0].write_text("a b a b a b a b " + words, encoding="utf-8")
+    measures = ["mtld-ma-bid", "mtld-ma-wrap", "vocd-d"]
+    options = ["--mtld-ma-combine", "directions", "--mtld-ma-wrap", "doubled", "--vocd-seed", "7"]
+    stem = batch(tmp_path, files, "standard", 50, 0, measures, options)
     written = rows(pathlib.Path(str(stem) + "-PerText.txt"))[1]
-    got = lexaret.per_text(files, 50, measures, mtld_ma_combine="directions", vocd_seed=7, window=False)
-    assert written[1:] == [str(int(got["tokens"][0]))] + [text(got[c][0]) for c in ("mtld_ma_bid", "vocd_d")]
-    pooled = lexaret.per_text(files, 50, measures, window=False)
-    assert pooled["mtld_ma_bid"][0] != got["mtld_ma_bid"][0] and pooled["vocd_d"][0] != got["vocd_d"][0]
+    got = lexaret.per_text(files, 50, measures, window=False, mtld_ma_combine="directions", mtld_ma_wrap="doubled",
+                           vocd_seed=7)
+    columns = ("mtld_ma_bid", "mtld_ma_wrap", "vocd_d")
+    assert written[1:] == [str(int(got["tokens"][0]))] + [text(got[c][0]) for c in columns]
+    own = lexaret.per_text(files, 50, measures, window=False)
+    assert all(own[c][0] != got[c][0] and not math.isnan(got[c][0]) for c in columns)
     settings = pathlib.Path(str(stem) + "-Settings.txt").read_text(encoding="utf-8-sig").splitlines()
-    assert "MTLD-MA combine\tdirections" in settings and "vocd-D seed\t7" in settings
-    assert settings[-1].endswith("--mtld-ma-combine directions --vocd-seed 7")
+    assert {"MTLD-MA combine\tdirections", "MTLD-MA wrap\tdoubled", "vocd-D seed\t7"} <= set(settings)
+    assert settings[-1].endswith("--mtld-ma-combine directions --mtld-ma-wrap doubled --vocd-seed 7")
 
 
 def test_the_definitions_where_other_tools_depart_from_them():

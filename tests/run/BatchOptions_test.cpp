@@ -88,7 +88,8 @@ TEST(BatchOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--format", "6"}, {"--format", "Standard"}, {"--lag"}, {"--bogus"}, {"-x"}, {"\xFF"},
       {"--vocd-seed", "-1"}, {"--vocd-seed", "+5"}, {"--vocd-seed", "18446744073709551616"}, {"--vocd-seed", ""},
-      {"--mtld-ma-combine", "values"}, {"--mtld-combine", "pooled"},
+      {"--mtld-ma-combine", "values"}, {"--mtld-combine", "pooled"}, {"--mtld-ma-wrap", "twice"},
+      {"--mtld-ma-wrap", "directions"},
   };
   for (const auto& arguments : cases) {
     TBatchOptions options;
@@ -98,11 +99,18 @@ TEST(BatchOptions, UsageErrors) {
   }
   TBatchOptions options;
   std::string error;
-  ASSERT_TRUE(ParseBatchOptions({"--vocd-seed", "18446744073709551615", "--mtld-ma-combine=directions"}, options, error));
+  ASSERT_TRUE(ParseBatchOptions(
+      {"--vocd-seed", "18446744073709551615", "--mtld-ma-combine=directions", "--mtld-ma-wrap", "doubled"}, options,
+      error));
   EXPECT_EQ(options.settings.MeasureOptions.vocdSeed, 18446744073709551615u);
   EXPECT_TRUE(options.settings.MeasureOptions.mtldOptions.maByDirection);
+  EXPECT_TRUE(options.settings.MeasureOptions.mtldOptions.maWrapDoubled);
+  EXPECT_FALSE(options.settings.MeasureOptions.mtldOptions.tokensOverFactors);
   ASSERT_TRUE(ParseBatchOptions({"-"}, options, error));
   EXPECT_EQ(options.inputs, (std::vector<TBatchInput>{{u"-", false}}));
+  // A name users look for that is a column of another file here.
+  EXPECT_FALSE(ParseBatchOptions({"--measures", "ttr,MATTR"}, options, error));
+  EXPECT_NE(error.find("choose ttr, and STEM-MeasureMeans.txt"), std::string::npos) << error;
 }
 
 // Each usage error says which argument it is about, as given.

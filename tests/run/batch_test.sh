@@ -211,9 +211,12 @@ for spec in "all:26" "ALL,ttr:26" "window:21" "order:7" "window,order:26" "TTR,V
   check "measures ${spec%%:*} columns" "${spec##*:}" "$(head -1 names-PerText.txt | tr -d '\r' | awk -F '\t' '{ print NF }')"
 done
 check "measures by any name" "Type-Token Ratio	vocd-D" "$(head -1 names-PerText.txt | tr -d '\r' | cut -f 3-)"
-run --measures ttr,mattr one >out 2>err
+run --measures ttr,matr one >out 2>err
 check "unknown measure exit" 2 $?
-check "unknown measure message" 'lexaret-batch: unknown measure "mattr"' "$(text err | head -n 1 | cut -d ';' -f 1)"
+check "unknown measure message" 'lexaret-batch: unknown measure "matr"' "$(text err | head -n 1 | cut -d ';' -f 1)"
+run --measures ttr,MATTR one >out 2>err
+check "MATTR exit" 2 $?
+check "MATTR message" "lexaret-batch: MATTR is TTR's mean over a file's windows: choose ttr, and STEM-MeasureMeans.txt gives it for each file" "$(text err | head -n 1)"
 
 # Two lists and a file in between: entries in command-line order.
 printf 'two\n' > list2

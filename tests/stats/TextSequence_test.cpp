@@ -142,6 +142,67 @@ TEST(TextSequence, MovingAverageBidByDirectionOrPooled) {
   }
 }
 
+// MTLD-MA-Wrap over the text written out twice, by the definition: a walk
+// from every token i over the tokens i, i + 1, ... of the text and then of
+// its copy, 2n - i at most, its TTR against p / q in integers.
+double DoubledWrapReference(const std::vector<std::uint32_t>& words, std::int64_t p, std::int64_t q, bool strict,
+                            std::uint32_t minimum) {
+  const std::size_t n = words.size();
+  std::uint64_t sum = 0, count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<bool> seen(*std::max_element(words.begin(), words.end()) + 1, false);
+    std::int64_t types = 0;
+    for (std::size_t c = 1; i + c <= 2 * n; ++c) {
+      const std::uint32_t word = words[(i + c - 1) % n];
+      if (!seen[word]) {
+        seen[word] = true;
+        ++types;
+      }
+      const std::int64_t slack = p * static_cast<std::int64_t>(c) - q * types;
+      if (c >= minimum && (strict ? slack > 0 : slack >= 0)) {
+        sum += c;
+        ++count;
+        break;
+      }
+    }
+  }
+  return count == 0 ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(sum) / static_cast<double>(count);
+}
+
+// Where a walk once round the circle never meets the threshold (texts whose
+// TTR stays above it: short ones, word lists) the doubled text lets it go
+// on; elsewhere the two agree.
+TEST(TextSequence, MovingAverageWrapOverTheTextTwice) {
+  std::vector<std::uint32_t> distinct(50);
+  for (std::uint32_t k = 0; k < 50; ++k) distinct[k] = k;
+  const std::vector<std::vector<std::uint32_t>> texts = {
+      distinct, {0}, {0, 0}, {0, 1, 2, 0, 3, 4, 5, 6}, Text(120, 400, 1), Text(300, 250, 9), Text(2000, 60, 7)};
+  struct {
+    std::uint32_t p, q;
+    bool strict;
+    std::uint32_t minimum;
+  } const kOptions[] = {{72, 100, false, 0}, {72, 100, true, 10}, {3, 4, false, 4294967295u}, {999999999, 1000000000, true, 3}};
+  for (const std::vector<std::uint32_t>& words : texts) {
+    for (const auto& o : kOptions) {
+      const std::string what = std::to_string(words.size()) + " tokens, " + std::to_string(o.p) + "/" +
+                               std::to_string(o.q) + (o.strict ? " strict" : "") + " minimum " +
+                               std::to_string(o.minimum);
+      TMeasureOptions measures;
+      measures.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtldMaWrap);
+      measures.mtldOptions = {o.p, o.q, o.strict, o.minimum, false};
+      measures.mtldOptions.maWrapDoubled = true;
+      TTextSequence sequence(measures);
+      sequence.Add(words.data(), words.size());
+      const double got = sequence.Take()[0], want = DoubledWrapReference(words, o.p, o.q, o.strict, o.minimum);
+      if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(got)) << what << ": N/A expected, got " << got;
+      } else {
+        EXPECT_EQ(got, want) << what;
+      }
+    }
+  }
+}
+
 // vocd-D's samples come from its seed: the default one by default, another
 // one giving another draw, the same one the same bits.
 TEST(TextSequence, VocdSeedChoosesTheSamples) {

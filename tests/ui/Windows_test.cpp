@@ -330,19 +330,23 @@ class WindowsTest : public QObject {
     }
     dialog.VocdSeed->setText("18446744073709551615");
     dialog.MaCombine->setCurrentIndex(1);
+    dialog.MaWrap->setCurrentIndex(1);
     QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
     QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
     QCOMPARE(dialog.Chosen().options.mtldOptions.thresholdNumerator, std::uint64_t{66});
     QCOMPARE(dialog.Chosen().options.mtldOptions.thresholdDenominator, std::uint64_t{100});
     QCOMPARE(dialog.Chosen().options.vocdSeed, std::uint64_t{18446744073709551615u});
     QVERIFY(dialog.Chosen().options.mtldOptions.maByDirection);
+    QVERIFY(dialog.Chosen().options.mtldOptions.maWrapDoubled);
     // Kept for the next start, and shown by the next dialog.
     RememberMeasures(dialog.Chosen());
     const TMeasureChoice again = RememberedMeasures();
     QCOMPARE(again.options.vocdSeed, std::uint64_t{18446744073709551615u});
     QVERIFY(again.options.mtldOptions.maByDirection);
+    QVERIFY(again.options.mtldOptions.maWrapDoubled);
     TMeasuresDialog next(again, nullptr);
     QCOMPARE(next.MaCombine->currentIndex(), 1);
+    QCOMPARE(next.MaWrap->currentIndex(), 1);
     QCOMPARE(next.VocdSeed->text(), QString("18446744073709551615"));
     QSettings("Lexaret", "Lexaret").remove("run");
   }
