@@ -108,6 +108,14 @@ std::string BatchUsage() { return kUsageStart + MeasureNamesText(); }
 
 namespace {
 
+// The two-way convention whose option `name` is ("--mtld-combine"); none.
+const TMtldWay* MtldWayOf(std::string_view name) {
+  for (const TMtldWay& way : kMtldWays) {
+    if (name.substr(0, 2) == "--" && name.substr(2) == way.option) return &way;
+  }
+  return nullptr;
+}
+
 bool ParseFormat(std::string_view text, THow& format) {
   for (int k = 0; k < kFormatCount; ++k) {
     if (text == kFormatShortNames[k] || (text.size() == 1 && text[0] == '0' + k)) {
@@ -195,9 +203,9 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     }
     if (name != "--format" && name != "--lag" && name != "--every" && name != "--out" && name != "--list" &&
         name != "--measures" && name != "--mtld-threshold" && name != "--mtld-min-factor" &&
-        name != "--mtld-combine" && name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs" &&
+        name != "--msttr-segment" && name != "--hdd-sample" && name != "--jobs" &&
         name != "--texts" && name != "--texts-format" && name != "--shard" && name != "--text-field" &&
-        name != "--name-field" && name != "--scratch-dir" && name != "--mtld-ma-combine" && name != "--mtld-ma-wrap" && name != "--vocd-seed") {
+        name != "--name-field" && name != "--scratch-dir" && name != "--vocd-seed" && MtldWayOf(name) == nullptr) {
       error = "unknown option " + argument;
       return false;
     }
@@ -292,21 +300,11 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       options.jobs = number;
-    } else if (name == "--mtld-ma-combine" || name == "--mtld-combine" || name == "--mtld-ma-wrap") {
-      // Two ways each: the first the default.
-      TMtldOptions& mtld = settings.MeasureOptions.mtldOptions;
-      struct TTwoWays {
-        const char *first, *second;
-        bool* chosen;
-      };
-      const TTwoWays way = name == "--mtld-ma-combine" ? TTwoWays{"pooled", "directions", &mtld.maByDirection}
-                           : name == "--mtld-combine"  ? TTwoWays{"values", "factors", &mtld.tokensOverFactors}
-                                                       : TTwoWays{"once", "doubled", &mtld.maWrapDoubled};
-      if (value != way.first && value != way.second) {
-        error = "option " + name + " takes " + way.first + " or " + way.second + ", not \"" + value + "\"";
+    } else if (const TMtldWay* way = MtldWayOf(name)) {
+      if (!ParseMtldWay(*way, value, settings.MeasureOptions.mtldOptions)) {
+        error = "option " + name + " takes " + way->first + " or " + way->second + ", not \"" + value + "\"";
         return false;
       }
-      *way.chosen = value == way.second;
     } else if (name == "--vocd-seed") {
       if (!ParseVocdSeed(value, settings.MeasureOptions.vocdSeed)) {
         error = "option --vocd-seed needs a whole number from 0 to 18446744073709551615, not \"" + value + "\"";

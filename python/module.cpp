@@ -71,15 +71,28 @@ std::u16string TextOf(const py::handle text, const std::string& argument) {
   }
 }
 
-// The run's settings from the keyword arguments the Python layer checked
-// for type; values are checked here, by the product's own parsers.
+// A format by its name, as the Python layer hands it on.
+THow FormatOf(const py::handle& name) {
+  if (py::isinstance<py::str>(name)) {
+    const std::string text = name.cast<std::string>();
+    for (int k = 0; k < kFormatCount; ++k) {
+      if (text == kFormatShortNames[k]) return static_cast<THow>(k);
+    }
+  }
+  std::string names;
+  for (const char* one : kFormatShortNames) names += (names.empty() ? "" : ", ") + std::string(one);
+  throw py::value_error("format: one of " + names + ", not " + py::repr(name).cast<std::string>());
+}
+
+// The run's settings from the keyword arguments. The Python layer turns
+// each into a plain int, bool or str (R's 2, numpy's integers) and resolves
+// the measures' names; what the values may be is checked here alone, by
+// the product's own parsers and tables, as lexaret-batch checks them.
 TRunSettings SettingsOf(const py::dict& k) {
   TRunSettings s;
   s.LagLength = k["lag"].cast<std::uint32_t>();
   s.OutputEvery = k["every"].cast<std::uint32_t>();
-  const int format = k["format"].cast<int>();
-  if (format < 0 || format >= kFormatCount) throw py::value_error("format: not one of the six");
-  s.Format = static_cast<THow>(format);
+  s.Format = FormatOf(k["format"]);
   s.CaseSensitive = k["case_sensitive"].cast<bool>();
   for (const std::string& name : k["measures"].cast<std::vector<std::string>>()) {
     TOrderMeasure order;
@@ -101,9 +114,15 @@ TRunSettings SettingsOf(const py::dict& k) {
   }
   mtld.strict = k["mtld_strict"].cast<bool>();
   mtld.minimumFactor = k["mtld_min_factor"].cast<std::uint32_t>();
-  mtld.tokensOverFactors = k["mtld_combine"].cast<std::string>() == "factors";
-  mtld.maByDirection = k["mtld_ma_combine"].cast<std::string>() == "directions";
-  mtld.maWrapDoubled = k["mtld_ma_wrap"].cast<std::string>() == "doubled";
+  for (const TMtldWay& way : kMtldWays) {
+    std::string argument = way.option;
+    std::replace(argument.begin(), argument.end(), '-', '_');
+    const py::object value = k[argument.c_str()];
+    if (!py::isinstance<py::str>(value) || !ParseMtldWay(way, value.cast<std::string>(), mtld)) {
+      throw py::value_error(argument + ": '" + way.first + "' or '" + way.second + "', not " +
+                            py::repr(value).cast<std::string>());
+    }
+  }
   s.MeasureOptions.vocdSeed = k["vocd_seed"].cast<std::uint64_t>();
   s.MeasureOptions.segment = k["msttr_segment"].cast<std::uint32_t>();
   const auto sample = k["hdd_sample"].cast<std::uint32_t>();
@@ -481,14 +500,14 @@ class TChunks {
 
 // The tokens of one input as (the distinct tokens, each token's place
 // among them), cut on a thread of its own so that Ctrl+C stops it.
-py::tuple Tokens(const py::tuple& item, int format, bool caseSensitive) {
+py::tuple Tokens(const py::tuple& item, const py::object& formatName, bool caseSensitive) {
   py::list items;
   items.append(item);
+  const THow format = FormatOf(formatName);
   const std::vector<TMemoryInput> inputs = MemoryInputsOf(items);
-  if (format < 0 || format >= kFormatCount) throw py::value_error("format: not one of the six");
   TTokenCodes tokens = Watched<TTokenCodes>(
       [&](const TStopFlag& stop, std::atomic<std::uint64_t>&, std::atomic<std::uint64_t>&) {
-        return TokenCodesOf(inputs[0], static_cast<THow>(format), caseSensitive, &stop);
+        return TokenCodesOf(inputs[0], format, caseSensitive, &stop);
       },
       py::none());
   py::list types;

@@ -132,6 +132,12 @@ bool ParseVocdSeed(std::string_view text, std::uint64_t& seed) {
   return true;
 }
 
+bool ParseMtldWay(const TMtldWay& way, std::string_view value, TMtldOptions& options) {
+  if (value != way.first && value != way.second) return false;
+  options.*way.chosen = value == way.second;
+  return true;
+}
+
 bool ParseThreshold(const char* text, TMtldOptions& options) {
   if (text[0] != '0' || text[1] != '.') return false;
   std::uint64_t numerator = 0, denominator = 1;

@@ -64,6 +64,24 @@ struct TMtldOptions {
   bool maWrapDoubled = false;
 };
 
+// MTLD's conventions of two ways each, by the names every front end gives
+// them (--mtld-ma-combine, mtld_ma_combine), the first way the default:
+// one table, so that lexaret-batch and Python take the same words.
+struct TMtldWay {
+  const char* option;  // "mtld-ma-combine": the batch's --option, Python's with '_'
+  const char* first;   // the default
+  const char* second;
+  bool TMtldOptions::*chosen;  // true for the second way
+};
+inline constexpr TMtldWay kMtldWays[] = {
+    {"mtld-combine", "values", "factors", &TMtldOptions::tokensOverFactors},
+    {"mtld-ma-combine", "pooled", "directions", &TMtldOptions::maByDirection},
+    {"mtld-ma-wrap", "once", "doubled", &TMtldOptions::maWrapDoubled},
+};
+// Sets `way` in `options` from `value`, one of its two words; false for
+// any other value.
+bool ParseMtldWay(const TMtldWay& way, std::string_view value, TMtldOptions& options);
+
 // The choices besides the set of measures along the window: the measures
 // of each text's order and their conventions, and HD-D's sample.
 struct TMeasureOptions {

@@ -150,18 +150,10 @@ def _measures(measures, along_only=False):
 
 def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld_strict, mtld_min_factor,
               mtld_combine, msttr_segment, hdd_sample, mtld_ma_combine, mtld_ma_wrap, vocd_seed, along_only=False):
-    if format not in FORMATS:
-        raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
     measures = _measures(measures, along_only)
     if _MATTR in measures:
         raise ValueError("measures: 'mattr' is the mean TTR of each text's windows: a column of per_text "
                          "(the processing run writes it as TTR's mean in its measure means file)")
-    if mtld_combine not in ("values", "factors"):
-        raise ValueError(f"mtld_combine: 'values' or 'factors', not {mtld_combine!r}")
-    if mtld_ma_combine not in ("pooled", "directions"):
-        raise ValueError(f"mtld_ma_combine: 'pooled' or 'directions', not {mtld_ma_combine!r}")
-    if mtld_ma_wrap not in ("once", "doubled"):
-        raise ValueError(f"mtld_ma_wrap: 'once' or 'doubled', not {mtld_ma_wrap!r}")
     if isinstance(vocd_seed, (bool, _numpy.bool_)) or not isinstance(vocd_seed, numbers.Integral):
         raise TypeError(f"vocd_seed: expected a whole number, not {type(vocd_seed).__name__}")
     if not 0 <= int(vocd_seed) < 2 ** 64:
@@ -169,7 +161,7 @@ def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld
     return {
         "lag": _whole(lag, "lag", 1),
         "every": _whole(every, "every"),
-        "format": FORMATS.index(format),
+        "format": format,
         "case_sensitive": _flag(case_sensitive, "case_sensitive"),
         "measures": measures,
         "mtld_threshold": _threshold(mtld_threshold),
@@ -180,7 +172,7 @@ def _settings(lag, every, format, case_sensitive, measures, mtld_threshold, mtld
         "mtld_ma_wrap": mtld_ma_wrap,
         "vocd_seed": int(vocd_seed),
         "msttr_segment": _whole(0 if msttr_segment is None else msttr_segment, "msttr_segment"),
-        "hdd_sample": _whole(hdd_sample, "hdd_sample", 1),
+        "hdd_sample": _whole(hdd_sample, "hdd_sample"),
     }
 
 
@@ -579,15 +571,13 @@ def tokens(source=None, format="standard", case_sensitive=True, *, texts=None, t
     ``texts=``), a path (or ``files=``) or a token sequence (``tokens=``).
     A list of str, each distinct token one object shared by its places (a
     few bytes a token); Ctrl+C stops it."""
-    if format not in FORMATS:
-        raise ValueError(f"format: one of {', '.join(FORMATS)}, not {format!r}")
     keyword, value = _sources.given(source, texts, tokens, files)
     if keyword == "source" and isinstance(value, (list, tuple)) and all(isinstance(t, str) for t in value):
         value, keyword = value, "tokens"  # one text only: a list of str can be nothing but its tokens
     items, _ = _sources.items_of(keyword, value)
     if len(items) != 1:
         raise ValueError(f"{keyword}: tokens() takes one text, not {len(items)}")
-    types, codes = _lexaret.tokens(items[0], FORMATS.index(format), _flag(case_sensitive, "case_sensitive"))
+    types, codes = _lexaret.tokens(items[0], format, _flag(case_sensitive, "case_sensitive"))
     # Each distinct token one str, the list's items references to it: 8
     # bytes a token beyond the distinct tokens' characters.
     return _numpy.array(types, dtype=object)[codes].tolist() if len(codes) else []
