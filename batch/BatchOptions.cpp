@@ -312,8 +312,8 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       }
     } else if (name == "--measures") {
       // Names in any case, with '_' or '-', and the groups (stats/MeasureNames.h).
-      settings.Measures = 0;
-      settings.MeasureOptions.order = 0;
+      settings.Measures = {};
+      settings.MeasureOptions.order = {};
       std::string unknown;
       if (!ParseMeasureNames(value, settings.Measures, settings.MeasureOptions.order, unknown)) {
         if (NormalMeasureName(unknown) == "mattr") {
@@ -330,7 +330,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
       options.inputs.push_back({text, true});
     }
   }
-  if (options.perTextOnly && settings.Measures == 0 && settings.MeasureOptions.order == 0) {
+  if (options.perTextOnly && settings.Measures.Empty() && settings.MeasureOptions.order.Empty()) {
     error = "--per-text-only writes the chosen measures of each text: give --measures too";
     return false;
   }

@@ -40,7 +40,7 @@ BENCHMARK(BM_Run)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_RunMeasures(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SpaceDelimitedCorpus(bench::BenchMegabytes());
   TRunSettings settings = BenchRun(corpus, "measures", state.range(0));
-  settings.Measures = state.range(1) != 0 ? kAllMeasures : 0;
+  settings.Measures = state.range(1) != 0 ? kAllMeasures : TMeasureSet{};
   bench::RunAndReportPasses(state, settings);
 }
 BENCHMARK(BM_RunMeasures)
@@ -62,7 +62,7 @@ void BM_MeasureMeansByLag(benchmark::State& state) {
   const bench::TCorpusFile corpus = bench::SweepingTypesCorpus();
   TRunSettings settings = BenchRun(corpus, "means-by-lag", 0);
   settings.LagLength = static_cast<std::uint32_t>(state.range(0));
-  settings.Measures = state.range(1) != 0 ? TMeasureSet{1} << static_cast<int>(TMeasure::kTtr) : 0;
+  settings.Measures = state.range(1) != 0 ? TMeasureSet::Of(TMeasure::kTtr) : TMeasureSet{};
   std::uint64_t tokens = 0;
   for (auto _ : state) tokens += RunProcessing(settings).tokens;
   state.counters["tokens_per_cpu_s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);

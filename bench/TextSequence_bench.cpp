@@ -46,7 +46,7 @@ void BM_OrderMeasure(benchmark::State& state) {
     return;
   }
   TMeasureOptions options;
-  options.order = static_cast<TOrderSet>(state.range(0));
+  options.order = TOrderSet::FromBits(static_cast<std::uint32_t>(state.range(0)));
   options.segment = 100;
   TTextSequence sequence(options);
   for (auto _ : state) {
@@ -91,8 +91,8 @@ void BM_MovingAverages(benchmark::State& state) {
     for (std::size_t k = 0; k < n; ++k) numbers[k] = kind == 0 ? 0 : static_cast<std::uint32_t>(k);
   }
   TMeasureOptions options;
-  options.order = (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtldMaBid)) |
-                  (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtldMaWrap));
+  options.order = TOrderSet::Of(TOrderMeasure::kMtldMaBid) |
+                  TOrderSet::Of(TOrderMeasure::kMtldMaWrap);
   switch (state.range(2)) {
     case 1: options.mtldOptions.thresholdNumerator = 1, options.mtldOptions.thresholdDenominator = 1000000000; break;
     case 2: options.mtldOptions.thresholdNumerator = 999999999, options.mtldOptions.thresholdDenominator = 1000000000; break;

@@ -96,10 +96,10 @@ TRunSettings SettingsOf(const py::dict& k) {
   s.CaseSensitive = k["case_sensitive"].cast<bool>();
   for (const std::string& name : k["measures"].cast<std::vector<std::string>>()) {
     TOrderMeasure order;
-    TMeasureSet one = 0;
+    TMeasureSet one;
     std::string unknown;
     if (ParseOrderMeasure(name, order)) {
-      s.MeasureOptions.order |= TOrderSet{1} << static_cast<int>(order);
+      s.MeasureOptions.order |= TOrderSet::Of(order);
     } else if (ParseMeasureList(name, one, unknown)) {
       s.Measures |= one;
     } else {

@@ -33,7 +33,7 @@ class TMemoryRoad {
  public:
   TMemoryRoad(const TRunSettings& settings, TWindowSink& sink, const TMemoryRunOptions& options, TPipeThread thread)
       : window_(WindowOf(settings, sink, options)),
-        counting_(window_.get(), options.textMeasures ? settings.Measures : 0, OptionsOf(settings, options)),
+        counting_(window_.get(), options.textMeasures ? settings.Measures : TMeasureSet{}, OptionsOf(settings, options)),
         pipe_(TNumberPipe::TSink::Bind<&TCountingStage::Count>(&counting_),
               TNumberPipe::TEndSink::Bind<&TCountingStage::EndText>(&counting_), thread),
         numbering_(pipe_),
@@ -121,7 +121,7 @@ class TMemoryRoad {
   static TMeasureOptions OptionsOf(const TRunSettings& settings, const TMemoryRunOptions& options) {
     TMeasureOptions measures = settings.MeasureOptions;
     if (measures.segment == 0) measures.segment = std::max<std::uint32_t>(1, settings.LagLength);
-    if (!options.textMeasures) measures.order = 0;
+    if (!options.textMeasures) measures.order = {};
     return measures;
   }
   void OnTokens(std::uint64_t tokens) { tokensDone_->store(tokens, std::memory_order_relaxed); }

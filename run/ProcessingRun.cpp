@@ -131,7 +131,7 @@ class TRun {
     Report();
     sarvent_.ExportToFile(stop_);
     WriteResultLines(files_.averages, averages_, stop_);
-    if (settings_.Measures != 0) WriteResultLines(files_.measureMeans, measureMeans_, stop_);
+    if (!settings_.Measures.Empty()) WriteResultLines(files_.measureMeans, measureMeans_, stop_);
     if (!files_.perText.empty()) WriteResultLines(files_.perText, perText_, stop_);
     WriteResultLines(files_.settings, SettingsFileLines(settings_), stop_);
     TRunReport report;
@@ -172,7 +172,7 @@ class TRun {
       const std::string name = EncodeUtf8(settings_.FileList[averages_.size() - 1]);
       std::string tokens;
       AppendWhole(tokens, text.totals.tokens);
-      if (settings_.Measures != 0) measureMeans_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(text.means));
+      if (!settings_.Measures.Empty()) measureMeans_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(text.means));
       if (!files_.perText.empty()) perText_.push_back(name + '\t' + tokens + '\t' + sarvent_.ValuesText(text.values));
       averages_.push_back(name + '\t' + sarvent_.AveragesText(text.totals));
     }

@@ -33,7 +33,7 @@ struct TRunSettings {
   std::vector<std::u16string> FileList;
   // The lexical-diversity measures to compute besides the three; with any,
   // the run also writes STEM-Measures.txt and STEM-MeasureMeans.txt.
-  TMeasureSet Measures = 0;
+  TMeasureSet Measures;
   // The measures of each text's order (MTLD, MSTTR), in STEM-PerText.txt
   // beside the chosen measures' whole-text values. An MSTTR segment of 0
   // is the lag.

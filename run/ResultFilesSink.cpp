@@ -14,7 +14,7 @@ TResultFilesSink::TResultFilesSink(const std::u16string& stem, std::uint32_t lag
                                    TLocaleRef locale, std::uint32_t hddSample)
     : series_(stem + kSeriesSuffix, TSeriesWriter::TSeriesLines{std::string(locale->DecimalSeparatorUtf8())}),
       chosen_(MeasuresOf(measures)) {
-  if (measures != 0) {
+  if (!measures.Empty()) {
     measures_ = std::make_unique<TSeriesWriter>(
         stem + kMeasuresSuffix, std::make_unique<TMeasuresText>(lag, measures, std::move(locale), hddSample));
   }

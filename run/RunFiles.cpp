@@ -83,11 +83,11 @@ TRunFiles::TRunFiles(const TRunSettings& settings)
       distribution(settings.OutputStem + kDistributionSuffix),
       averages(settings.OutputStem + kAverageSuffix),
       settings(settings.OutputStem + kSettingsSuffix) {
-  if (settings.Measures != 0) {
+  if (!settings.Measures.Empty()) {
     measures = settings.OutputStem + kMeasuresSuffix;
     measureMeans = settings.OutputStem + kMeasureMeansSuffix;
   }
-  if (settings.Measures != 0 || settings.MeasureOptions.order != 0) {
+  if (!settings.Measures.Empty() || !settings.MeasureOptions.order.Empty()) {
     perText = settings.OutputStem + kPerTextSuffix;
   }
 }

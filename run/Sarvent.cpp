@@ -137,7 +137,7 @@ std::string TSarvent::ValuesText(const std::vector<double>& values) const {
 std::string TSarvent::PerTextHeader() const { return lexaret::PerTextHeader(measures_, sequenceMeasures_.order); }
 
 std::string TSarvent::MeasureMeansHeader() const {
-  if (measures_ == 0) return {};
+  if (measures_.Empty()) return {};
   std::string header = "File Name\tNumber Of Tokens";
   for (TMeasure m : MeasuresOf(measures_)) {
     header += '\t';

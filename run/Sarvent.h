@@ -39,7 +39,7 @@ class TSarvent {
   // `sequence`: the measures of each text's order (MTLD, MSTTR), taken
   // with the per-text values.
   TSarvent(std::u16string aFileName, bool CaseSensitive, THow Formating, std::uint32_t aLagLength,
-           std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale(), TMeasureSet measures = 0,
+           std::uint32_t aOutputEvery, TLocaleRef locale = ProcessLocale(), TMeasureSet measures = {},
            TWindowSink* also = nullptr, const TMeasureOptions& sequence = {});
   TSarvent(const TSarvent&) = delete;
   TSarvent& operator=(const TSarvent&) = delete;

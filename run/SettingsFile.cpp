@@ -10,11 +10,11 @@ const char* LexaretVersion() { return LEXARET_VERSION; }
 namespace {
 
 // The chosen measures' short names, in their table's order, with commas.
-template <class TInfo, std::size_t kCount>
-std::string ShortNames(std::uint32_t set, const TInfo (&table)[kCount]) {
+template <class E, class TInfo, std::size_t kCount>
+std::string ShortNames(TEnumSet<E> set, const TInfo (&table)[kCount]) {
   std::string names;
   for (std::size_t m = 0; m < kCount; ++m) {
-    if (((set >> m) & 1) == 0) continue;
+    if (!set.Has(static_cast<E>(m))) continue;
     if (!names.empty()) names += ',';
     names += table[m].shortName;
   }

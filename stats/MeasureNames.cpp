@@ -12,13 +12,13 @@ std::string NormalMeasureName(std::string_view name) {
 }
 
 bool ParseMeasureNames(std::string_view list, TMeasureSet& along, TOrderSet& order, std::string& unknown) {
-  constexpr TOrderSet kAllOrder = (TOrderSet{1} << kOrderMeasureCount) - 1;
+  constexpr TOrderSet kAllOrder = TOrderSet::First(kOrderMeasureCount);
   for (;;) {
     const std::size_t comma = list.find(',');
     const std::string_view given = list.substr(0, comma);
     const std::string name = NormalMeasureName(given);
     TOrderMeasure one;
-    TMeasureSet set = 0;
+    TMeasureSet set;
     std::string ignored;
     if (name == kAllGroup) {
       along |= kAllMeasures;
@@ -28,7 +28,7 @@ bool ParseMeasureNames(std::string_view list, TMeasureSet& along, TOrderSet& ord
     } else if (name == kOrderGroup) {
       order |= kAllOrder;
     } else if (ParseOrderMeasure(name, one)) {
-      order |= TOrderSet{1} << static_cast<int>(one);
+      order |= TOrderSet::Of(one);
     } else if (!name.empty() && ParseMeasureList(name, set, ignored)) {
       along |= set;
     } else {

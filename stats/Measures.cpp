@@ -32,13 +32,13 @@ unsigned SumsNeededBy(TMeasureSet set) {
 std::vector<TMeasure> MeasuresOf(TMeasureSet set) {
   std::vector<TMeasure> measures;
   for (int m = 0; m < kMeasureCount; ++m) {
-    if ((set >> m) & 1) measures.push_back(static_cast<TMeasure>(m));
+    if (set.Has(static_cast<TMeasure>(m))) measures.push_back(static_cast<TMeasure>(m));
   }
   return measures;
 }
 
 bool ParseMeasureList(std::string_view list, TMeasureSet& set, std::string& unknown) {
-  set = 0;
+  set = {};
   if (list == "all") {
     set = kAllMeasures;
     return true;
@@ -54,7 +54,7 @@ bool ParseMeasureList(std::string_view list, TMeasureSet& set, std::string& unkn
       unknown = std::string(name);
       return false;
     }
-    set |= TMeasureSet{1} << found;
+    set |= TMeasureSet::Of(static_cast<TMeasure>(found));
     if (comma == std::string_view::npos) return true;
     list.remove_prefix(comma + 1);
   }

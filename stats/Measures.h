@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "numeric/DoubleDouble.h"
+#include "stats/EnumSet.h"
 
 namespace lexaret {
 
@@ -86,11 +87,10 @@ static_assert(std::size(kMeasureTable) == kMeasureCount);
 inline const TMeasureInfo& MeasureInfo(TMeasure measure) { return kMeasureTable[static_cast<int>(measure)]; }
 
 // A choice of measures: bit k for TMeasure k.
-using TMeasureSet = std::uint32_t;
+using TMeasureSet = TEnumSet<TMeasure>;
 // The counts and sums (kInput...) the measures of `set` need, together.
 unsigned SumsNeededBy(TMeasureSet set);
-inline constexpr TMeasureSet kAllMeasures = (TMeasureSet{1} << kMeasureCount) - 1;
-inline bool Has(TMeasureSet set, TMeasure m) { return (set >> static_cast<int>(m)) & 1; }
+inline constexpr TMeasureSet kAllMeasures = TMeasureSet::First(kMeasureCount);
 // The chosen measures in the table's order.
 std::vector<TMeasure> MeasuresOf(TMeasureSet set);
 // "ttr,yule-k" (short names, commas, any order) or "all". False, with the

@@ -6,12 +6,12 @@ TTextMeasures::TTextMeasures(TMeasureSet measures, const TMeasureOptions& option
     : measures_(measures),
       hddSample_(options.hddSample),
       hdd_((SumsNeededBy(measures) & kInputHddSum) != 0) {
-  if (options.order != 0) sequence_ = std::make_unique<TTextSequence>(options);
+  if (!options.order.Empty()) sequence_ = std::make_unique<TTextSequence>(options);
 }
 
 std::vector<double> TTextMeasures::Take() {
   std::vector<double> values;
-  if (measures_ != 0) values = TextValues(counts_.Take(hdd_, hddSample_), measures_, hddSample_);
+  if (!measures_.Empty()) values = TextValues(counts_.Take(hdd_, hddSample_), measures_, hddSample_);
   if (sequence_) {
     for (const double value : sequence_->Take()) values.push_back(value);
   }

@@ -26,14 +26,14 @@ class TTextMeasures {
   TTextMeasures& operator=(const TTextMeasures&) = delete;
 
   // Whether any value is asked for: without, Add keeps nothing.
-  bool Chosen() const { return measures_ != 0 || sequence_ != nullptr; }
+  bool Chosen() const { return !measures_.Empty() || sequence_ != nullptr; }
   // The measures of order look at `stop` while they are formed.
   void SetStop(const TStopFlag* stop) {
     if (sequence_) sequence_->SetStop(stop);
   }
   // The text's next word numbers, in order.
   void Add(const std::uint32_t* numbers, std::size_t count) {
-    if (measures_ != 0) {
+    if (!measures_.Empty()) {
       for (std::size_t k = 0; k < count; ++k) counts_.Add(numbers[k]);
     }
     if (sequence_) sequence_->Add(numbers, count);

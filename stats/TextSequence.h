@@ -40,8 +40,7 @@ static_assert(std::size(kOrderMeasureTable) == kOrderMeasureCount);
 
 inline const TOrderMeasureInfo& OrderMeasureInfo(TOrderMeasure m) { return kOrderMeasureTable[static_cast<int>(m)]; }
 // A choice of them: bit k for TOrderMeasure k.
-using TOrderSet = std::uint32_t;
-inline bool Has(TOrderSet set, TOrderMeasure m) { return (set >> static_cast<int>(m)) & 1; }
+using TOrderSet = TEnumSet<TOrderMeasure>;
 // The measure whose short name is `name`; false when there is none.
 bool ParseOrderMeasure(std::string_view name, TOrderMeasure& measure);
 
@@ -85,7 +84,7 @@ bool ParseMtldWay(const TMtldWay& way, std::string_view value, TMtldOptions& opt
 // The choices besides the set of measures along the window: the measures
 // of each text's order and their conventions, and HD-D's sample.
 struct TMeasureOptions {
-  TOrderSet order = 0;
+  TOrderSet order;
   TMtldOptions mtldOptions;      // for MTLD and its moving averages
   std::uint32_t segment = 0;     // MSTTR's segment, in tokens; 0: the run's lag
   // HD-D's sample, in tokens, along the window and per text.

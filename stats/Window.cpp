@@ -35,7 +35,7 @@ TWindow::TWindow(TWindowSink& sink, std::uint32_t aLagLength, std::uint32_t aOut
       countLogTerms_(CountLogTerm, aLagLength, 0, kTabledTerms),
       hddSample_(options.hddSample) {
   entropyTerms_.push_back(0);  // a count of 0 adds nothing
-  if (measures != 0) {
+  if (!measures.Empty()) {
     means_ = std::make_unique<TMeasureMeans>(LagLength, measures, hddSample_);
     // The sums only the chosen measures need; the HD-D sum only where it
     // is defined.

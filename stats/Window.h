@@ -54,7 +54,7 @@ class TWindow {
   // Records go to `sink`, which must outlive the window. With measures
   // chosen, the window also keeps what they need (in every record) and
   // their per-file means; `options` gives HD-D's sample.
-  TWindow(TWindowSink& sink, std::uint32_t LagLength, std::uint32_t OutputEvery, TMeasureSet measures = 0,
+  TWindow(TWindowSink& sink, std::uint32_t LagLength, std::uint32_t OutputEvery, TMeasureSet measures = {},
           const TMeasureOptions& options = {});
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;

@@ -174,10 +174,10 @@ TMeasuresDialog::TMeasuresDialog(const TMeasureChoice& chosen, QWidget* parent)
 TMeasureChoice TMeasuresDialog::Chosen() const {
   TMeasureChoice choice;
   for (std::size_t m = 0; m < Boxes.size(); ++m) {
-    if (Boxes[m]->isChecked()) choice.along |= TMeasureSet{1} << m;
+    if (Boxes[m]->isChecked()) choice.along |= TMeasureSet::Of(static_cast<TMeasure>(m));
   }
   for (std::size_t m = 0; m < OrderBoxes.size(); ++m) {
-    if (OrderBoxes[m]->isChecked()) choice.options.order |= TOrderSet{1} << m;
+    if (OrderBoxes[m]->isChecked()) choice.options.order |= TOrderSet::Of(static_cast<TOrderMeasure>(m));
   }
   TMtldOptions& mtld = choice.options.mtldOptions;
   mtld = accepted_;
@@ -205,7 +205,7 @@ TMeasureChoice RememberedMeasures() {
     std::string unknown;
     TOrderMeasure order;
     if (ParseOrderMeasure(name.toStdString(), order)) {
-      choice.options.order |= TOrderSet{1} << static_cast<int>(order);
+      choice.options.order |= TOrderSet::Of(order);
     } else if (ParseMeasureList(name.toStdString(), one, unknown) && name != "all") {
       choice.along |= one;
     }

@@ -21,7 +21,7 @@ namespace lexaret {
 
 // Everything the dialog chooses.
 struct TMeasureChoice {
-  TMeasureSet along = 0;
+  TMeasureSet along;
   TMeasureOptions options;
 };
 

@@ -40,19 +40,19 @@ TEST(BatchOptions, Measures) {
   TBatchOptions options;
   std::string error;
   ASSERT_TRUE(ParseBatchOptions({"--measures", "yule,ttr"}, options, error)) << error;
-  EXPECT_EQ(options.settings.Measures, (TMeasureSet{1} << static_cast<int>(TMeasure::kYule)) | 1u);
+  EXPECT_EQ(options.settings.Measures, TMeasureSet::Of(TMeasure::kYule) | TMeasureSet::Of(TMeasure::kTtr));
   // Any case, '_' for '-', and the groups.
-  const TOrderSet everyOrder = (TOrderSet{1} << kOrderMeasureCount) - 1;
+  const TOrderSet everyOrder = TOrderSet::First(kOrderMeasureCount);
   const struct {
     const char* list;
     TMeasureSet along;
     TOrderSet order;
   } cases[] = {
       {"all", kAllMeasures, everyOrder},
-      {"window", kAllMeasures, 0},
-      {"Order,TTR", 1u, everyOrder},
-      {"HERDAN_C,vocd_d", TMeasureSet{1} << static_cast<int>(TMeasure::kHerdanC),
-       TOrderSet{1} << static_cast<int>(TOrderMeasure::kVocd)},
+      {"window", kAllMeasures, {}},
+      {"Order,TTR", TMeasureSet::Of(TMeasure::kTtr), everyOrder},
+      {"HERDAN_C,vocd_d", TMeasureSet::Of(TMeasure::kHerdanC),
+       TOrderSet::Of(TOrderMeasure::kVocd)},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(ParseBatchOptions({"--measures", c.list}, options, error)) << c.list << ": " << error;

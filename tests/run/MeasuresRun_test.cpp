@@ -62,8 +62,8 @@ TEST_F(MeasuresRunTest, TheMeasuresOfATextsOrderGoToThePerTextFile) {
   Write("two.txt", "x");
   settings_.FileList = {dir_.Name("one.txt"), dir_.Name("two.txt")};
   settings_.LagLength = 5;
-  settings_.MeasureOptions.order = (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtld)) |
-                                   (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMsttr));
+  settings_.MeasureOptions.order = TOrderSet::Of(TOrderMeasure::kMtld) |
+                                   TOrderSet::Of(TOrderMeasure::kMsttr);
   RunProcessing(settings_);
   EXPECT_FALSE(Exists("-Measures.txt"));
   EXPECT_FALSE(Exists("-MeasureMeans.txt"));
@@ -72,7 +72,7 @@ TEST_F(MeasuresRunTest, TheMeasuresOfATextsOrderGoToThePerTextFile) {
   const std::string one = EncodeUtf8(dir_.Name("one.txt")), two = EncodeUtf8(dir_.Name("two.txt"));
   EXPECT_EQ(Result("-PerText.txt"), "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tMTLD\tMSTTR\r\n" + one +
                                         "\t21\t4.90997409326425\t0.7\r\n" + two + "\t1\tN/A\tN/A\r\n");
-  settings_.Measures = 1;  // TTR
+  settings_.Measures = TMeasureSet::Of(TMeasure::kTtr);
   settings_.MeasureOptions.segment = 7;
   settings_.MeasureOptions.mtldOptions.tokensOverFactors = true;
   RunProcessing(settings_);

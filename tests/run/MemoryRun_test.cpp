@@ -91,7 +91,7 @@ TEST(MemoryRun, TextsAloneAreTheirOwnOnAnyNumberOfThreads) {
   ASSERT_TRUE(ParseMeasureList("all", settings.Measures, unknown));
   // The order's measures but vocd-D, whose samples cost the most and
   // depend on nothing before the text by their making.
-  settings.MeasureOptions.order = ((TOrderSet{1} << kOrderMeasureCount) - 1) & ~(TOrderSet{1} << static_cast<int>(TOrderMeasure::kVocd));
+  settings.MeasureOptions.order = TOrderSet::First(kOrderMeasureCount).Without(TOrderSet::Of(TOrderMeasure::kVocd));
   std::vector<TMemoryInput> inputs;
   std::uint64_t x = 12345;
   for (int t = 0; t < 300; ++t) {

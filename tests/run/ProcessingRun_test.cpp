@@ -46,7 +46,7 @@ TEST_F(ProcessingRunTest, TwoPassesThroughOneWindow) {
 // its own line in every per-file file, in the list's order, whatever the
 // window's thread is doing when the reading moves on.
 TEST_F(ProcessingRunTest, ManyFilesEachGetTheirOwnLines) {
-  settings_.Measures = TMeasureSet{1} << static_cast<int>(TMeasure::kTtr);
+  settings_.Measures = TMeasureSet::Of(TMeasure::kTtr);
   std::string averages = kAverageHeader, means = "\xEF\xBB\xBF" "File Name\tNumber Of Tokens\tType-Token Ratio\r\n";
   for (int k = 0; k < 5000; ++k) {
     const std::string name = "f" + std::to_string(k);
@@ -259,10 +259,10 @@ TEST_F(ProcessingRunTest, TheSettingsFileSaysHowToRunItAgain) {
   settings_.Format = THow::JLines;
   settings_.CaseSensitive = false;
   settings_.OutputEvery = 10;
-  settings_.Measures = (TMeasureSet{1} << static_cast<int>(TMeasure::kTtr)) |
-                       (TMeasureSet{1} << static_cast<int>(TMeasure::kHdd));
-  settings_.MeasureOptions.order = (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtld)) |
-                                   (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMsttr));
+  settings_.Measures = TMeasureSet::Of(TMeasure::kTtr) |
+                       TMeasureSet::Of(TMeasure::kHdd);
+  settings_.MeasureOptions.order = TOrderSet::Of(TOrderMeasure::kMtld) |
+                                   TOrderSet::Of(TOrderMeasure::kMsttr);
   settings_.MeasureOptions.hddSample = 35;
   settings_.MeasureOptions.mtldOptions.strict = true;
   settings_.MeasureOptions.mtldOptions.tokensOverFactors = true;

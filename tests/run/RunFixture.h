@@ -54,7 +54,7 @@ class TRunFixture : public ::testing::Test {
       // The files kept unfinished are named, with their sizes.
       const std::string kept = "Kept, unfinished: \"" + EncodeUtf8(FullPath(settings_.OutputStem + u"-Series.txt")) + "\" (";
       return error.IsStop() && error.Message() == "The run was stopped." && error.Detail().rfind(kept, 0) == 0 &&
-             (settings_.Measures == 0 || error.Detail().find("-Measures.txt\" (") != std::string::npos);
+             (settings_.Measures.Empty() || error.Detail().find("-Measures.txt\" (") != std::string::npos);
     }
     return false;
   }

@@ -14,6 +14,7 @@
 
 #include "TestSupport.h"
 #include "numeric/DoubleDouble.h"
+#include "stats/TextSequence.h"
 #include "numeric/ExactSum.h"
 #include "numeric/Exponential.h"
 #include "run/Sarvent.h"
@@ -21,6 +22,17 @@
 
 namespace lexaret {
 namespace {
+
+// The two kinds of measure set are apart: neither asked about the other's
+// members, made from the other or mixed with it.
+template <class TSet, class TMember>
+concept CanAsk = requires(TSet set, TMember member) { Has(set, member); };
+template <class TOne, class TOther>
+concept CanMix = requires(TOne one, TOther other) { one | other; };
+static_assert(CanAsk<TMeasureSet, TMeasure> && CanAsk<TOrderSet, TOrderMeasure>);
+static_assert(!CanAsk<TMeasureSet, TOrderMeasure> && !CanAsk<TOrderSet, TMeasure>);
+static_assert(!std::is_convertible_v<TMeasureSet, TOrderSet> && !std::is_convertible_v<std::uint32_t, TMeasureSet>);
+static_assert(!CanMix<TMeasureSet, TOrderSet> && CanMix<TOrderSet, TOrderSet>);
 
 struct TReferenceWindow {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> frequencies;  // {count, types with it}
@@ -201,11 +213,11 @@ TEST(Measures, WideIntegersToTheNearestDouble) {
 // rounded once, to the bit.
 TEST(Measures, MeansByPairsAreTheWindowsOwnSums) {
   constexpr std::uint32_t kLag = 5000;
-  const TMeasureSet pairs = (TMeasureSet{1} << static_cast<int>(TMeasure::kSichel)) |
-                            (TMeasureSet{1} << static_cast<int>(TMeasure::kMichea)) |
-                            (TMeasureSet{1} << static_cast<int>(TMeasure::kHonore)) |
-                            (TMeasureSet{1} << static_cast<int>(TMeasure::kHerdanVm)) |
-                            (TMeasureSet{1} << static_cast<int>(TMeasure::kJarvis));
+  const TMeasureSet pairs = TMeasureSet::Of(TMeasure::kSichel) |
+                            TMeasureSet::Of(TMeasure::kMichea) |
+                            TMeasureSet::Of(TMeasure::kHonore) |
+                            TMeasureSet::Of(TMeasure::kHerdanVm) |
+                            TMeasureSet::Of(TMeasure::kJarvis);
   std::mt19937_64 random(5);
   // Few pairs, then more distinct pairs than the table holds.
   for (const std::size_t distinct : {std::size_t{50}, TPairCounts::kMostPairs + 30000}) {
@@ -276,10 +288,10 @@ TEST(Measures, TheTableIsConsistent) {
     if (info.mean == TMeanKind::kOfHddSums) {
       EXPECT_EQ(info.inputs, kInputHddSum) << info.shortName;
     }
-    EXPECT_EQ(SumsNeededBy(TMeasureSet{1} << m), info.inputs) << info.shortName;
+    EXPECT_EQ(SumsNeededBy(TMeasureSet::Of(static_cast<TMeasure>(m))), info.inputs) << info.shortName;
   }
   EXPECT_EQ(SumsNeededBy(kAllMeasures) & (kInputHddSum | kInputCountLogs), kInputHddSum | kInputCountLogs);
-  EXPECT_EQ(SumsNeededBy(0), 0u);
+  EXPECT_EQ(SumsNeededBy({}), 0u);
 }
 
 TEST(Measures, ListsOfShortNames) {
@@ -289,16 +301,16 @@ TEST(Measures, ListsOfShortNames) {
     TMeasureSet set;
     const char* unknown;
   } cases[] = {
-      {"ttr", true, 1u << 0, ""},
-      {"hdd,ttr", true, (1u << 0) | (1u << 18), ""},
+      {"ttr", true, TMeasureSet::Of(TMeasure::kTtr), ""},
+      {"hdd,ttr", true, TMeasureSet::Of(TMeasure::kTtr) | TMeasureSet::Of(TMeasure::kHdd), ""},
       {"all", true, kAllMeasures, ""},
-      {"ttr,,yule", false, 0, ""},
-      {"TTR", false, 0, "TTR"},
-      {"ttr,bogus", false, 0, "bogus"},
-      {"", false, 0, ""},
+      {"ttr,,yule", false, {}, ""},
+      {"TTR", false, {}, "TTR"},
+      {"ttr,bogus", false, {}, "bogus"},
+      {"", false, {}, ""},
   };
   for (const auto& c : cases) {
-    TMeasureSet set = 0;
+    TMeasureSet set;
     std::string unknown;
     EXPECT_EQ(ParseMeasureList(c.list, set, unknown), c.ok) << c.list;
     if (c.ok) {

@@ -62,7 +62,7 @@ const TTextCase kTextCases[] = {
 TEST(TextSequence, EveryMeasureAgreesWithItsReference) {
   for (const TTextCase& c : kTextCases) {
     TMeasureOptions measures;
-    measures.order = (TOrderSet{1} << kOrderMeasureCount) - 1;
+    measures.order = TOrderSet::First(kOrderMeasureCount);
     measures.mtldOptions = {c.options.p, c.options.q, c.options.strict, c.options.minimumFactor,
                             c.options.tokensOverFactors};
     measures.segment = c.options.segment;
@@ -129,7 +129,7 @@ TEST(TextSequence, MovingAverageBidByDirectionOrPooled) {
     all.insert(all.end(), b.begin(), b.end());
     for (const bool byDirection : {false, true}) {
       TMeasureOptions measures;
-      measures.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtldMaBid);
+      measures.order = TOrderSet::Of(TOrderMeasure::kMtldMaBid);
       measures.mtldOptions.thresholdNumerator = 3;
       measures.mtldOptions.thresholdDenominator = 4;
       measures.mtldOptions.maByDirection = byDirection;
@@ -188,7 +188,7 @@ TEST(TextSequence, MovingAverageWrapOverTheTextTwice) {
                                std::to_string(o.q) + (o.strict ? " strict" : "") + " minimum " +
                                std::to_string(o.minimum);
       TMeasureOptions measures;
-      measures.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtldMaWrap);
+      measures.order = TOrderSet::Of(TOrderMeasure::kMtldMaWrap);
       measures.mtldOptions = {o.p, o.q, o.strict, o.minimum, false};
       measures.mtldOptions.maWrapDoubled = true;
       TTextSequence sequence(measures);
@@ -209,7 +209,7 @@ TEST(TextSequence, VocdSeedChoosesTheSamples) {
   const std::vector<std::uint32_t> words = Text(800, 120, 3);
   auto vocd = [&](std::uint64_t seed) {
     TMeasureOptions measures;
-    measures.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kVocd);
+    measures.order = TOrderSet::Of(TOrderMeasure::kVocd);
     measures.vocdSeed = seed;
     TTextSequence sequence(measures);
     sequence.Add(words.data(), words.size());
@@ -230,7 +230,7 @@ TEST(TextSequence, EachMeasureAloneAsAmongTheOthers) {
         c.words.empty() ? Text(c.random.n, c.random.vocabulary, c.random.seed) : c.words;
     for (int m = 0; m < kOrderMeasureCount; ++m) {
       TMeasureOptions measures;
-      measures.order = TOrderSet{1} << m;
+      measures.order = TOrderSet::Of(static_cast<TOrderMeasure>(m));
       measures.mtldOptions = {c.options.p, c.options.q, c.options.strict, c.options.minimumFactor,
                               c.options.tokensOverFactors};
       measures.segment = c.options.segment;
@@ -253,8 +253,8 @@ TEST(TextSequence, EachMeasureAloneAsAmongTheOthers) {
 // text from every token (a word list of 10^6 entries would take hours).
 TEST(TextSequence, MovingAveragesOfAWordListAreQuick) {
   TMeasureOptions measures;
-  measures.order = (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtldMaBid)) |
-                   (TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtldMaWrap));
+  measures.order = TOrderSet::Of(TOrderMeasure::kMtldMaBid) |
+                   TOrderSet::Of(TOrderMeasure::kMtldMaWrap);
   TTextSequence sequence(measures);
   const std::uint32_t n = 2000000;
   for (std::uint32_t k = 0; k < n; ++k) sequence.Add(k == n / 2 ? 0 : k);  // one repeat
@@ -363,7 +363,7 @@ TEST(TextSequence, MovingAveragesWalkOnlyWhereAFactorCanEnd) {
 // A stop asked for while a text's measures are formed ends them at once.
 TEST(TextSequence, AStopEndsTheWalks) {
   TMeasureOptions measures;
-  measures.order = (TOrderSet{1} << kOrderMeasureCount) - 1;
+  measures.order = TOrderSet::First(kOrderMeasureCount);
   TTextSequence sequence(measures);
   TStopFlag stop{true};
   sequence.SetStop(&stop);

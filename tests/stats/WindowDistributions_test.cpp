@@ -40,7 +40,7 @@ TEST(WindowDistributions, EndedTheyStayAndNothingElseChanges) {
     numbers.push_back(n);
   }
   const std::size_t half = numbers.size() / 2;
-  for (const TMeasureSet measures : {TMeasureSet{0}, kAllMeasures}) {
+  for (const TMeasureSet measures : {TMeasureSet{}, kAllMeasures}) {
     TArraysSink wholeSink(7, measures), endedSink(7, measures), halfSink(7, measures);
     TWindow whole(wholeSink, 7, 3, measures), ended(endedSink, 7, 3, measures), halfWindow(halfSink, 7, 3, measures);
     whole.Count(numbers.data(), numbers.size());

@@ -201,12 +201,12 @@ class WindowsTest : public QObject {
     QVERIFY(QRect(QPoint(0, 0), form->size()).contains(form->MeasuresButton->geometry()));
     nextMeasures_.reset();
     QTest::mouseClick(form->MeasuresButton, Qt::LeftButton);
-    QCOMPARE(form->ReadRunSettings().Measures, TMeasureSet{0});
-    QCOMPARE(form->ReadRunSettings().MeasureOptions.order, TOrderSet{0});
-    const TMeasureSet chosen = (TMeasureSet{1} << static_cast<int>(TMeasure::kYule)) | 1u;
+    QCOMPARE(form->ReadRunSettings().Measures, TMeasureSet{});
+    QCOMPARE(form->ReadRunSettings().MeasureOptions.order, TOrderSet{});
+    const TMeasureSet chosen = TMeasureSet::Of(TMeasure::kYule) | TMeasureSet::Of(TMeasure::kTtr);
     TMeasureChoice choice;
     choice.along = chosen;
-    choice.options.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtld);
+    choice.options.order = TOrderSet::Of(TOrderMeasure::kMtld);
     choice.options.mtldOptions = {66, 100, true, 3, true};
     choice.options.segment = 2;
     choice.options.hddSample = 35;
@@ -291,8 +291,8 @@ class WindowsTest : public QObject {
   // All and None.
   void measuresDialogChecksAndClears() {
     TMeasureChoice chosen;
-    chosen.along = TMeasureSet{1} << static_cast<int>(TMeasure::kHdd);
-    chosen.options.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kVocd);
+    chosen.along = TMeasureSet::Of(TMeasure::kHdd);
+    chosen.options.order = TOrderSet::Of(TOrderMeasure::kVocd);
     chosen.options.mtldOptions = {705, 1000, false, 0, false};
     TMeasuresDialog dialog(chosen, nullptr);
     QCOMPARE(static_cast<int>(dialog.Boxes.size()), kMeasureCount);
@@ -305,10 +305,10 @@ class WindowsTest : public QObject {
     QVERIFY(dialog.Boxes[static_cast<int>(TMeasure::kMichea)]->toolTip().endsWith("N/A when V2 = 0"));
     QTest::mouseClick(dialog.AllButton, Qt::LeftButton);
     QCOMPARE(dialog.Chosen().along, kAllMeasures);
-    QCOMPARE(dialog.Chosen().options.order, (TOrderSet{1} << kOrderMeasureCount) - 1);
+    QCOMPARE(dialog.Chosen().options.order, TOrderSet::First(kOrderMeasureCount));
     QTest::mouseClick(dialog.NoneButton, Qt::LeftButton);
-    QCOMPARE(dialog.Chosen().along, TMeasureSet{0});
-    QCOMPARE(dialog.Chosen().options.order, TOrderSet{0});
+    QCOMPARE(dialog.Chosen().along, TMeasureSet{});
+    QCOMPARE(dialog.Chosen().options.order, TOrderSet{});
     // A threshold that is no decimal fraction in (0, 1) keeps the dialog
     // open, says why, and leaves the last good one.
     for (const char* bad : {"1.2", "0,72", "", "0.0"}) {
@@ -753,7 +753,7 @@ class WindowsTest : public QObject {
     // A later run without measures (another lag) leaves the earlier run's
     // measures files: they are not shown beside its series, and the window
     // says why.
-    settings.Measures = 0;
+    settings.Measures = {};
     settings.LagLength = 3;
     RunProcessing(settings);
     charts.Load(QString::fromStdString((dir / "rich").string()));
@@ -1011,15 +1011,15 @@ class WindowsTest : public QObject {
     settings.Format = THow::JWhiteSpaces;
     settings.LagLength = 3;
     settings.FileList = {(dir / "a.txt").u16string(), (dir / "b.txt").u16string()};
-    settings.Measures = 1;  // TTR
-    settings.MeasureOptions.order = TOrderSet{1} << static_cast<int>(TOrderMeasure::kMtld);
+    settings.Measures = TMeasureSet::Of(TMeasure::kTtr);
+    settings.MeasureOptions.order = TOrderSet::Of(TOrderMeasure::kMtld);
     settings.OutputStem = (dir / "with").u16string();
     RunProcessing(settings);
     settings.OutputStem = (dir / "other").u16string();
     settings.FileList = {(dir / "b.txt").u16string(), (dir / "a.txt").u16string()};
     RunProcessing(settings);
-    settings.Measures = 0;
-    settings.MeasureOptions.order = 0;
+    settings.Measures = {};
+    settings.MeasureOptions.order = {};
     settings.OutputStem = (dir / "without").u16string();
     RunProcessing(settings);
 
