@@ -500,7 +500,7 @@ class TChunks {
 
 // The tokens of one input as (the distinct tokens, each token's place
 // among them), cut on a thread of its own so that Ctrl+C stops it.
-py::tuple Tokens(const py::tuple& item, const py::object& formatName, bool caseSensitive) {
+py::list Tokens(const py::tuple& item, const py::object& formatName, bool caseSensitive) {
   py::list items;
   items.append(item);
   const THow format = FormatOf(formatName);
@@ -510,9 +510,19 @@ py::tuple Tokens(const py::tuple& item, const py::object& formatName, bool caseS
         return TokenCodesOf(inputs[0], format, caseSensitive, &stop);
       },
       py::none());
-  py::list types;
-  for (const std::u16string& type : tokens.types) types.append(py::str(EncodeUtf8(type)));
-  return py::make_tuple(types, ToArray(std::move(tokens.codes)));
+  // Each distinct token one str, the list's items references to it: 8
+  // bytes a token beyond the distinct tokens' characters.
+  std::vector<py::str> types;
+  types.reserve(tokens.types.size());
+  for (const std::u16string& type : tokens.types) types.emplace_back(EncodeUtf8(type));
+  tokens.types = {};
+  py::list list(tokens.codes.size());
+  for (std::size_t k = 0; k < tokens.codes.size(); ++k) {
+    PyObject* type = types[tokens.codes[k]].ptr();
+    Py_INCREF(type);
+    PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(k), type);
+  }
+  return list;
 }
 
 }  // namespace

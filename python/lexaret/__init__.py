@@ -577,7 +577,4 @@ def tokens(source=None, format="standard", case_sensitive=True, *, texts=None, t
     items, _ = _sources.items_of(keyword, value)
     if len(items) != 1:
         raise ValueError(f"{keyword}: tokens() takes one text, not {len(items)}")
-    types, codes = _lexaret.tokens(items[0], format, _flag(case_sensitive, "case_sensitive"))
-    # Each distinct token one str, the list's items references to it: 8
-    # bytes a token beyond the distinct tokens' characters.
-    return _numpy.array(types, dtype=object)[codes].tolist() if len(codes) else []
+    return _lexaret.tokens(items[0], format, _flag(case_sensitive, "case_sensitive"))
