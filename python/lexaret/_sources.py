@@ -185,8 +185,8 @@ def items_of(keyword, value, recursive=False):
     if keyword == "texts":
         if isinstance(value, str):
             return [_text(value, keyword, check_name=False)], ["text 0"]
-        if isinstance(value, dict):
-            return _named(value.items(), keyword, _checked_text)
+        if isinstance(value, dict) or (_pandas is not None and isinstance(value, _pandas.Series)):
+            return _named(value.items(), keyword, _checked_text)  # named by its keys, a Series by its index
         if isinstance(value, (bytes, os.PathLike)) or not isinstance(value, collections.abc.Iterable):
             raise TypeError(f"texts: a str or several, not {type(value).__name__}")
         return _many(_as_list(value) if _is_sequence(value) else list(value), keyword, recursive, "texts")

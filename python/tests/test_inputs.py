@@ -387,3 +387,12 @@ def test_a_series_with_a_name_given_twice_keeps_both_texts():
     assert lexaret.per_text(series, lag=2)["tokens"].tolist() == [3, 4]
     distinct = lexaret.distributions({"x": "a b c", "y": "d e f g"}, lag=2)["types"]
     assert lexaret.distributions(series, lag=2)["types"].equals(distinct)
+
+
+def test_a_series_names_its_texts_by_its_index_in_every_function_and_form():
+    """Positional or as texts=, along and per_text: the index is the name."""
+    series = pandas.Series(["a b c a", "d e f d e"], index=["Ruth", "Jonah"])
+    for call in (lambda **k: lexaret.along(lag=2, **k)["text"].unique().tolist(),
+                 lambda **k: lexaret.per_text(lag=2, **k)["name"].tolist(),
+                 lambda **k: [c["text"].unique().tolist() for c in lexaret.along(lag=2, chunk_windows=100, **k)][0]):
+        assert call(source=series) == call(texts=series) == ["Ruth", "Jonah"]
