@@ -95,6 +95,29 @@ std::string ElideText(const std::string& utf8, double width) {
   return utf8.substr(0, end) + "...";
 }
 
+std::vector<std::string> WrapText(const std::string& utf8, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at <= utf8.size()) {
+    std::size_t space = utf8.find(' ', at);
+    if (space == std::string::npos) space = utf8.size();
+    const std::string word = utf8.substr(at, space - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (TextWidth(longer) <= width || line.empty()) {
+      line = longer;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+    at = space + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  // A word longer than the line is cut, where nothing else would do.
+  for (std::string& l : lines) l = ElideText(l, width);
+  return lines;
+}
+
 namespace {
 
 // The ticks of the largest nice step (1, 2 or 5 times a power of ten) that

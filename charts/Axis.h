@@ -33,6 +33,10 @@ double TextWidth(const std::string& utf8);
 // ended with "..." (nothing at all where not even that fits).
 std::string ElideText(const std::string& utf8, double width);
 
+// `utf8` in lines of at most `width` pixels, broken at spaces (a word
+// longer than a line cut as ElideText cuts it).
+std::vector<std::string> WrapText(const std::string& utf8, double width);
+
 // The ticks of an axis `length` pixels long whose labels, `horizontal`ly
 // side by side or stacked, never touch one another.
 // At least three when the axis can hold them and the range has them (a whole

@@ -72,8 +72,15 @@ std::vector<std::pair<double, double>> SmoothedCurve(const TTextCurve& curve, st
 // with a legend that names each curve and its file's averages. With
 // `smoothing` > 0 each curve is the moving average of its windows over the
 // last `smoothing` tokens, and the legend says so.
+// Where the legend goes, and whether curves differ by pattern and marker
+// from the first (CurveLook).
+enum class TLegendPlace { kAbove, kBelow, kNone };
+struct TByTextLook {
+  bool patterns = false;
+  TLegendPlace legend = TLegendPlace::kAbove;
+};
 TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, double to, double width, double height,
-                        const TNumberStyle& style = {}, std::uint64_t smoothing = 0);
+                        const TNumberStyle& style = {}, std::uint64_t smoothing = 0, const TByTextLook& look = {});
 // The longest text's tokens: the whole x range of the view.
 std::uint64_t LongestText(const std::vector<TTextCurve>& curves);
 

@@ -91,8 +91,8 @@ TTicks PanelTicks(const std::vector<TColumnRange>& ranges, bool whole, double he
 
 void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>& ranges, bool whole, double from,
               double to, double top, double height, TColor color, const TTicks& tokenTicks,
-              const TNumberStyle& style, double left) {
-  const double right = scene.width - kRight, bottom = top + height;
+              const TNumberStyle& style, double left, double right) {
+  const double bottom = top + height;
   double low, high;
   const TTicks valueTicks = PanelTicks(ranges, whole, height, style, low, high);
   WidenRange(from, to);
@@ -125,6 +125,30 @@ constexpr TColor kTwelve[kDistinctColours] = {{31, 119, 180},  {214, 39, 40},  {
 
 TColor CurveColor(std::size_t k) { return kTwelve[k % std::size(kTwelve)]; }
 TScene::TDash CurveDash(std::size_t k) { return static_cast<TScene::TDash>((k / std::size(kTwelve)) % 4); }
+
+TCurveLook CurveLook(std::size_t k, bool patterns) {
+  if (!patterns) return {CurveColor(k), CurveDash(k), TScene::TMarker::kNone};
+  // Four patterns and five markers: in greyscale the first 20 curves
+  // differ, in colour the first 48.
+  return {CurveColor(k), static_cast<TScene::TDash>((k + k / std::size(kTwelve)) % 4),
+          static_cast<TScene::TMarker>(1 + k % 5)};
+}
+
+namespace {
+// A curve's marker every 60 units along it, each curve's first a little
+// further on than the one before, so that markers of curves that run
+// together do not all fall on one another.
+void AddMarks(TScene::TPolyline& line, std::size_t look) {
+  if (line.marker == TScene::TMarker::kNone || line.points.empty()) return;
+  constexpr double kEvery = 60;
+  double next = line.points.front().x + 8 + static_cast<double>(look % 6) * 10;
+  for (const TScene::TPoint& point : line.points) {
+    if (point.x < next) continue;
+    line.marks.push_back(point);
+    next = point.x + kEvery;
+  }
+}
+}  // namespace
 
 std::vector<TBoundary> BoundariesFromAverages(const std::vector<std::vector<std::string>>& rows) {
   std::vector<TBoundary> boundaries;
@@ -163,16 +187,36 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
   scene.width = width;
   scene.height = height;
   scene.rects.push_back({0, 0, width, height, kBack});
+  const std::size_t count = std::max<std::size_t>(1, series.Names().size());
+  // Panels stacked down the picture, one a value (types, hapax legomena
+  // and entropy, or the chosen measures); where a column of them would be
+  // too low to read (many measures in a figure's height), side by side in
+  // as many columns as need be, each column with its own axes.
+  constexpr double kLeastPanel = 72, kLeastColumn = 220;
+  std::size_t columnsOfPanels = 1;
+  auto rowsFor = [&](std::size_t c) { return (count + c - 1) / c; };
+  auto panelFor = [&](std::size_t c) {
+    const double rows = static_cast<double>(rowsFor(c));
+    return (height - kTop - kBottom - (rows - 1) * kGap) / rows;
+  };
+  while (columnsOfPanels < count && panelFor(columnsOfPanels) < kLeastPanel &&
+         width / static_cast<double>(columnsOfPanels + 1) >= kLeastColumn) {
+    ++columnsOfPanels;
+  }
+  const std::size_t rows = rowsFor(columnsOfPanels);
+  const double columnWidth = width / static_cast<double>(columnsOfPanels);
+  // Still too low: the picture grows (a figure's page with it) rather than
+  // squeeze its panels.
+  const double panel = std::max(kLeastPanel, panelFor(columnsOfPanels));
+  scene.height = std::max(height, kTop + kBottom + static_cast<double>(rows) * panel + static_cast<double>(rows - 1) * kGap);
+  scene.rects.back().height = scene.height;
   double left = kLeft;
-  const double right = width - kRight;
-  const double panels = static_cast<double>(std::max<std::size_t>(1, series.Names().size()));
-  const double panel = std::max(10.0, (height - kTop - kBottom - (panels - 1) * kGap) / panels);
-  const double bottom = kTop + panels * panel + (panels - 1) * kGap;
+  const double right = columnWidth - kRight;
   const double shownFrom = from, shownTo = to;
   WidenRange(from, to);
   TMeasureColumns columns = series.Columns(shownFrom, shownTo, static_cast<std::size_t>(std::max(1.0, right - left)));
   // Value labels wider than the margin widen it (a narrow range needs many
-  // decimals: -0.2169999998), up to half the picture; the columns are then
+  // decimals: -0.2169999998), up to half the column; the columns are then
   // taken again for the narrower plot.
   double widest = 0;
   for (std::size_t m = 0; m < columns.size() && m < series.Names().size(); ++m) {
@@ -181,56 +225,63 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
     for (double value : ticks.values) widest = std::max(widest, TextWidth(TickLabel(value, ticks.decimals, style)));
   }
   if (widest + 12 > left) {
-    left = std::min(width / 2, widest + 12);
+    left = std::min(columnWidth / 2, widest + 12);
     columns = series.Columns(shownFrom, shownTo, static_cast<std::size_t>(std::max(1.0, right - left)));
   }
   scene.plotLeft = left;
   const TTicks tokenTicks = FittingTicks(from, to, right - left, true, style, true);
-  // Panels stacked down the picture, one a value: types, hapax legomena and
-  // entropy, or the chosen measures.
-  const std::size_t count = series.Names().size();
-  for (std::size_t m = 0; m < count; ++m) {
-    const bool whole = !series.IsMeasures() && m < 2;
-    const TColor color = series.IsMeasures() || m >= std::size(kMeasureColors) ? kCurveColors[m % std::size(kCurveColors)]
-                                                                             : kMeasureColors[m];
-    AddPanel(scene, series.Names()[m].c_str(), columns[m], whole, shownFrom, shownTo,
-             kTop + static_cast<double>(m) * (panel + kGap), panel, color, tokenTicks, style, left);
-  }
   const double span = to - from;
-  // The files: a line through the plots where each starts, its name in the
-  // band above them, left out where it would touch the name before.
-  double namesEnd = -1e300;
-  auto name = [&](double x, const std::string& text, TColor color) {
-    // A name that would run past the right edge ends at its line instead.
-    const double w = TextWidth(text);
-    if (x + w > width - 2) x = std::max(0.0, x - 6 - w);
-    if (x < namesEnd) return;
-    scene.texts.push_back({{x, kNames}, text, TScene::TAlign::kLeft, color});
-    namesEnd = x + w + 8;
-  };
-  const TBoundary* before = nullptr;  // the file the view starts in
-  for (const TBoundary& boundary : boundaries) {
-    if (static_cast<double>(boundary.token) < from) before = &boundary;
+  for (std::size_t column = 0; column < columnsOfPanels; ++column) {
+    const double shift = columnWidth * static_cast<double>(column);
+    const double l = shift + left, r = shift + right;
+    const std::size_t first = column * rows, last = std::min(series.Names().size(), first + rows);
+    if (first >= last && column > 0) break;
+    const double bottom = kTop + static_cast<double>(last - first) * panel + static_cast<double>(last - first - 1) * kGap;
+    for (std::size_t m = first; m < last; ++m) {
+      const bool whole = !series.IsMeasures() && m < 2;
+      const TColor color = series.IsMeasures() || m >= std::size(kMeasureColors)
+                               ? kCurveColors[m % std::size(kCurveColors)]
+                               : kMeasureColors[m];
+      AddPanel(scene, series.Names()[m].c_str(), columns[m], whole, shownFrom, shownTo,
+               kTop + static_cast<double>(m - first) * (panel + kGap), panel, color, tokenTicks, style, l, r);
+    }
+    // The files: a line through the plots where each starts, its name in
+    // the band above them, left out where it would touch the name before.
+    double namesEnd = -1e300;
+    auto name = [&](double x, const std::string& text, TColor color) {
+      // A name that would run past the column's edge ends at its line instead.
+      const double w = TextWidth(text);
+      if (x + w > shift + columnWidth - 2) x = std::max(shift, x - 6 - w);
+      if (x < namesEnd) return;
+      scene.texts.push_back({{x, kNames}, text, TScene::TAlign::kLeft, color});
+      namesEnd = x + w + 8;
+    };
+    const TBoundary* before = nullptr;  // the file the view starts in
+    for (const TBoundary& boundary : boundaries) {
+      if (static_cast<double>(boundary.token) < from) before = &boundary;
+    }
+    if (before != nullptr) name(l, before->secondPass ? "pass 2: " + before->name : before->name, kBoundary);
+    for (const TBoundary& boundary : boundaries) {
+      const double token = static_cast<double>(boundary.token);
+      if (token < from || token > to) continue;
+      const double x = l + (token - from) / span * (r - l);
+      const TColor color = boundary.secondPass ? kPass : kBoundary;
+      scene.lines.push_back({{x, kNames + 4}, {x, bottom}, color, !boundary.secondPass});
+      name(x + 3, boundary.secondPass ? "pass 2: " + boundary.name : boundary.name, color);
+    }
+    // The token axis: its ticks under the column's last plot, its title
+    // under them.
+    for (double value : tokenTicks.values) {
+      const double x = l + (value - from) / span * (r - l);
+      scene.lines.push_back({{x, bottom}, {x, bottom + 4}, kAxis});
+      TScene::TText label = BelowTick(x - shift, bottom, TickLabel(value, tokenTicks.decimals, style), columnWidth);
+      label.at.x += shift;
+      scene.texts.push_back(std::move(label));
+    }
+    scene.texts.push_back({{(l + r) / 2, bottom + 32}, "token", TScene::TAlign::kCenter, kText});
   }
-  if (before != nullptr) name(left, before->secondPass ? "pass 2: " + before->name : before->name, kBoundary);
-  for (const TBoundary& boundary : boundaries) {
-    const double token = static_cast<double>(boundary.token);
-    if (token < from || token > to) continue;
-    const double x = left + (token - from) / span * (right - left);
-    const TColor color = boundary.secondPass ? kPass : kBoundary;
-    scene.lines.push_back({{x, kNames + 4}, {x, bottom}, color, !boundary.secondPass});
-    name(x + 3, boundary.secondPass ? "pass 2: " + boundary.name : boundary.name, color);
-  }
-  // The token axis: its ticks under the last plot, its title under them.
-  for (double value : tokenTicks.values) {
-    const double x = left + (value - from) / span * (right - left);
-    scene.lines.push_back({{x, bottom}, {x, bottom + 4}, kAxis});
-    scene.texts.push_back(BelowTick(x, bottom, TickLabel(value, tokenTicks.decimals, style), width));
-  }
-  scene.texts.push_back({{(left + right) / 2, bottom + 32}, "token", TScene::TAlign::kCenter, kText});
   return scene;
 }
-
 
 std::vector<std::pair<double, double>> SmoothedCurve(const TTextCurve& curve, std::size_t measure, std::uint64_t smoothing,
                                                 double from, double to) {
@@ -253,19 +304,75 @@ std::vector<std::pair<double, double>> SmoothedCurve(const TTextCurve& curve, st
 }
 
 TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, double to, double width, double height,
-                        const TNumberStyle& style, std::uint64_t smoothing) {
+                        const TNumberStyle& style, std::uint64_t smoothing, const TByTextLook& look) {
   TScene scene;
   scene.width = width;
   scene.height = height;
   scene.rects.push_back({0, 0, width, height, kBack});
   double left = kLeft;
   const double right = width - kRight;
-  // The legend first, in rows across the top: a colour, the text, its set
-  // when there are several, and its averages; a line too long for the
-  // picture is cut.
+  // The legend, in rows: a swatch of each curve, the text, its set when
+  // there are several, and its averages; a line too long for the picture
+  // is cut. It takes a third of the picture at most; the texts past it are
+  // counted (the window's list names them all). Above the plots, or below
+  // the token axis: never over the curves.
   bool severalSets = false;
   for (const TTextCurve& curve : curves) severalSets = severalSets || curve.set != curves.front().set;
-  double x = kLeft, y = 14;
+  auto lookOf = [&](std::size_t c) { return curves[c].look != static_cast<std::size_t>(-1) ? curves[c].look : c; };
+  struct TItem {
+    double x;
+    std::size_t row;
+    std::string label;
+    std::size_t curve;  // the curve's index; none for the count of the rest
+  };
+  std::vector<TItem> items;
+  const double rowsRoom = std::max(16.0, height / 3 - (smoothing > 0 ? 16 : 0));
+  const std::size_t mostRows = static_cast<std::size_t>(rowsRoom / 16);
+  if (look.legend != TLegendPlace::kNone) {
+    double x = kLeft;
+    std::size_t row = 0;
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+      const TTextCurve& curve = curves[c];
+      std::string label = (severalSets ? curve.set + ": " : "") + curve.name + " (" + AveragesText(curve, style) + ")";
+      if (x + 26 + TextWidth(label) + 14 > right && x > kLeft) {
+        x = kLeft;
+        ++row;
+      }
+      label = ElideText(label, right - x - 26);
+      if (row >= mostRows) {
+        // No room: the last row's end says how many more there are, its
+        // entries given up from the end until that fits.
+        auto count = [&] { return "... and " + std::to_string(curves.size() - items.size()) + " more texts"; };
+        while (!items.empty() && items.back().row + 1 == mostRows &&
+               items.back().x + 26 + TextWidth(items.back().label) + 14 + TextWidth(count()) > right) {
+          items.pop_back();
+        }
+        const bool inRow = !items.empty() && items.back().row + 1 == mostRows;
+        const double at = inRow ? items.back().x + 26 + TextWidth(items.back().label) + 14 : kLeft;
+        items.push_back({at, mostRows - 1, count(), static_cast<std::size_t>(-1)});
+        break;
+      }
+      items.push_back({x, row, label, c});
+      x += 26 + TextWidth(label) + 14;
+    }
+  }
+  const double legendHeight = items.empty() ? 0 : 16 * static_cast<double>(items.back().row + 1);
+  auto placeLegend = [&](double y0) {
+    for (const TItem& item : items) {
+      const double y = y0 + 16 * static_cast<double>(item.row);
+      if (item.curve == static_cast<std::size_t>(-1)) {
+        scene.texts.push_back({{item.x, y}, item.label, TScene::TAlign::kLeft, kAxis});
+        continue;
+      }
+      // A swatch of the curve: its colour, its pattern and its marker.
+      const TCurveLook curveLook = CurveLook(lookOf(item.curve), look.patterns);
+      TScene::TPolyline swatch{{{item.x, y - 5}, {item.x + 22, y - 5}}, curveLook.color, curveLook.dash, curveLook.marker};
+      if (curveLook.marker != TScene::TMarker::kNone) swatch.marks.push_back({item.x + 11, y - 5});
+      scene.polylines.push_back(std::move(swatch));
+      scene.texts.push_back({{item.x + 26, y}, item.label, TScene::TAlign::kLeft, kText});
+    }
+  };
+  double y = 14;
   if (smoothing > 0) {
     scene.texts.push_back({{kLeft, y},
                            ElideText("each curve the moving average over " +
@@ -274,32 +381,15 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
                            TScene::TAlign::kLeft, kAxis});
     y += 16;
   }
-  // The legend takes a third of the picture at most; the texts past it are
-  // counted (the window's list names them all).
-  const double legendEnd = std::max(14.0, height / 3);
-  auto lookOf = [&](std::size_t c) { return curves[c].look != static_cast<std::size_t>(-1) ? curves[c].look : c; };
-  for (std::size_t c = 0; c < curves.size(); ++c) {
-    const TTextCurve& curve = curves[c];
-    std::string label = (severalSets ? curve.set + ": " : "") + curve.name + " (" + AveragesText(curve, style) + ")";
-    if (x + 26 + TextWidth(label) + 14 > right && x > kLeft) {
-      x = kLeft;
-      y += 16;
-    }
-    label = ElideText(label, right - x - 26);
-    const double w = 26 + TextWidth(label) + 14;
-    if (y + 16 > legendEnd && c + 1 < curves.size()) {
-      scene.texts.push_back({{x, y}, "... and " + std::to_string(curves.size() - c) + " more texts", TScene::TAlign::kLeft, kAxis});
-      break;
-    }
-    // A swatch of the curve: its colour and its pattern.
-    TScene::TPolyline swatch{{{x, y - 5}, {x + 22, y - 5}}, CurveColor(lookOf(c)), CurveDash(lookOf(c))};
-    scene.polylines.push_back(std::move(swatch));
-    scene.texts.push_back({{x + 26, y}, label, TScene::TAlign::kLeft, kText});
-    x += w;
+  if (look.legend == TLegendPlace::kAbove) {
+    placeLegend(y);
+    y += legendHeight;
   }
-  const double top0 = y + 30;
-  const double panel = std::max(10.0, (height - top0 - kBottom - 2 * kGap) / 3);
+  const double below = look.legend == TLegendPlace::kBelow ? legendHeight + 8 : 0;
+  const double top0 = y + 14;
+  const double panel = std::max(10.0, (height - top0 - kBottom - below - 2 * kGap) / 3);
   const double bottom = top0 + 3 * panel + 2 * kGap;
+  if (look.legend == TLegendPlace::kBelow) placeLegend(bottom + kBottom + 12);
   WidenRange(from, to);
   std::size_t columns = 0;
   // Each curve's least and greatest value per pixel column, as along the
@@ -369,7 +459,8 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     scene.texts.push_back({{left, top - 6}, titles[measure], TScene::TAlign::kLeft, kText});
     auto toY = [&](double value) { return panelBottom - (std::clamp(value, low, high) - low) / (high - low) * panel; };
     for (std::size_t c = 0; c < curves.size(); ++c) {
-      TScene::TPolyline line{{}, CurveColor(lookOf(c)), CurveDash(lookOf(c))};
+      const TCurveLook curveLook = CurveLook(lookOf(c), look.patterns);
+      TScene::TPolyline line{{}, curveLook.color, curveLook.dash, curveLook.marker};
       if (smoothing > 0) {
         double lastColumn = -1;
         for (const auto& [px, value] : smooth[c][measure]) {
@@ -382,6 +473,7 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
           }
           lastColumn = column;
         }
+        AddMarks(line, lookOf(c));
         if (!line.points.empty()) scene.polylines.push_back(std::move(line));
         continue;
       }
@@ -392,6 +484,7 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
         line.points.push_back({x, toY(range.min)});
         if (range.max != range.min) line.points.push_back({x, toY(range.max)});
       }
+      AddMarks(line, lookOf(c));
       if (!line.points.empty()) scene.polylines.push_back(std::move(line));
     }
   }
@@ -505,6 +598,18 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
   return scene;
 }
 
+namespace {
+constexpr double kTitleMargin = 10, kTitleLine = 16;
+std::vector<std::string> TitleLines(const std::string& title, double width) {
+  return title.empty() ? std::vector<std::string>{} : WrapText(title, width - 2 * kTitleMargin);
+}
+}  // namespace
+
+double TitleBand(const std::string& title, double width) {
+  const std::size_t lines = TitleLines(title, width).size();
+  return lines == 0 ? 0 : 28 + kTitleLine * static_cast<double>(lines - 1);
+}
+
 TScene WithTitle(const TScene& scene, const std::string& title, double band) {
   if (title.empty()) return scene;
   TScene out = scene;
@@ -519,36 +624,71 @@ TScene WithTitle(const TScene& scene, const std::string& title, double band) {
   }
   for (TScene::TText& t : out.texts) t.at.y += band;
   out.rects.insert(out.rects.begin(), {0, 0, scene.width, band, kBack});
-  out.texts.push_back({{scene.width / 2, band - 9}, title, TScene::TAlign::kCenter, kText});
+  const std::vector<std::string> lines = TitleLines(title, scene.width);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    out.texts.push_back({{scene.width / 2, 19 + kTitleLine * static_cast<double>(k)}, lines[k], TScene::TAlign::kCenter, kText});
+  }
   return out;
 }
 
-std::string SceneToSvg(const TScene& scene, double scale) {
+std::string SceneToSvg(const TScene& scene, const std::string& width, const std::string& height, double unit) {
   auto color = [](TColor c) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
     return std::string(text);
   };
-  auto number = [](double value) { return Short(std::round(value * 100) / 100); };
+  auto number = [unit](double value) { return Short(std::round(value * unit * 100) / 100); };
+  auto widthOf = [unit](double value) { return Short(std::round(value * unit * 1000) / 1000); };
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                    number(scene.width * scale) + "\" height=\"" + number(scene.height * scale) + "\" viewBox=\"0 0 " +
-                    number(scene.width) + " " + number(scene.height) +
-                    "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+                    width + "\" height=\"" + height + "\" viewBox=\"0 0 " + number(scene.width) + " " +
+                    number(scene.height) + "\" font-family=\"sans-serif\" font-size=\"" + widthOf(11) + "\">\n";
   for (const TScene::TRect& r : scene.rects) {
     svg += "<rect x=\"" + number(r.x) + "\" y=\"" + number(r.y) + "\" width=\"" + number(r.width) + "\" height=\"" +
            number(r.height) + "\" fill=\"" + color(r.fill) + "\"/>\n";
   }
+  const std::string rule = " stroke-width=\"" + widthOf(scene.ruleWidth) + "\"";
+  const std::string dashedRule = " stroke-dasharray=\"" + number(4) + " " + number(3) + "\"";
   for (const TScene::TLine& l : scene.lines) {
     svg += "<line x1=\"" + number(l.from.x) + "\" y1=\"" + number(l.from.y) + "\" x2=\"" + number(l.to.x) +
-           "\" y2=\"" + number(l.to.y) + "\" stroke=\"" + color(l.color) + "\"" +
-           (l.dashed ? " stroke-dasharray=\"4 3\"" : "") + "/>\n";
+           "\" y2=\"" + number(l.to.y) + "\" stroke=\"" + color(l.color) + "\"" + rule + (l.dashed ? dashedRule : "") +
+           "/>\n";
   }
+  const std::string dashes[4] = {"", " stroke-dasharray=\"" + number(6) + " " + number(3) + "\"",
+                                 " stroke-dasharray=\"" + number(1.5) + " " + number(2.5) + "\"",
+                                 " stroke-dasharray=\"" + number(6) + " " + number(3) + " " + number(1.5) + " " +
+                                     number(3) + "\""};
+  const std::string curve = " stroke-width=\"" + widthOf(scene.curveWidth) + "\"";
   for (const TScene::TPolyline& p : scene.polylines) {
-    static const char* const kDashes[4] = {"", " stroke-dasharray=\"6 3\"", " stroke-dasharray=\"1.5 2.5\"",
-                                           " stroke-dasharray=\"6 3 1.5 3\""};
-    svg += "<polyline fill=\"none\" stroke=\"" + color(p.color) + "\"" + kDashes[static_cast<int>(p.dash)] + " points=\"";
+    svg += "<polyline fill=\"none\" stroke=\"" + color(p.color) + "\"" + curve + dashes[static_cast<int>(p.dash)] +
+           " points=\"";
     for (const TScene::TPoint& point : p.points) svg += number(point.x) + "," + number(point.y) + " ";
     svg += "\"/>\n";
+    // Its markers, as the window paints them.
+    const double r = kMarkerSize / 2;
+    const std::string paint = " fill=\"" + color(p.color) + "\" stroke=\"" + color(p.color) + "\" stroke-width=\"" +
+                              widthOf(r / 2.5) + "\"";
+    for (const TScene::TPoint& m : p.marks) {
+      auto at = [&](double dx, double dy) { return number(m.x + dx) + "," + number(m.y + dy) + " "; };
+      switch (p.marker) {
+        case TScene::TMarker::kCircle:
+          svg += "<circle cx=\"" + number(m.x) + "\" cy=\"" + number(m.y) + "\" r=\"" + number(r) + "\"" + paint + "/>\n";
+          break;
+        case TScene::TMarker::kSquare:
+          svg += "<rect x=\"" + number(m.x - r) + "\" y=\"" + number(m.y - r) + "\" width=\"" + number(2 * r) +
+                 "\" height=\"" + number(2 * r) + "\"" + paint + "/>\n";
+          break;
+        case TScene::TMarker::kTriangle:
+          svg += "<polygon points=\"" + at(0, -r) + at(r, r) + at(-r, r) + "\"" + paint + "/>\n";
+          break;
+        case TScene::TMarker::kDiamond:
+          svg += "<polygon points=\"" + at(0, -r) + at(r, 0) + at(0, r) + at(-r, 0) + "\"" + paint + "/>\n";
+          break;
+        case TScene::TMarker::kCross:
+          svg += "<path d=\"M" + at(-r, -r) + "L" + at(r, r) + "M" + at(-r, r) + "L" + at(r, -r) + "\"" + paint + "/>\n";
+          break;
+        case TScene::TMarker::kNone: break;
+      }
+    }
   }
   for (const TScene::TText& t : scene.texts) {
     const char* anchor = t.align == TScene::TAlign::kLeft ? "start" : t.align == TScene::TAlign::kCenter ? "middle" : "end";
@@ -557,6 +697,10 @@ std::string SceneToSvg(const TScene& scene, double scale) {
   }
   svg += "</svg>\n";
   return svg;
+}
+
+std::string SceneToSvg(const TScene& scene) {
+  return SceneToSvg(scene, Short(std::round(scene.width * 100) / 100), Short(std::round(scene.height * 100) / 100), 1);
 }
 
 }  // namespace lexaret

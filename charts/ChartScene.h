@@ -33,10 +33,14 @@ struct TScene {
   // The patterns of lines beside their colours, so that curves of one
   // colour still differ.
   enum class TDash { kSolid, kDashed, kDotted, kDashDot };
+  // Shapes along a curve, so that curves of one grey still differ.
+  enum class TMarker { kNone, kCircle, kSquare, kTriangle, kDiamond, kCross };
   struct TPolyline {
     std::vector<TPoint> points;
     TColor color;
     TDash dash = TDash::kSolid;
+    TMarker marker = TMarker::kNone;
+    std::vector<TPoint> marks;  // where its markers stand
   };
   enum class TAlign { kLeft, kCenter, kRight };
   struct TText {
@@ -50,6 +54,8 @@ struct TScene {
     TColor fill;
   };
   double width = 0, height = 0;
+  // The curves' and the rules' (axes, grid, boundaries) widths of line.
+  double curveWidth = 1, ruleWidth = 1;
   std::vector<TRect> rects;
   std::vector<TLine> lines;
   std::vector<TPolyline> polylines;
@@ -99,20 +105,36 @@ TScene BuildDistributionScene(const std::vector<TDistribution>& distributions, d
 // `text` where a chart would be: why it cannot be drawn.
 TScene MessageScene(double width, double height, const std::string& text);
 
-// `scene` below a title band of `band` pixels holding `title` (the picture
+// The height of the band above a scene `width` wide that holds `title`,
+// in as many lines as it needs (0 for none): a title is never cut.
+double TitleBand(const std::string& title, double width);
+// `scene` below a band of TitleBand's height holding `title` (the picture
 // grows by the band): the exported figure says what it shows.
-TScene WithTitle(const TScene& scene, const std::string& title, double band = 28);
+TScene WithTitle(const TScene& scene, const std::string& title, double band);
 
 // The look of the k-th of many curves: one of 12 distinct colours, then
 // one of 4 patterns, so that no two of the first 48 look alike.
 TColor CurveColor(std::size_t k);
 TScene::TDash CurveDash(std::size_t k);
+// The k-th curve's colour, pattern and marker. Without `patterns` as
+// CurveColor and CurveDash (on screen); with them (for print) patterns and
+// markers from the first curves on, so that curves differ in greyscale.
+struct TCurveLook {
+  TColor color;
+  TScene::TDash dash;
+  TScene::TMarker marker;
+};
+TCurveLook CurveLook(std::size_t k, bool patterns);
+// A marker's size across, in the scene's units.
+inline constexpr double kMarkerSize = 5;
 inline constexpr std::size_t kDistinctCurves = 48;
 inline constexpr std::size_t kDistinctColours = 12;  // look k has colour k % 12
 
-// The scene as an SVG document.
-// Its width and height are the scene's times `scale` (the size asked for
-// when the scene was laid out smaller or larger); the drawing fills them.
-std::string SceneToSvg(const TScene& scene, double scale = 1);
+// The scene as an SVG document whose width and height attributes are
+// `width` and `height` ("17.5cm"), each unit of the scene `unit` units of
+// the view box (so that the box is in points for a figure).
+std::string SceneToSvg(const TScene& scene, const std::string& width, const std::string& height, double unit);
+// At the scene's own size, in pixels.
+std::string SceneToSvg(const TScene& scene);
 
 }  // namespace lexaret

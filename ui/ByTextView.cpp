@@ -157,9 +157,11 @@ void TByTextView::ResetZoom() {
   chart_->Invalidate();
 }
 
-TScene TByTextView::Scene(double width, double height) const {
+TScene TByTextView::Scene(double width, double height) const { return Scene(width, height, TByTextLook{}); }
+
+TScene TByTextView::Scene(double width, double height, const TByTextLook& look) const {
   return BuildByTextScene(ShownCurves(), from_, to_, width, height, UserNumberStyle(),
-                          static_cast<std::uint64_t>(Smoothing->value()));
+                          static_cast<std::uint64_t>(Smoothing->value()), look);
 }
 
 }  // namespace lexaret

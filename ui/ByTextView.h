@@ -28,7 +28,10 @@ class TByTextView : public QWidget {
   void ResetZoom();
   double From() const { return from_; }
   double To() const { return to_; }
+  // As on screen; with `look`, as a figure draws it (its patterns and
+  // legend).
   TScene Scene(double width, double height) const;
+  TScene Scene(double width, double height, const TByTextLook& look) const;
 
   QListWidget* List;  // a checkable row a text, in the curves' order
   QLineEdit* Filter;  // shows only the rows whose text holds it

@@ -110,11 +110,6 @@ TChartsWindow::TChartsWindow() {
   layout->addWidget(ReadOutLabel);
   auto* buttons = new QHBoxLayout;
   ResetZoomButton = new QPushButton("Reset zoom", this);
-  ExportSize = new TExportSize(this);
-  ExportWidth = ExportSize->Width;
-  ExportHeight = ExportSize->Height;
-  ExportDpi = ExportSize->Dpi;
-  ExportButton = new QPushButton("Export...", this);
   buttons->addWidget(ResetZoomButton);
   buttons->addStretch(1);
   ExportTitle = new QLineEdit(this);
@@ -123,15 +118,26 @@ TChartsWindow::TChartsWindow() {
   ExportTitle->setToolTip("The title above the exported figure (empty: none)");
   buttons->addWidget(new QLabel("Title:", this));
   buttons->addWidget(ExportTitle, 1);
-  buttons->addWidget(ExportSize);
-  ExportScale = new QSpinBox(this);
-  ExportScale->setObjectName("ExportScale");
-  ExportScale->setRange(1, 4);
-  ExportScale->setPrefix(QString::fromUtf8("\u00D7"));
-  ExportScale->setToolTip("Letters and lines this many times larger, for print");
-  buttons->addWidget(ExportScale);
-  buttons->addWidget(ExportButton);
+  LegendBox = new QComboBox(this);
+  LegendBox->setObjectName("ExportLegend");
+  LegendBox->addItems({"Legend above", "Legend below", "No legend"});
+  LegendBox->setToolTip("Where the By text figure's legend goes: it never covers the curves");
+  buttons->addWidget(LegendBox);
+  PatternsBox = new QCheckBox("Patterns", this);
+  PatternsBox->setObjectName("ExportPatterns");
+  PatternsBox->setChecked(true);
+  PatternsBox->setToolTip("Curves differ by line pattern and marker as well as by colour: for greyscale print");
+  buttons->addWidget(PatternsBox);
   layout->addLayout(buttons);
+  auto* figure = new QHBoxLayout;
+  ExportSize = new TExportSize(this);
+  ExportDpi = ExportSize->Dpi;
+  ExportButton = new QPushButton("Export...", this);
+  figure->addWidget(new QLabel("Figure:", this));
+  figure->addWidget(ExportSize);
+  figure->addStretch(1);
+  figure->addWidget(ExportButton);
+  layout->addLayout(figure);
   connect(ResetZoomButton, &QPushButton::clicked, SeriesView, &TSeriesView::ResetZoom);
   connect(ResetZoomButton, &QPushButton::clicked, MeasuresView, &TSeriesView::ResetZoom);
   // The series and the measures share their token axis: a zoom in one is a
@@ -437,24 +443,32 @@ void TChartsWindow::FillTable(QTableWidget* table, const std::vector<std::vector
   table->resizeColumnsToContents();
 }
 
+TFigureLook TChartsWindow::FigureLook() const {
+  TFigureLook look;
+  look.patterns = PatternsBox->isChecked();
+  look.legend = static_cast<TLegendPlace>(std::max(0, LegendBox->currentIndex()));
+  return ExportSize->Look(look);
+}
+
 bool TChartsWindow::Export(const QString& path) {
-  // Laid out at the size over the scale, then drawn scaled up: the file has
-  // the size asked for. The title's band comes out of the height. A size
-  // smaller than the views lay out is their smallest picture shrunk.
+  // Laid out for the figure's physical size and letters (charts/Figure.h):
+  // the same layout in every format and at every resolution. The title's
+  // band comes out of the height.
+  const TFigureLook look = FigureLook();
+  const TFigureFrame frame = FrameOf(look);
   const std::string title = ExportTitle->text().trimmed().toStdString();
-  const double band = title.empty() ? 0 : 28;
-  const double scale = std::min({static_cast<double>(ExportScale->value()),
-                                 ExportWidth->value() / kSmallestScene.width,
-                                 ExportHeight->value() / (kSmallestScene.height + band)});
-  const double width = ExportWidth->value() / scale;
-  double height = ExportHeight->value() / scale - band;
-  // Many measures need more height than asked for: the figure grows, as
-  // the window's view scrolls, rather than squeeze its panels.
-  if (Tabs->currentWidget() == MeasuresTab) height = std::max(height, static_cast<double>(MeasuresView->PanelsHeight()));
+  const double band = TitleBand(title, frame.width);
+  const std::string tooSmall = TooSmallFor(look, kSmallestScene, band);
+  if (!tooSmall.empty()) {
+    Messages->setText(QString::fromStdString(tooSmall));
+    Messages->show();
+    return false;
+  }
+  const double width = frame.width, height = frame.height - band;
   TScene scene;
   try {
     scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
-            : Tabs->currentWidget() == ByTextView     ? ByTextView->Scene(width, height)
+            : Tabs->currentWidget() == ByTextView     ? ByTextView->Scene(width, height, TByTextLook{look.patterns, look.legend})
             : Tabs->currentWidget() == MeasuresTab    ? MeasuresView->Scene(width, height)
             : Tabs->currentWidget() == PerTextView    ? PerTextView->Scene(width, height)
                                                       : SeriesView->Scene(width, height);
@@ -464,39 +478,50 @@ bool TChartsWindow::Export(const QString& path) {
     return false;
   }
   scene = WithTitle(scene, title, band);
+  // A figure of many measures may have grown taller than asked for, to
+  // hold its panels: its page grows with it, and the window says so.
+  TFigureLook drawn = look;
+  drawn.heightCm = std::max(look.heightCm, scene.height * frame.pointsPerUnit / kPointsPerInch * kCmPerInch);
+  if (drawn.heightCm > look.heightCm + 0.01) {
+    Messages->setText(QString("The figure is %1 cm high, not %2, to hold its %3 panels.")
+                          .arg(drawn.heightCm, 0, 'f', 1)
+                          .arg(look.heightCm, 0, 'f', 1)
+                          .arg(Measures().Names().size()));
+    Messages->show();
+  }
+  SetLineWidths(scene, drawn);
   bool written;
-  const double dpi = ExportDpi->value();
+  const int dpi = ExportSize->DotsPerInch();
   if (path.endsWith(".pdf", Qt::CaseInsensitive)) {
-    // Qt's own PDF writer: the figure as vectors on a page of its size,
-    // which is the scene's (taller than asked for when many measures grow
-    // it), as the PNG's and the SVG's are; exactly, not the nearest paper.
+    // Qt's own PDF writer: the figure as vectors and text on a page of
+    // exactly its size, not the nearest paper's.
     QPdfWriter pdf(path);
-    pdf.setResolution(static_cast<int>(dpi));
+    pdf.setResolution(dpi);
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setPageSize(QPageSize(QSizeF(scene.width * scale / dpi, scene.height * scale / dpi), QPageSize::Inch, QString(),
+    pdf.setPageSize(QPageSize(QSizeF(drawn.widthCm * 10, drawn.heightCm * 10), QPageSize::Millimeter, QString(),
                               QPageSize::ExactMatch));
     QPainter painter;
     written = painter.begin(&pdf);
     if (written) {
+      const double scale = frame.pointsPerUnit * pdf.resolution() / kPointsPerInch;
       painter.scale(scale, scale);
       PaintScene(painter, scene);
       written = painter.end();
     }
   } else if (path.endsWith(".svg", Qt::CaseInsensitive)) {
     QFile file(path);
-    const std::string svg = SceneToSvg(scene, scale);
+    const std::string svg = FigureToSvg(scene, drawn);
     written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
               file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
     written = file.flush() && written;
   } else {
-    QImage image(static_cast<int>(std::lround(scene.width * scale)), static_cast<int>(std::lround(scene.height * scale)),
-                 QImage::Format_RGB32);
+    QImage image(PixelsOf(drawn.widthCm, dpi), PixelsOf(drawn.heightCm, dpi), QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
     image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(scale, scale);
+    painter.scale(image.width() / scene.width, image.height() / scene.height);
     PaintScene(painter, scene);
     painter.end();
     written = image.save(path, "PNG");

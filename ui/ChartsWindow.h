@@ -61,8 +61,10 @@ class TChartsWindow : public QWidget {
   bool cancelReading_ = false;
   // Asks for a series file; empty when cancelled. Tests replace it.
   std::function<QString(QWidget* parent)> chooseSeriesFile;
-  // Writes the chart of the tab in view at the chosen size: PNG, or SVG for
-  // a name ending in ".svg". False, with the reason in the window, on failure.
+  // Writes the chart of the tab in view as a figure of the chosen size and
+  // letters: PNG, or SVG or PDF for a name ending in ".svg" or ".pdf".
+  // False, with the reason in the window (a figure too small for its
+  // letters, a file that cannot be written), on failure.
   bool Export(const QString& path);
   // The export dialog's suggestion: the stem and the view, as PNG.
   QString DefaultExportName() const;
@@ -99,15 +101,13 @@ class TChartsWindow : public QWidget {
   // Above the exported figure; filled with the set's stem and settings as
   // a set is opened, and the user's to change.
   QLineEdit* ExportTitle;
-  // Everything drawn this many times larger (letters, lines): for print,
-  // a figure of many pixels that reads as one of fewer.
-  QSpinBox* ExportScale;
-  // In pixels or centimetres; the pixels are what is exported.
+  // The figure's size, letters and lines, and its resolution as a PNG.
   TExportSize* ExportSize;
-  // The resolution written into a PNG and a PDF's page size (pixels per inch).
   QSpinBox* ExportDpi;
-  QSpinBox* ExportWidth;
-  QSpinBox* ExportHeight;
+  QComboBox* LegendBox;   // TLegendPlace's order
+  QCheckBox* PatternsBox; // curves by pattern and marker as well as colour
+  // The figure an export makes, from the controls.
+  TFigureLook FigureLook() const;
 
  private:
   void ExportClick();

@@ -9,99 +9,127 @@
 
 namespace lexaret {
 
-namespace {
-
-constexpr double kCmPerInch = 2.54;
-constexpr int kFewestPixels = 100, kMostPixels = 10000;
-
-}  // namespace
-
 TExportSize::TExportSize(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  Width = new QSpinBox(this);
-  Height = new QSpinBox(this);
-  WidthCm = new QDoubleSpinBox(this);
-  HeightCm = new QDoubleSpinBox(this);
-  for (QSpinBox* box : {Width, Height}) box->setRange(kFewestPixels, kMostPixels);
-  for (QDoubleSpinBox* box : {WidthCm, HeightCm}) {
+  Preset = new QComboBox(this);
+  Preset->setObjectName("ExportPreset");
+  Preset->addItem("Custom");
+  for (const TFigurePreset& preset : kFigurePresets) Preset->addItem(preset.name);
+  Preset->setToolTip("A journal's column or a slide: its size and letters");
+  Width = new QDoubleSpinBox(this);
+  Height = new QDoubleSpinBox(this);
+  Width->setObjectName("ExportWidth");
+  Height->setObjectName("ExportHeight");
+  for (QDoubleSpinBox* box : {Width, Height}) {
     box->setDecimals(2);
     box->setSingleStep(0.5);
-    box->hide();
+    box->setRange(1, 200);
   }
-  Width->setValue(1600);
-  Height->setValue(1000);
   Unit = new QComboBox(this);
   Unit->setObjectName("ExportUnit");
-  Unit->addItems({"px", "cm"});
-  Unit->setToolTip("The size in pixels, or in centimetres at the resolution beside it");
+  Unit->addItems({"cm", "in"});
   Dpi = new QSpinBox(this);
   Dpi->setObjectName("ExportDpi");
   Dpi->setRange(72, 1200);
-  Dpi->setValue(96);
+  Dpi->setValue(300);
   Dpi->setSuffix(" dpi");
-  Dpi->setToolTip("Pixels per inch: the printed size of a PNG, the page size of a PDF");
-  layout->addWidget(new QLabel("Export size:", this));
+  Dpi->setToolTip("Pixels per inch of a PNG: its sharpness, never its layout");
+  FontPt = new QDoubleSpinBox(this);
+  FontPt->setObjectName("ExportFont");
+  FontPt->setRange(4, 48);
+  FontPt->setDecimals(1);
+  FontPt->setSingleStep(0.5);
+  FontPt->setSuffix(" pt");
+  FontPt->setToolTip("The letters' size in the figure, in points");
+  LineWidthPt = new QDoubleSpinBox(this);
+  LineWidthPt->setObjectName("ExportLineWidth");
+  LineWidthPt->setRange(0.1, 6);
+  LineWidthPt->setDecimals(2);
+  LineWidthPt->setSingleStep(0.25);
+  LineWidthPt->setSuffix(" pt");
+  LineWidthPt->setToolTip("The curves' width of line, in points");
+  Pixels = new QLabel(this);
+  layout->addWidget(Preset);
   layout->addWidget(Width);
-  layout->addWidget(WidthCm);
   layout->addWidget(new QLabel("x", this));
   layout->addWidget(Height);
-  layout->addWidget(HeightCm);
   layout->addWidget(Unit);
+  layout->addWidget(new QLabel("letters", this));
+  layout->addWidget(FontPt);
+  layout->addWidget(new QLabel("lines", this));
+  layout->addWidget(LineWidthPt);
   layout->addWidget(Dpi);
-  DpiChanged();  // the centimetres' range and values for the first resolution
-  connect(Width, QOverload<int>::of(&QSpinBox::valueChanged), this, &TExportSize::PixelsChanged);
-  connect(Height, QOverload<int>::of(&QSpinBox::valueChanged), this, &TExportSize::PixelsChanged);
-  connect(WidthCm, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &TExportSize::CentimetresChanged);
-  connect(HeightCm, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &TExportSize::CentimetresChanged);
-  connect(Dpi, QOverload<int>::of(&QSpinBox::valueChanged), this, &TExportSize::DpiChanged);
-  connect(Unit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &TExportSize::UnitChanged);
-}
-
-void TExportSize::PixelsChanged() {
-  if (syncing_) return;
-  syncing_ = true;
-  const double cmPerPixel = kCmPerInch / Dpi->value();
-  WidthCm->setValue(Width->value() * cmPerPixel);
-  HeightCm->setValue(Height->value() * cmPerPixel);
-  syncing_ = false;
-}
-
-void TExportSize::CentimetresChanged() {
-  if (syncing_) return;
-  syncing_ = true;
-  const double pixelsPerCm = Dpi->value() / kCmPerInch;
-  Width->setValue(static_cast<int>(std::lround(WidthCm->value() * pixelsPerCm)));
-  Height->setValue(static_cast<int>(std::lround(HeightCm->value() * pixelsPerCm)));
-  syncing_ = false;
-}
-
-void TExportSize::DpiChanged() {
-  // Centimetres reach as far as the pixels do at this resolution.
-  const double cmPerPixel = kCmPerInch / Dpi->value();
-  const bool inCm = Unit->currentIndex() == 1;
-  const double widthCm = WidthCm->value(), heightCm = HeightCm->value();
-  syncing_ = true;
-  for (QDoubleSpinBox* box : {WidthCm, HeightCm}) box->setRange(kFewestPixels * cmPerPixel, kMostPixels * cmPerPixel);
-  syncing_ = false;
-  if (inCm) {
-    // The printed size stays; the pixels follow the resolution.
+  layout->addWidget(Pixels);
+  SetLook({});
+  auto custom = [this] {
+    if (!syncing_) Preset->setCurrentIndex(0);
+    ShowPixels();
+  };
+  connect(Width, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this, custom](double value) {
+    if (!syncing_) widthCm_ = value * CmPerUnit();
+    custom();
+  });
+  connect(Height, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this, custom](double value) {
+    if (!syncing_) heightCm_ = value * CmPerUnit();
+    custom();
+  });
+  connect(FontPt, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, custom);
+  connect(Dpi, QOverload<int>::of(&QSpinBox::valueChanged), this, &TExportSize::ShowPixels);
+  connect(Preset, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int k) {
+    if (k <= 0 || syncing_) return;
+    const TFigurePreset& preset = kFigurePresets[k - 1];
+    TFigureLook look = Look();
+    look.widthCm = preset.widthCm;
+    look.heightCm = preset.heightCm;
+    look.fontPt = preset.fontPt;
+    SetLook(look);
+    Preset->setCurrentIndex(k);
+  });
+  // Another unit shows the same size in it.
+  connect(Unit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
     syncing_ = true;
-    WidthCm->setValue(widthCm);
-    HeightCm->setValue(heightCm);
+    Width->setValue(widthCm_ / CmPerUnit());
+    Height->setValue(heightCm_ / CmPerUnit());
     syncing_ = false;
-    CentimetresChanged();
-  } else {
-    PixelsChanged();
-  }
+    ShowPixels();
+  });
 }
 
-void TExportSize::UnitChanged() {
-  const bool inCm = Unit->currentIndex() == 1;
-  Width->setVisible(!inCm);
-  Height->setVisible(!inCm);
-  WidthCm->setVisible(inCm);
-  HeightCm->setVisible(inCm);
+double TExportSize::CmPerUnit() const { return Unit->currentIndex() == 1 ? kCmPerInch : 1; }
+
+TFigureLook TExportSize::Look(TFigureLook look) const {
+  look.widthCm = widthCm_;
+  look.heightCm = heightCm_;
+  look.fontPt = FontPt->value();
+  look.lineWidthPt = LineWidthPt->value();
+  return look;
+}
+
+void TExportSize::SetLook(const TFigureLook& look) {
+  syncing_ = true;
+  widthCm_ = look.widthCm;
+  heightCm_ = look.heightCm;
+  Width->setValue(look.widthCm / CmPerUnit());
+  Height->setValue(look.heightCm / CmPerUnit());
+  FontPt->setValue(look.fontPt);
+  LineWidthPt->setValue(look.lineWidthPt);
+  Preset->setCurrentIndex(0);
+  for (std::size_t k = 0; k < std::size(kFigurePresets); ++k) {
+    const TFigurePreset& p = kFigurePresets[k];
+    if (std::abs(p.widthCm - look.widthCm) < 0.005 && std::abs(p.heightCm - look.heightCm) < 0.005 && p.fontPt == look.fontPt) {
+      Preset->setCurrentIndex(static_cast<int>(k) + 1);
+    }
+  }
+  syncing_ = false;
+  ShowPixels();
+}
+
+int TExportSize::DotsPerInch() const { return Dpi->value(); }
+
+void TExportSize::ShowPixels() {
+  const TFigureLook look = Look();
+  Pixels->setText(QString("%1 x %2 px").arg(PixelsOf(look.widthCm, Dpi->value())).arg(PixelsOf(look.heightCm, Dpi->value())));
 }
 
 }  // namespace lexaret

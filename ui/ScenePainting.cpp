@@ -13,13 +13,42 @@ namespace {
 
 QColor Color(TColor c) { return QColor(c.r, c.g, c.b); }
 
+// A curve's markers: filled shapes of its colour (a cross drawn in lines),
+// kMarkerSize across, as the SVG draws them.
+void PaintMarks(QPainter& painter, const TScene::TPolyline& p) {
+  if (p.marker == TScene::TMarker::kNone) return;
+  const double r = kMarkerSize / 2;
+  painter.save();
+  painter.setPen(QPen(Color(p.color), r / 2.5));
+  painter.setBrush(Color(p.color));
+  for (const TScene::TPoint& m : p.marks) {
+    const QPointF c(m.x, m.y);
+    switch (p.marker) {
+      case TScene::TMarker::kCircle: painter.drawEllipse(c, r, r); break;
+      case TScene::TMarker::kSquare: painter.drawRect(QRectF(m.x - r, m.y - r, 2 * r, 2 * r)); break;
+      case TScene::TMarker::kTriangle:
+        painter.drawPolygon(QPolygonF({QPointF(m.x, m.y - r), QPointF(m.x + r, m.y + r), QPointF(m.x - r, m.y + r)}));
+        break;
+      case TScene::TMarker::kDiamond:
+        painter.drawPolygon(QPolygonF({QPointF(m.x, m.y - r), QPointF(m.x + r, m.y), QPointF(m.x, m.y + r), QPointF(m.x - r, m.y)}));
+        break;
+      case TScene::TMarker::kCross:
+        painter.drawLine(QPointF(m.x - r, m.y - r), QPointF(m.x + r, m.y + r));
+        painter.drawLine(QPointF(m.x - r, m.y + r), QPointF(m.x + r, m.y - r));
+        break;
+      case TScene::TMarker::kNone: break;
+    }
+  }
+  painter.restore();
+}
+
 }  // namespace
 
 void PaintScene(QPainter& painter, const TScene& scene) {
   for (const TScene::TRect& r : scene.rects) painter.fillRect(QRectF(r.x, r.y, r.width, r.height), Color(r.fill));
   for (const TScene::TLine& l : scene.lines) {
-    QPen pen(Color(l.color));
-    if (l.dashed) pen.setStyle(Qt::DashLine);
+    QPen pen(Color(l.color), scene.ruleWidth);
+    if (l.dashed) pen.setDashPattern({4 / scene.ruleWidth, 3 / scene.ruleWidth});  // in units, as the SVG's
     painter.setPen(pen);
     painter.drawLine(QPointF(l.from.x, l.from.y), QPointF(l.to.x, l.to.y));
   }
@@ -27,17 +56,23 @@ void PaintScene(QPainter& painter, const TScene& scene) {
     QPolygonF polygon;
     polygon.reserve(static_cast<int>(p.points.size()));
     for (const TScene::TPoint& point : p.points) polygon << QPointF(point.x, point.y);
-    QPen pen(Color(p.color), 1);
-    static const Qt::PenStyle kStyles[4] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
-    pen.setStyle(kStyles[static_cast<int>(p.dash)]);
+    QPen pen(Color(p.color), scene.curveWidth);
+    // The patterns in the scene's units, as the SVG's (a pen's dashes are
+    // in widths of its line).
+    const double w = scene.curveWidth;
+    const QList<qreal> kPatterns[4] = {{}, {6 / w, 3 / w}, {1.5 / w, 2.5 / w}, {6 / w, 3 / w, 1.5 / w, 3 / w}};
+    if (p.dash != TScene::TDash::kSolid) pen.setDashPattern(kPatterns[static_cast<int>(p.dash)]);
     painter.setPen(pen);
     painter.drawPolyline(polygon);
+    PaintMarks(painter, p);
   }
-  // The charts are laid out for letters of 11 pixels (charts/Axis.h), on
-  // screen and in a file alike: in pixels, not points, which an image or a
-  // PDF of 300 dpi would make three times as large as the layout.
+  // The charts are laid out for letters of 11 of their units (charts/Axis.h):
+  // on screen a unit is a pixel; in a figure the painter is scaled so that
+  // a unit is the figure's letters' size over 11. Unhinted, the letters'
+  // widths scale with the painter, so the layout is the same at any scale.
   QFont font = painter.font();
   font.setPixelSize(kChartFontPixels);
+  font.setHintingPreference(QFont::PreferNoHinting);
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   for (const TScene::TText& t : scene.texts) {

@@ -470,30 +470,33 @@ TEST(Axis, EveryPanelAtEverySize) {
     const std::size_t panels = data->Names().size();
     for (const auto& [width, height] : std::vector<std::pair<double, double>>{
              {320, 240}, {640, 480}, {1600, 1000}, {3000, 2000}, {1600, 2400}}) {
-      if (height < 84 + 40 * static_cast<double>(panels)) continue;
       const TScene scene = BuildSeriesScene(*data, static_cast<double>(data->FirstToken()),
                                             static_cast<double>(data->LastToken()), width, height, {});
       const std::string what = std::to_string(panels) + " panels at " + std::to_string(static_cast<int>(width)) + "x" +
                                std::to_string(static_cast<int>(height));
       ExpectTextsInside(scene, what);
-      // Each panel's value labels: right-aligned left of the plot, between
-      // its title and the next panel's.
-      std::vector<double> titles;
+      // Each panel's value labels: right-aligned left of its plot, between
+      // its title and the next panel's. Many panels stand in columns, each
+      // with its own axes, or grow the picture: none is lower than 72.
+      std::vector<TScene::TPoint> titles;
       for (const TScene::TText& t : scene.texts) {
-        if (t.align == TScene::TAlign::kLeft && t.at.x == scene.plotLeft &&
+        if (t.align == TScene::TAlign::kLeft &&
             std::find(data->Names().begin(), data->Names().end(), t.text) != data->Names().end()) {
-          titles.push_back(t.at.y + 6);
+          titles.push_back({t.at.x, t.at.y + 6});
         }
       }
       ASSERT_EQ(titles.size(), panels) << what;
-      const double panel = (titles.size() > 1 ? titles[1] - titles[0] - 30 : height - titles[0] - 40);
+      EXPECT_GE(scene.height, height) << what;
+      const double panel = titles.size() > 1 && titles[1].x == titles[0].x ? titles[1].y - titles[0].y - 30
+                                                                           : scene.height - titles[0].y - 40;
+      EXPECT_GE(panel, 72 - 1e-9) << what;
       for (std::size_t p = 0; p < titles.size(); ++p) {
         int labels = 0;
         for (const TScene::TText& t : scene.texts) {
-          labels += t.align == TScene::TAlign::kRight && t.at.x == scene.plotLeft - 6 && t.at.y >= titles[p] &&
-                    t.at.y <= titles[p] + panel + 4.5;
+          labels += t.align == TScene::TAlign::kRight && t.at.x == titles[p].x - 6 && t.at.y >= titles[p].y &&
+                    t.at.y <= titles[p].y + panel + 4.5;
         }
-        EXPECT_GE(labels, panel >= 70 ? 3 : 1) << what << ", panel " << p << " of " << panel << " pixels";
+        EXPECT_GE(labels, 3) << what << ", panel " << p << " of " << panel << " pixels";
 
       }
     }

@@ -54,6 +54,16 @@ constexpr char kSeriesHeaderText[] = "Number of Tokens\tNumber of Types\tNumber 
 // A full path as the window shows it: the system's own separators.
 QString Native(const std::filesystem::path& path) { return QString::fromStdString(test::Shown(path)); }
 
+// The share of pixels of two pictures of one size whose grey differs by
+// more than `tolerance` (of 255): how far two renderings are apart.
+double ShareOfPixelsApart(const QImage& a, const QImage& b, int tolerance) {
+  std::size_t apart = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) apart += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > tolerance;
+  }
+  return static_cast<double>(apart) / (static_cast<double>(a.width()) * a.height());
+}
+
 }  // namespace
 
 class WindowsTest : public QObject {
@@ -676,14 +686,15 @@ class WindowsTest : public QObject {
     charts.Tabs->setCurrentWidget(charts.MeasuresTab);
     for (const int dpi : {96, 300}) {
       charts.ExportDpi->setValue(dpi);
-      charts.ExportWidth->setValue(1200);
-      charts.ExportHeight->setValue(500);
+      charts.ExportSize->SetLook({17.5, 12});
       const QString png = QString::fromStdString((dir / "m.png").string());
       const QString pdf = QString::fromStdString((dir / "m.pdf").string());
       QVERIFY(charts.Export(png));
       QVERIFY(charts.Export(pdf));
       const QSize pixels = QImage(png).size();
-      QVERIFY2(pixels.height() > 500, qPrintable(QString::number(pixels.height())));  // grown by its panels
+      // Grown by its panels, in three columns of them.
+      QVERIFY2(pixels.height() > PixelsOf(12, dpi), qPrintable(QString::number(pixels.height())));
+      QVERIFY(charts.Messages->text().contains("to hold its 19 panels"));
       // The page in points (1/72 inch), as the PDF's media box says.
       const std::string bytes = test::ReadBytes(dir / "m.pdf");
       const std::size_t box = bytes.find("/MediaBox [");
@@ -824,8 +835,7 @@ class WindowsTest : public QObject {
     QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("second (lag 2, spaces, case-sensitive)"));
     QVERIFY(charts.Messages->isHidden());  // the same settings: nothing to say
     QCOMPARE(charts.ByTextView->To(), 7.0);  // the longer text
-    charts.ExportWidth->setValue(500);
-    charts.ExportHeight->setValue(400);
+    charts.ExportSize->SetLook({17.5, 12});
     const QString svg = QString::fromStdString((dir / "bytext.svg").string());
     QVERIFY(charts.Export(svg));
     QVERIFY(test::ReadBytes(dir / "bytext.svg").find("second (lag 2, spaces, case-sensitive): b.txt (types") !=
@@ -836,70 +846,70 @@ class WindowsTest : public QObject {
             std::string::npos);
     QVERIFY(charts.windowTitle().endsWith("first (lag 2, every 1, spaces, case-sensitive)"));
     QCOMPARE(charts.DefaultExportName(), QString::fromStdString((dir / "first").string()) + "-bytext.png");
+    // The SVG carries its physical size: centimetres, a view box in points,
+    // letters of 8 points, text as text.
+    {
+      const std::string bytes = test::ReadBytes(dir / "bytext.svg");
+      QVERIFY2(bytes.find("width=\"17.5cm\" height=\"12cm\" viewBox=\"0 0 496.06 340.16\"") != std::string::npos,
+               bytes.substr(0, 300).c_str());
+      QVERIFY(bytes.find("font-size=\"8\"") != std::string::npos);
+    }
     charts.ExportTitle->setText("Two texts");
     const QString titled = QString::fromStdString((dir / "titled.png").string());
-    QVERIFY(charts.Export(titled));
-    QCOMPARE(QImage(titled).size(), QSize(500, 400));
-    // For print: twice as large letters and lines in the same pixels, the
-    // resolution in the PNG, and a PDF of vectors.
-    charts.ExportScale->setValue(2);
+    // A journal's double column at 300 dpi: its pixels and its resolution
+    // in the PNG; a PDF of vectors on a page of exactly its size.
     charts.ExportDpi->setValue(300);
     QVERIFY(charts.Export(titled));
     const QImage print(titled);
-    QCOMPARE(print.size(), QSize(500, 400));
+    QCOMPARE(print.size(), QSize(2067, 1417));
     QCOMPARE(print.dotsPerMeterX(), 11811);
     const QString pdf = QString::fromStdString((dir / "figure.pdf").string());
     QVERIFY(charts.Export(pdf));
-    QCOMPARE(test::ReadBytes(dir / "figure.pdf").substr(0, 5), std::string("%PDF-"));
-    // A journal's column: 8.5 cm by 6 cm at 600 dpi is 2008 by 1417
-    // pixels; another resolution keeps the centimetres, and back in
-    // pixels the pixels stay.
-    charts.ExportScale->setValue(1);
-    charts.ExportSize->Unit->setCurrentIndex(1);
-    QVERIFY(charts.ExportSize->WidthCm->isVisibleTo(&charts));
-    QVERIFY(!charts.ExportWidth->isVisibleTo(&charts));
-    charts.ExportDpi->setValue(600);
-    charts.ExportSize->WidthCm->setValue(8.5);
-    charts.ExportSize->HeightCm->setValue(6);
-    QCOMPARE(charts.ExportWidth->value(), 2008);
-    QCOMPARE(charts.ExportHeight->value(), 1417);
-    QVERIFY(charts.Export(titled));
-    QCOMPARE(QImage(titled).size(), QSize(2008, 1417));
-    QCOMPARE(QImage(titled).dotsPerMeterX(), 23622);
-    // The same pixels at another resolution are the same picture: the
-    // letters are laid out and drawn in pixels, not in points that a file
-    // of 600 dpi would make six times as large.
     {
-      const QImage at600 = QImage(titled).convertToFormat(QImage::Format_RGB32);
-      charts.ExportSize->Unit->setCurrentIndex(0);
-      charts.ExportDpi->setValue(96);
-      charts.ExportWidth->setValue(2008);
-      charts.ExportHeight->setValue(1417);
-      QVERIFY(charts.Export(titled));
-      const QImage at96 = QImage(titled).convertToFormat(QImage::Format_RGB32);
-      QCOMPARE(at96.dotsPerMeterX(), 3780);
-      QVERIFY(at96 == at600);
-      charts.ExportSize->Unit->setCurrentIndex(1);
-      charts.ExportDpi->setValue(600);
-      charts.ExportSize->WidthCm->setValue(8.5);
-      charts.ExportSize->HeightCm->setValue(6);
+      const std::string bytes = test::ReadBytes(dir / "figure.pdf");
+      QCOMPARE(bytes.substr(0, 5), std::string("%PDF-"));
+      const std::size_t box = bytes.find("/MediaBox [");
+      QVERIFY(box != std::string::npos);
+      double x0 = -1, y0 = -1, x1 = 0, y1 = 0;
+      QCOMPARE(std::sscanf(bytes.c_str() + box, "/MediaBox [%lf %lf %lf %lf]", &x0, &y0, &x1, &y1), 4);
+      QVERIFY2(std::abs(x1 - x0 - 496.06) < 0.5 && std::abs(y1 - y0 - 340.16) < 0.5,
+               qPrintable(QString("%1 by %2 points").arg(x1 - x0).arg(y1 - y0)));
     }
-    charts.ExportDpi->setValue(300);
-    QCOMPARE(charts.ExportSize->WidthCm->value(), 8.5);
-    QCOMPARE(charts.ExportWidth->value(), 1004);
+    // The same figure at 150 dpi is the same picture, less sharp: shrunk to
+    // one size, the two differ in few pixels.
+    {
+      charts.ExportDpi->setValue(150);
+      const QString half = QString::fromStdString((dir / "half.png").string());
+      QVERIFY(charts.Export(half));
+      const QImage at150 = QImage(half).convertToFormat(QImage::Format_RGB32);
+      QCOMPARE(at150.size(), QSize(1033, 709));
+      const QImage at300 = print.scaled(at150.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
+      const double differ = ShareOfPixelsApart(at150, at300, 96);
+      QVERIFY2(differ < 0.03, qPrintable(QString::number(differ)));
+      charts.ExportDpi->setValue(300);
+    }
+    // The size in inches is the same size; a preset gives its size and
+    // letters.
+    charts.ExportSize->Unit->setCurrentIndex(1);
+    QCOMPARE(std::lround(charts.ExportSize->Width->value() * 1000), 6890L);
+    QVERIFY(std::abs(charts.FigureLook().widthCm - 17.5) < 1e-9);
     charts.ExportSize->Unit->setCurrentIndex(0);
-    charts.ExportDpi->setValue(150);
-    QCOMPARE(charts.ExportWidth->value(), 1004);
-    QCOMPARE(charts.ExportSize->WidthCm->value(), 17.0);
-    // Smaller than the views lay out: their smallest picture shrunk to the
-    // size asked for, in a PNG and in an SVG's size.
-    charts.ExportWidth->setValue(160);
-    charts.ExportHeight->setValue(120);
+    charts.ExportSize->Preset->setCurrentIndex(1);
+    QCOMPARE(charts.FigureLook().widthCm, 8.5);
+    QCOMPARE(charts.ExportSize->Pixels->text(), QString("1004 x 1063 px"));
     QVERIFY(charts.Export(titled));
-    QCOMPARE(QImage(titled).size(), QSize(160, 120));
+    QCOMPARE(QImage(titled).size(), QSize(1004, 1063));
+    // Too small for its letters: said, and no file.
+    charts.ExportSize->SetLook({3, 2});
+    std::filesystem::remove(dir / "titled.png");
+    QVERIFY(!charts.Export(titled));
+    QVERIFY2(charts.Messages->text().startsWith("A figure of 3 by 2 cm cannot hold this chart in letters of 8 pt"),
+             qPrintable(charts.Messages->text()));
+    QVERIFY(!std::filesystem::exists(dir / "titled.png"));
+    charts.ExportSize->SetLook({});
     QVERIFY(charts.Export(svg));
     const std::string small = test::ReadBytes(dir / "bytext.svg");
-    QVERIFY2(small.find("width=\"160\" height=\"120\"") != std::string::npos, small.substr(0, 300).c_str());
     QXmlStreamReader xml(QByteArray::fromStdString(small));
     while (!xml.atEnd()) xml.readNext();
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
@@ -1257,14 +1267,14 @@ class WindowsTest : public QObject {
     QCOMPARE(view->ReadOut(static_cast<int>(SeriesPlotLeft()), true),
              QString("Tokens 2 in in.txt   types 1   hapax legomena 0   entropy 0"));
 
-    charts->ExportWidth->setValue(640);
-    charts->ExportHeight->setValue(400);
+    charts->ExportSize->SetLook({16, 10});
+    charts->ExportDpi->setValue(96);
     const QString png = QString::fromStdU16String((dir / "chart.png").u16string());
     QVERIFY(charts->Export(png));
-    QCOMPARE(QImage(png).size(), QSize(640, 400));
+    QCOMPARE(QImage(png).size(), QSize(605, 378));
     QVERIFY(charts->Export(QString::fromStdU16String((dir / "chart.svg").u16string())));
     const std::string svg = test::ReadBytes(dir / "chart.svg");
-    QVERIFY(svg.find("width=\"640\" height=\"400\"") != std::string::npos);
+    QVERIFY(svg.find("width=\"16cm\" height=\"10cm\"") != std::string::npos);
     QVERIFY(svg.find("<polyline") != std::string::npos);
 
     test::WriteBytes(dir / "Out-Series.txt", std::string(kSeriesHeaderText) + "2\t1\t0\t0\r\nthree\r\n");
