@@ -30,6 +30,7 @@ void AssignLooks(std::vector<TTextCurve>& curves, const std::vector<bool>& drawn
     const bool isDrawn = k < drawn.size() && drawn[k];
     std::size_t& look = curves[k].look;
     if (!isDrawn || (look != kNone && (look >= kDistinctCurves || holders[look] > 0))) {
+      if (!isDrawn && look != kNone) curves[k].lastLook = look;
       look = kNone;
       continue;
     }
@@ -41,6 +42,15 @@ void AssignLooks(std::vector<TTextCurve>& curves, const std::vector<bool>& drawn
   for (std::size_t look = 0; look < kDistinctCurves; ++look) colourHolders[look % kDistinctColours] += holders[look];
   for (std::size_t k = 0; k < curves.size(); ++k) {
     if (k >= drawn.size() || !drawn[k] || curves[k].look != kNone) continue;
+    // Drawn again: the look it had, while no other drawn curve holds it or
+    // its colour.
+    const std::size_t last = curves[k].lastLook;
+    if (last < kDistinctCurves && holders[last] == 0 && colourHolders[last % kDistinctColours] == 0) {
+      curves[k].look = last;
+      ++holders[last];
+      ++colourHolders[last % kDistinctColours];
+      continue;
+    }
     std::size_t best = 0;
     for (std::size_t look = 1; look < kDistinctCurves; ++look) {
       if (std::pair(holders[look], colourHolders[look % kDistinctColours]) <

@@ -28,6 +28,9 @@ struct TTextCurve {
   // Its colour and pattern (CurveColor, CurveDash): kept when other
   // curves are left out of the picture; by position when unset.
   std::size_t look = static_cast<std::size_t>(-1);
+  // The look it had when last drawn, taken again when it is drawn again
+  // and still free.
+  std::size_t lastLook = static_cast<std::size_t>(-1);
   std::size_t row = 0;  // its text's place in the averages file (0: the first text)
 };
 

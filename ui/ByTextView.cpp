@@ -1,5 +1,8 @@
 #include "ui/ByTextView.h"
 
+#include <map>
+#include <string>
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -109,17 +112,37 @@ TByTextView::TByTextView(QWidget* parent) : QWidget(parent) {
   });
 }
 
+namespace {
+// A curve as the same text of the same set, across SetCurves.
+std::string CurveKey(const TTextCurve& curve) { return curve.set + '\t' + std::to_string(curve.row) + '\t' + curve.name; }
+}  // namespace
+
 void TByTextView::SetCurves(std::vector<TTextCurve> curves) {
+  // The texts already listed keep their check and their look (another set
+  // compared or cleared changes nothing of them); new ones come drawn.
+  struct TKept {
+    bool checked;
+    std::size_t look, lastLook;
+  };
+  std::map<std::string, TKept> kept;
+  for (std::size_t k = 0; k < curves_.size() && k < static_cast<std::size_t>(List->count()); ++k) {
+    kept[CurveKey(curves_[k])] = {List->item(static_cast<int>(k))->checkState() == Qt::Checked, curves_[k].look,
+                                  curves_[k].lastLook};
+  }
   curves_ = std::move(curves);
   List->blockSignals(true);
   List->clear();
   bool severalSets = false;
   for (const TTextCurve& curve : curves_) severalSets = severalSets || curve.set != curves_.front().set;
   for (TTextCurve& curve : curves_) {
-    curve.look = static_cast<std::size_t>(-1);
-    auto* item = new QListWidgetItem(QString::fromStdString((severalSets ? curve.set + ": " : "") + curve.name), List);
+    const auto before = kept.find(CurveKey(curve));
+    curve.look = before != kept.end() ? before->second.look : static_cast<std::size_t>(-1);
+    curve.lastLook = before != kept.end() ? before->second.lastLook : static_cast<std::size_t>(-1);
+    const QString name = QString::fromStdString((severalSets ? curve.set + ": " : "") + curve.name);
+    auto* item = new QListWidgetItem(name, List);
+    item->setToolTip(name);  // a long set's name whole
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Checked);
+    item->setCheckState(before == kept.end() || before->second.checked ? Qt::Checked : Qt::Unchecked);
   }
   List->blockSignals(false);
   Filter->clear();

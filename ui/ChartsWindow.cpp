@@ -1,4 +1,7 @@
 #include "ui/ChartsWindow.h"
+#include "platform/ReplacingFile.h"
+
+#include <QBuffer>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +35,7 @@
 #include <new>
 
 #include "platform/Error.h"
+#include "platform/ReplacingFile.h"
 #include "run/ProcessingRun.h"
 #include "numeric/NumberText.h"
 #include "run/ResultNames.h"
@@ -490,47 +494,66 @@ bool TChartsWindow::Export(const QString& path) {
     Messages->show();
   }
   SetLineWidths(scene, drawn);
-  bool written;
+  // Drawn in memory, then written aside and put in place whole: a failed
+  // export leaves an earlier file as it was, and nothing is written through
+  // a link.
+  QByteArray bytes;
+  bool drawnOk = true;
   const int dpi = ExportSize->DotsPerInch();
   if (path.endsWith(".pdf", Qt::CaseInsensitive)) {
     // Qt's own PDF writer: the figure as vectors and text on a page of
     // exactly its size, not the nearest paper's.
-    QPdfWriter pdf(path);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     pdf.setResolution(dpi);
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setPageSize(QPageSize(QSizeF(drawn.widthCm * 10, drawn.heightCm * 10), QPageSize::Millimeter, QString(),
                               QPageSize::ExactMatch));
     QPainter painter;
-    written = painter.begin(&pdf);
-    if (written) {
+    drawnOk = painter.begin(&pdf);
+    if (drawnOk) {
       const double scale = frame.pointsPerUnit * pdf.resolution() / kPointsPerInch;
       painter.scale(scale, scale);
       PaintScene(painter, scene);
-      written = painter.end();
+      drawnOk = painter.end();
     }
   } else if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-    QFile file(path);
-    const std::string svg = FigureToSvg(scene, drawn);
-    written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-              file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
-    written = file.flush() && written;
+    bytes = QByteArray::fromStdString(FigureToSvg(scene, drawn));
   } else {
     QImage image(PixelsOf(drawn.widthCm, dpi), PixelsOf(drawn.heightCm, dpi), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
-    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(image.width() / scene.width, image.height() / scene.height);
-    PaintScene(painter, scene);
-    painter.end();
-    written = image.save(path, "PNG");
+    drawnOk = !image.isNull();
+    if (drawnOk) {
+      image.fill(Qt::white);
+      image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+      image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.scale(image.width() / scene.width, image.height() / scene.height);
+      PaintScene(painter, scene);
+      painter.end();
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      drawnOk = image.save(&buffer, "PNG");
+    }
   }
-  if (!written) {
-    Messages->setText(QString("Cannot write file \"%1\".").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+  const std::u16string name = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdU16String();
+  if (!drawnOk) {
+    Messages->setText(QString("Cannot draw the figure for file \"%1\": not enough memory for its size.")
+                          .arg(QString::fromStdU16String(name)));
     Messages->show();
+    return false;
   }
-  return written;
+  try {
+    TReplacingFile file(name);
+    file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    file.Commit();
+  } catch (const TError& error) {
+    Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
+    Messages->show();
+    return false;
+  }
+  return true;
 }
 
 QString TChartsWindow::AboutText() {

@@ -530,14 +530,23 @@ TEST(ByText, DrawnCurvesLookApartAndKeepTheirLooks) {
   EXPECT_EQ(colours.size(), 6u);
   const std::size_t lukeLook = curves[41].look, revelationLook = curves[65].look;
   // Romans left out, Exodus drawn: Luke and Revelation keep theirs, Exodus
-  // takes the look Romans gave up.
+  // takes a colour no drawn text has; Romans drawn again has its own look
+  // back, as a reader of the figures before expects.
   const std::size_t romansLook = curves[44].look;
   drawn[44] = false;
   drawn[1] = true;
   AssignLooks(curves, drawn);
   EXPECT_EQ(curves[41].look, lukeLook);
   EXPECT_EQ(curves[65].look, revelationLook);
-  EXPECT_EQ(curves[1].look, romansLook);
+  colours.clear();
+  for (std::size_t k = 0; k < 66; ++k) {
+    if (drawn[k]) colours.insert({CurveColor(curves[k].look).r, CurveColor(curves[k].look).g, CurveColor(curves[k].look).b});
+  }
+  EXPECT_EQ(colours.size(), 6u);
+  drawn[1] = false;
+  drawn[44] = true;
+  AssignLooks(curves, drawn);
+  EXPECT_EQ(curves[44].look, romansLook);
 }
 
 // Every text of `scene` inside the picture, and on each panel (named by

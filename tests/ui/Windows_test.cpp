@@ -32,6 +32,7 @@
 #include <QXmlStreamReader>
 #include <set>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "TestSupport.h"
@@ -1001,6 +1002,27 @@ class WindowsTest : public QObject {
     int named = 0;
     for (const TScene::TText& t : picture.texts) named += t.text.find(".txt (types") != std::string::npos;
     QCOMPARE(named, 6);
+
+    // Compare and Clear leave the choice and every text's look as they
+    // were: the six stay drawn, as they were drawn.
+    {
+      std::map<std::size_t, std::size_t> looks;
+      for (const TTextCurve& curve : six) looks[curve.row] = curve.look;
+      settings.OutputStem = (dir / "again").u16string();
+      RunProcessing(settings);
+      charts.chooseSeriesFile = [&](QWidget*) { return QString::fromStdString((dir / "again-Series.txt").string()); };
+      charts.CompareClick();
+      QCOMPARE(view.List->count(), 132);
+      QCOMPARE(view.ShownCurves().size(), std::size_t{6 + 66});
+      charts.ClearComparison();
+      const std::vector<TTextCurve> again = view.ShownCurves();
+      QCOMPARE(again.size(), std::size_t{6});
+      for (const TTextCurve& curve : again) QCOMPARE(curve.look, looks[curve.row]);
+      // Left out and drawn again: its own look back.
+      view.List->item(39)->setCheckState(Qt::Unchecked);
+      view.List->item(39)->setCheckState(Qt::Checked);
+      for (const TTextCurve& curve : view.ShownCurves()) QCOMPARE(curve.look, looks[curve.row]);
+    }
 
     view.Filter->setText("new");
     int shownRows = 0;
