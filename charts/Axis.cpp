@@ -157,6 +157,31 @@ bool LabelsFit(const TTicks& ticks, double low, double high, double length, bool
   return (horizontal ? widest + kLabelGap : kLineHeight) <= room;
 }
 
+// Three ticks or more of a nice step, at the halves between its multiples,
+// whose labels fit; none where no step's do.
+TTicks HalfwayThree(double low, double high, double length, bool horizontal, const TNumberStyle& style, bool whole) {
+  const double span = high - low;
+  if (!(span > 0) || !std::isfinite(span)) return {};
+  double power = std::pow(10.0, std::ceil(std::log10(span)));
+  for (int k = 0; k < 60; ++k) {
+    for (const double factor : {5.0, 2.0, 1.0}) {
+      const double step = factor * power / 10;
+      if (whole && step < 2) return {};
+      const double first = std::ceil(low / step - 0.5 - 1e-9), last = std::floor(high / step - 0.5 + 1e-9);
+      if (last - first >= kMostTicks) return {};
+      if (last - first < 2) continue;
+      // Steps the doubles cannot tell apart give no ticks.
+      if (!Distinct(2 * first, 2 * last + 2, step / 2) || first + 1 == first) return {};
+      TTicks ticks;
+      for (double i = first; i <= last; ++i) ticks.values.push_back((i + 0.5) * step);
+      ticks.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step / 2) + 1e-9)));
+      return LabelsFit(ticks, low, high, length, horizontal, style) ? ticks : TTicks{};
+    }
+    power /= 10;
+  }
+  return {};
+}
+
 }  // namespace
 
 
@@ -171,12 +196,17 @@ TTicks FittingTicks(double low, double high, double length, bool horizontal, con
     if (!one.values.empty()) ticks = one;
   }
   // At least three labelled ticks where the axis can hold them: a finer
-  // step than the one chosen for room when that one gave fewer.
+  // step than the one chosen for room when that one gave fewer; or, where
+  // the step that gives three gives too many to fit (45 to 65 by 5 in a
+  // low panel), the same step's ticks halfway between its multiples
+  // (45, 55, 65 by 10).
   if (ticks.values.size() < 3) {
     const TTicks three = AtLeast(low, high, 3, whole);
     if (three.values.size() > ticks.values.size() && LabelsFit(three, low, high, length, horizontal, style)) {
       return three;
     }
+    const TTicks halfway = HalfwayThree(low, high, length, horizontal, style, whole);
+    if (halfway.values.size() >= 3) return halfway;
   }
   return ticks;
 }

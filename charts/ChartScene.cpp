@@ -17,6 +17,8 @@ namespace {
 // The margins: tick labels left of the plots, file names in a band above
 // them (never over the data), the token axis's labels and title below.
 constexpr double kLeft = 80, kRight = 16, kTop = 44, kBottom = 40, kGap = 30, kNames = 16;
+// The least height of a panel: three labelled values whatever its range.
+constexpr double kLeastPanel = 72;
 constexpr TColor kAxis{90, 90, 90}, kText{20, 20, 20}, kBoundary{200, 120, 0}, kBack{255, 255, 255};
 constexpr TColor kPass{120, 60, 160}, kGrid{228, 228, 228};
 constexpr TColor kMeasureColors[3] = {{31, 119, 180}, {44, 160, 44}, {214, 39, 40}};
@@ -192,7 +194,7 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
   // and entropy, or the chosen measures); where a column of them would be
   // too low to read (many measures in a figure's height), side by side in
   // as many columns as need be, each column with its own axes.
-  constexpr double kLeastPanel = 72, kLeastColumn = 220;
+  constexpr double kLeastColumn = 300;
   std::size_t columnsOfPanels = 1;
   auto rowsFor = [&](std::size_t c) { return (count + c - 1) / c; };
   auto panelFor = [&](std::size_t c) {
@@ -333,7 +335,10 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     std::size_t row = 0;
     for (std::size_t c = 0; c < curves.size(); ++c) {
       const TTextCurve& curve = curves[c];
-      std::string label = (severalSets ? curve.set + ": " : "") + curve.name + " (" + AveragesText(curve, style) + ")";
+      const std::string name = (severalSets ? curve.set + ": " : "") + curve.name;
+      std::string label = name + " (" + AveragesText(curve, style) + ")";
+      // Too long for a row of its own: the name alone, then cut.
+      if (kLeft + 26 + TextWidth(label) + 14 > right) label = name;
       if (x + 26 + TextWidth(label) + 14 > right && x > kLeft) {
         x = kLeft;
         ++row;
@@ -375,8 +380,8 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   double y = 14;
   if (smoothing > 0) {
     scene.texts.push_back({{kLeft, y},
-                           ElideText("each curve the moving average over " +
-                                         TickLabel(static_cast<double>(smoothing), 0, style) + " tokens",
+                           ElideText("moving averages over " + TickLabel(static_cast<double>(smoothing), 0, style) +
+                                         " tokens",
                                      right - kLeft),
                            TScene::TAlign::kLeft, kAxis});
     y += 16;
@@ -387,7 +392,11 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
   }
   const double below = look.legend == TLegendPlace::kBelow ? legendHeight + 8 : 0;
   const double top0 = y + 14;
-  const double panel = std::max(10.0, (height - top0 - kBottom - below - 2 * kGap) / 3);
+  // Panels too low for three labelled values: the picture grows (a
+  // figure's page with it), as along the text.
+  const double panel = std::max(kLeastPanel, (height - top0 - kBottom - below - 2 * kGap) / 3);
+  scene.height = std::max(height, top0 + 3 * panel + 2 * kGap + kBottom + below);
+  scene.rects.back().height = scene.height;
   const double bottom = top0 + 3 * panel + 2 * kGap;
   if (look.legend == TLegendPlace::kBelow) placeLegend(bottom + kBottom + 12);
   WidenRange(from, to);
@@ -621,6 +630,7 @@ TScene WithTitle(const TScene& scene, const std::string& title, double band) {
   }
   for (TScene::TPolyline& p : out.polylines) {
     for (TScene::TPoint& point : p.points) point.y += band;
+    for (TScene::TPoint& mark : p.marks) mark.y += band;
   }
   for (TScene::TText& t : out.texts) t.at.y += band;
   out.rects.insert(out.rects.begin(), {0, 0, scene.width, band, kBack});

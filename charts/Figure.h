@@ -31,7 +31,7 @@ struct TFigurePreset {
   double widthCm, heightCm, fontPt;
 };
 inline constexpr TFigurePreset kFigurePresets[] = {
-    {"Single column (8.5 cm)", 8.5, 9, 8},
+    {"Single column (8.5 cm)", 8.5, 10, 8},
     {"Double column (17.5 cm)", 17.5, 12, 8},
     {"Slide (16:9)", 25.4, 14.29, 14},
 };

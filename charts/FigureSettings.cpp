@@ -142,7 +142,7 @@ std::vector<std::string> FigureSettingsLines(const TFigureSettings& s) {
   if (!std::isnan(s.to)) lines.push_back("To\t" + Shortest(s.to));
   if (s.smoothing != 0) lines.push_back("Smoothing\t" + std::to_string(s.smoothing));
   if (!s.perTextMeasure.empty()) lines.push_back("Measure\t" + s.perTextMeasure);
-  if (s.sorted) lines.push_back("Sorted\tyes");
+  if (!s.sorted) lines.push_back("Sorted\tno");
   return lines;
 }
 

@@ -36,7 +36,7 @@ struct TFigureSettings {
   double from = std::numeric_limits<double>::quiet_NaN(), to = std::numeric_limits<double>::quiet_NaN();
   std::uint64_t smoothing = 0;  // by text
   std::string perTextMeasure;   // per text: the column shown (empty: the first)
-  bool sorted = false;          // per text: by value
+  bool sorted = true;           // per text: by value, largest first
 };
 
 // One setting by its name in the file ("Font pt") or as an option of

@@ -1,5 +1,7 @@
 #include "charts/ResultFiles.h"
 
+#include "charts/FigureSettings.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -153,6 +155,16 @@ TRecordedSettings ReadSettingsFile(std::u16string_view name) {
       settings.measures = value;
     }
   }
+  return settings;
+}
+
+TFigureSettings ReadFigureSettingsFile(std::u16string_view name) {
+  const std::vector<std::vector<std::string>> rows = ReadTable(name, 2, "a figure settings file");
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& row : rows) lines.push_back(row[0] + '\t' + row[1]);
+  TFigureSettings settings;
+  std::string error;
+  if (!ReadFigureSettings(lines, settings, error)) throw TError::CannotRead(name, "Its " + error + ".");
   return settings;
 }
 

@@ -36,6 +36,10 @@ struct TRecordedSettings {
   std::string measures;              // "ttr,hdd", or "none"
 };
 TRecordedSettings ReadSettingsFile(std::u16string_view name);
+// A figure settings file (STEM-Figure.txt, charts/FigureSettings.h);
+// TError::CannotRead naming the line that is not one of its settings.
+struct TFigureSettings;
+TFigureSettings ReadFigureSettingsFile(std::u16string_view name);
 
 // A whole number as the result files write it: decimal digits only.
 template <class T>

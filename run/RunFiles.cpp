@@ -223,7 +223,9 @@ bool BeginsLikeAResultFile(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   for (std::string_view start : {std::string_view("Number of Tokens\t"), std::string_view("Number of Types Distribution\r\n"),
                                  std::string_view("File Name\tNumber Of Tokens\t"),
-                                 std::string_view(kSettingsHeader), std::string_view(kWarningsHeader)}) {
+                                 std::string_view(kSettingsHeader), std::string_view(kWarningsHeader),
+                                 // the settings of the figures the window made (charts/FigureSettings.h)
+                                 std::string_view("Lexaret Figure Setting\t")}) {
     if (bytes.substr(0, start.size()) == start) return true;
   }
   return false;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -20,6 +22,7 @@ class TByTextView::TChart : public QWidget {
  public:
   TChart(TByTextView* view, QWidget* parent) : QWidget(parent), view_(view) {
     setMinimumSize(static_cast<int>(kSmallestScene.width), static_cast<int>(kSmallestScene.height));
+    setMouseTracking(true);
   }
   void Invalidate() {
     valid_ = false;
@@ -53,11 +56,41 @@ class TByTextView::TChart : public QWidget {
     }
     event->accept();
   }
+  // A drag zooms to the tokens it spans, as along the text; the pointer's
+  // token gives the read-out.
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    bandStart_ = static_cast<int>(event->position().x());
+    band_->setGeometry(QRect(bandStart_, 0, 1, height()));
+    band_->show();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const int x = static_cast<int>(event->position().x());
+    if (view_->readOut) view_->readOut(view_->ReadOut(TokenAt(x)));
+    if (bandStart_ >= 0) band_->setGeometry(QRect(QPoint(std::min(bandStart_, x), 0), QPoint(std::max(bandStart_, x), height())));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (bandStart_ < 0) return;
+    const int x = static_cast<int>(event->position().x());
+    band_->hide();
+    if (std::abs(x - bandStart_) > 4) view_->ZoomTo(TokenAt(std::min(bandStart_, x)), TokenAt(std::max(bandStart_, x)));
+    bandStart_ = -1;
+  }
+
+ public:
+  double TokenAt(double x) const {
+    const double left = valid_ && scene_.plotLeft > 0 ? scene_.plotLeft : SeriesPlotLeft();
+    const double right = SeriesPlotRight(width());
+    const double share = std::clamp((x - left) / std::max(1.0, right - left), 0.0, 1.0);
+    return view_->from_ + share * (view_->to_ - view_->from_);
+  }
 
  private:
   TByTextView* view_;
   TScene scene_;
   bool valid_ = false;
+  QRubberBand* band_ = new QRubberBand(QRubberBand::Rectangle, this);
+  int bandStart_ = -1;
 };
 
 TByTextView::TByTextView(QWidget* parent) : QWidget(parent) {
@@ -92,7 +125,22 @@ TByTextView::TByTextView(QWidget* parent) : QWidget(parent) {
   chart_ = new TChart(this, this);
   layout->addWidget(sideWidget);
   layout->addWidget(chart_, 1);
-  connect(List, &QListWidget::itemChanged, this, [this] { Changed(); });
+  // A row's text edited (double-click) renames its text in the legend; a
+  // check changed redraws.
+  List->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  connect(List, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    const int k = List->row(item);
+    if (k >= 0 && static_cast<std::size_t>(k) < curves_.size() && item->text() != item->data(Qt::UserRole).toString()) {
+      const TTextCurve& curve = curves_[static_cast<std::size_t>(k)];
+      std::string label = item->text().trimmed().toStdString();
+      if (label.rfind(curve.set + ": ", 0) == 0) label.erase(0, curve.set.size() + 2);  // the set's name is its own
+      SetLabel(curve.name, label);
+      List->blockSignals(true);
+      item->setData(Qt::UserRole, item->text());
+      List->blockSignals(false);
+    }
+    Changed();
+  });
   connect(Smoothing, &QSpinBox::valueChanged, this, [this] { chart_->Invalidate(); });
   // All and None act on the rows the filter shows.
   auto checkShown = [this](Qt::CheckState state) {
@@ -138,10 +186,13 @@ void TByTextView::SetCurves(std::vector<TTextCurve> curves) {
     const auto before = kept.find(CurveKey(curve));
     curve.look = before != kept.end() ? before->second.look : static_cast<std::size_t>(-1);
     curve.lastLook = before != kept.end() ? before->second.lastLook : static_cast<std::size_t>(-1);
-    const QString name = QString::fromStdString((severalSets ? curve.set + ": " : "") + curve.name);
+    const auto label = labels_.find(curve.name);
+    const QString name = QString::fromStdString((severalSets ? curve.set + ": " : "") +
+                                                (label != labels_.end() ? label->second : curve.name));
     auto* item = new QListWidgetItem(name, List);
-    item->setToolTip(name);  // a long set's name whole
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setToolTip(QString::fromStdString(curve.set + ": " + curve.name));  // a long set's name whole
+    item->setData(Qt::UserRole, name);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
     item->setCheckState(before == kept.end() || before->second.checked ? Qt::Checked : Qt::Unchecked);
   }
   List->blockSignals(false);
@@ -183,8 +234,53 @@ void TByTextView::ResetZoom() {
 TScene TByTextView::Scene(double width, double height) const { return Scene(width, height, TByTextLook{}); }
 
 TScene TByTextView::Scene(double width, double height, const TByTextLook& look) const {
-  return BuildByTextScene(ShownCurves(), from_, to_, width, height, UserNumberStyle(),
+  return BuildByTextScene(LabelledCurves(), from_, to_, width, height, UserNumberStyle(),
                           static_cast<std::uint64_t>(Smoothing->value()), look);
+}
+
+std::vector<TTextCurve> TByTextView::LabelledCurves() const {
+  std::vector<TTextCurve> shown = ShownCurves();
+  for (TTextCurve& curve : shown) {
+    const auto label = labels_.find(curve.name);
+    if (label != labels_.end()) curve.name = label->second;
+  }
+  return shown;
+}
+
+void TByTextView::SetLabel(const std::string& name, const std::string& label) {
+  if (label.empty() || label == name) {
+    labels_.erase(name);
+  } else {
+    labels_[name] = label;
+  }
+  chart_->Invalidate();
+}
+
+void TByTextView::ZoomTo(double from, double to) {
+  if (!(to - from >= 2)) return;
+  from_ = std::max(0.0, from);
+  to_ = to;
+  chart_->Invalidate();
+}
+
+QString TByTextView::ReadOut(double token) const {
+  // Each drawn text's window nearest the token from its start (at or
+  // before it), with its values as the axes show them and a digit more.
+  const QLocale locale;
+  QStringList parts;
+  for (const TTextCurve& curve : LabelledCurves()) {
+    const std::uint64_t at = curve.offset + static_cast<std::uint64_t>(std::max(0.0, std::round(token)));
+    std::size_t k = curve.series->LowerBound(at + 1);
+    if (k <= curve.begin) continue;
+    k = std::min(k, curve.end) - 1;
+    const TSeriesLine line = curve.series->Line(k);
+    if (line.values.size() < 3) continue;
+    parts << QString("%1: types %2, hapax %3, entropy %4")
+                 .arg(QString::fromStdString(curve.name), locale.toString(line.values[0], 'f', 0),
+                      locale.toString(line.values[1], 'f', 0), locale.toString(line.values[2], 'f', 3));
+  }
+  if (parts.isEmpty()) return QString();
+  return QString("Token %1 of the text   ").arg(locale.toString(std::round(token), 'f', 0)) + parts.join("   ");
 }
 
 }  // namespace lexaret

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "charts/ByText.h"
@@ -26,6 +29,17 @@ class TByTextView : public QWidget {
   // Those whose box is checked.
   std::vector<TTextCurve> ShownCurves() const;
   void ResetZoom();
+  // The token range of the text drawn (at least two tokens).
+  void ZoomTo(double from, double to);
+  // The legend's name for the text `name` ("Genesis" for "01-Ge.txt");
+  // empty or the name itself: the name again.
+  void SetLabel(const std::string& name, const std::string& label);
+  const std::map<std::string, std::string>& Labels() const { return labels_; }
+  // "Token 1,234 of the text   Genesis: types 45, ...": each drawn text's
+  // window at that token of it.
+  QString ReadOut(double token) const;
+  // Given each read-out as the pointer moves over the chart.
+  std::function<void(const QString&)> readOut;
   double From() const { return from_; }
   double To() const { return to_; }
   // As on screen; with `look`, as a figure draws it (its patterns and
@@ -42,7 +56,10 @@ class TByTextView : public QWidget {
  private:
   class TChart;
   void Changed();
+  // The shown curves under their legend names.
+  std::vector<TTextCurve> LabelledCurves() const;
   std::vector<TTextCurve> curves_;
+  std::map<std::string, std::string> labels_;
   double from_ = 0, to_ = 1;
   TChart* chart_;
 };

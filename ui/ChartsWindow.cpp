@@ -35,8 +35,10 @@
 #include <new>
 
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "run/ProcessingRun.h"
+#include "run/RunFiles.h"
 #include "numeric/NumberText.h"
 #include "run/ResultNames.h"
 
@@ -161,6 +163,10 @@ TChartsWindow::TChartsWindow() {
   connect(CompareButton, &QPushButton::clicked, this, &TChartsWindow::CompareClick);
   connect(ClearCompareButton, &QPushButton::clicked, this, &TChartsWindow::ClearComparison);
   connect(ResetZoomButton, &QPushButton::clicked, ByTextView, &TByTextView::ResetZoom);
+  ByTextView->readOut = [this](const QString& text) {
+    ReadOutLabel->setText(ReadOutLabel->fontMetrics().elidedText(text, Qt::ElideRight, std::max(100, ReadOutLabel->width())));
+    ReadOutLabel->setToolTip(text);
+  };
   connect(BothPassesBox, &QCheckBox::toggled, SeriesView, &TSeriesView::ShowBothPasses);
   connect(RecentBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
     if (index > 0) Load(RecentBox->itemData(index).toString());
@@ -428,6 +434,27 @@ void TChartsWindow::LoadNow(const QString& stem) {
   MeasuresView->setMinimumHeight(MeasuresView->PanelsHeight());
   FillTable(MeasureMeansTable, set.measureMeans);
   Tabs->setTabVisible(Tabs->indexOf(MeasuresTab), set.hasMeasures);
+  RestoreFigureLook();
+}
+
+void TChartsWindow::RestoreFigureLook() {
+  // The look of the set's last figure (its size, letters, lines, legend,
+  // title and names in the legend), kept beside it by the last export.
+  const std::u16string name = stem_.toStdU16String() + kFigureSettingsSuffix;
+  if (stem_.isEmpty() || !FileExists(name)) return;
+  try {
+    const TFigureSettings figure = ReadFigureSettingsFile(name);
+    ExportSize->SetLook(figure.look);
+    ExportSize->Dpi->setValue(figure.dpi);
+    PatternsBox->setChecked(figure.look.patterns);
+    LegendBox->setCurrentIndex(static_cast<int>(figure.look.legend));
+    if (figure.titleGiven) ExportTitle->setText(QString::fromStdString(figure.title));
+    for (const auto& [text, label] : figure.labels) ByTextView->SetLabel(text, label);
+  } catch (const TError& error) {
+    Messages->setText((Messages->text().isEmpty() ? QString() : Messages->text() + "\n") +
+                      QString::fromStdString(ErrorForDisplay(error)));
+    Messages->show();
+  }
 }
 
 void TChartsWindow::FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows) {
@@ -454,7 +481,90 @@ TFigureLook TChartsWindow::FigureLook() const {
   return ExportSize->Look(look);
 }
 
-bool TChartsWindow::Export(const QString& path) {
+TFigureSettings TChartsWindow::CurrentFigure() const {
+  TFigureSettings figure;
+  const QWidget* tab = Tabs->currentWidget();
+  figure.view = tab == ByTextView ? "bytext" : tab == DistributionView ? "distributions" : tab == MeasuresTab ? "measures"
+                : tab == PerTextView ? "pertext" : "series";
+  figure.look = FigureLook();
+  figure.dpi = ExportSize->DotsPerInch();
+  figure.title = ExportTitle->text().trimmed().toStdString();
+  figure.titleGiven = true;
+  const std::vector<TTextCurve> shown = ByTextView->ShownCurves();
+  if (shown.size() != ByTextView->Curves().size()) {
+    for (const TTextCurve& curve : shown) figure.texts.push_back(curve.name);
+  }
+  for (const auto& [name, label] : ByTextView->Labels()) figure.labels.emplace_back(name, label);
+  figure.smoothing = static_cast<std::uint64_t>(ByTextView->Smoothing->value());
+  if (figure.view == "bytext") {
+    figure.from = ByTextView->From();
+    figure.to = ByTextView->To();
+  } else if (figure.view == "series" || figure.view == "measures") {
+    figure.from = SeriesView->From();
+    figure.to = SeriesView->To();
+  }
+  figure.perTextMeasure = PerTextView->Measure->currentText().toStdString();
+  figure.sorted = PerTextView->Sorted->isChecked();
+  return figure;
+}
+
+bool TChartsWindow::ApplyFigure(const TFigureSettings& figure, std::string& error) {
+  QWidget* tab = figure.view == "bytext"          ? static_cast<QWidget*>(ByTextView)
+                 : figure.view == "distributions" ? static_cast<QWidget*>(DistributionView)
+                 : figure.view == "measures"      ? MeasuresTab
+                 : figure.view == "pertext"       ? static_cast<QWidget*>(PerTextView)
+                                                  : static_cast<QWidget*>(SeriesView);
+  if (!Tabs->isTabVisible(Tabs->indexOf(tab))) {
+    error = figure.view == "measures" ? "these results have no measures along the text (no -Measures.txt)"
+                                      : "these results have no per-text file (no -PerText.txt)";
+    return false;
+  }
+  if (!figure.perTextMeasure.empty() && figure.view == "pertext") {
+    const int k = PerTextView->Measure->findText(QString::fromStdString(figure.perTextMeasure));
+    if (k < 0) {
+      error = "these results have no per-text measure \"" + figure.perTextMeasure + "\"";
+      return false;
+    }
+    PerTextView->Measure->setCurrentIndex(k);
+  }
+  if (!figure.texts.empty()) {
+    QListWidget* list = ByTextView->List;
+    std::vector<bool> chosen(static_cast<std::size_t>(list->count()), false);
+    for (const std::string& name : figure.texts) {
+      bool found = false;
+      for (std::size_t k = 0; k < ByTextView->Curves().size() && k < chosen.size(); ++k) {
+        if (ByTextView->Curves()[k].name == name) chosen[k] = found = true;
+      }
+      if (!found) {
+        error = "these results have no text named \"" + name + "\"";
+        return false;
+      }
+    }
+    for (int k = 0; k < list->count(); ++k) list->item(k)->setCheckState(chosen[static_cast<std::size_t>(k)] ? Qt::Checked : Qt::Unchecked);
+  }
+  for (const auto& [name, label] : figure.labels) ByTextView->SetLabel(name, label);
+  ByTextView->Smoothing->setValue(static_cast<int>(std::min<std::uint64_t>(figure.smoothing, 100000000)));
+  PerTextView->Sorted->setChecked(figure.sorted);
+  Tabs->setCurrentWidget(tab);
+  TFigureLook look = figure.look;
+  ExportSize->SetLook(look);
+  ExportSize->Dpi->setValue(figure.dpi);
+  PatternsBox->setChecked(look.patterns);
+  LegendBox->setCurrentIndex(static_cast<int>(look.legend));
+  if (figure.titleGiven) ExportTitle->setText(QString::fromStdString(figure.title));
+  if (!std::isnan(figure.from) || !std::isnan(figure.to)) {
+    if (figure.view == "bytext") {
+      ByTextView->ZoomTo(std::isnan(figure.from) ? ByTextView->From() : figure.from,
+                         std::isnan(figure.to) ? ByTextView->To() : figure.to);
+    } else {
+      SeriesView->ZoomTo(std::isnan(figure.from) ? SeriesView->From() : figure.from,
+                         std::isnan(figure.to) ? SeriesView->To() : figure.to);
+    }
+  }
+  return true;
+}
+
+bool TChartsWindow::Export(const QString& path, bool keepSettings) {
   // Laid out for the figure's physical size and letters (charts/Figure.h):
   // the same layout in every format and at every resolution. The title's
   // band comes out of the height.
@@ -490,7 +600,7 @@ bool TChartsWindow::Export(const QString& path) {
     Messages->setText(QString("The figure is %1 cm high, not %2, to hold its %3 panels.")
                           .arg(drawn.heightCm, 0, 'f', 1)
                           .arg(look.heightCm, 0, 'f', 1)
-                          .arg(Measures().Names().size()));
+                          .arg((Tabs->currentWidget() == MeasuresTab ? Measures() : Series()).Names().size()));
     Messages->show();
   }
   SetLineWidths(scene, drawn);
@@ -552,6 +662,17 @@ bool TChartsWindow::Export(const QString& path) {
     Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
     Messages->show();
     return false;
+  }
+  // What made it, beside the results, so that it can be made again (the
+  // window takes its look back; lexaret-figure draws it anew).
+  if (keepSettings && !stem_.isEmpty()) {
+    try {
+      WriteResultLines(stem_.toStdU16String() + kFigureSettingsSuffix, FigureSettingsLines(CurrentFigure()));
+    } catch (const TError& error) {
+      Messages->setText("The figure is written, but its settings could not be kept beside the results: " +
+                        QString::fromStdString(ErrorForDisplay(error)));
+      Messages->show();
+    }
   }
   return true;
 }

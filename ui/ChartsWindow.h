@@ -17,6 +17,7 @@
 
 #include "charts/ByText.h"
 #include "charts/ChartScene.h"
+#include "charts/FigureSettings.h"
 #include "charts/ResultFiles.h"
 #include "ui/ByTextView.h"
 #include "ui/PerTextView.h"
@@ -65,7 +66,9 @@ class TChartsWindow : public QWidget {
   // letters: PNG, or SVG or PDF for a name ending in ".svg" or ".pdf".
   // False, with the reason in the window (a figure too small for its
   // letters, a file that cannot be written), on failure.
-  bool Export(const QString& path);
+  // With `keepSettings`, what made it is kept beside the results
+  // (STEM-Figure.txt).
+  bool Export(const QString& path, bool keepSettings = true);
   // The export dialog's suggestion: the stem and the view, as PNG.
   QString DefaultExportName() const;
   // What About says: the version to cite, where the settings of a run are
@@ -108,6 +111,12 @@ class TChartsWindow : public QWidget {
   QCheckBox* PatternsBox; // curves by pattern and marker as well as colour
   // The figure an export makes, from the controls.
   TFigureLook FigureLook() const;
+  // Everything the figure in view is made of (charts/FigureSettings.h):
+  // the view, its look, title, texts, names in the legend and range.
+  TFigureSettings CurrentFigure() const;
+  // The window set to draw `figure`: its view, look, texts and range.
+  // False, saying why in `error`, for a view or text these results lack.
+  bool ApplyFigure(const TFigureSettings& figure, std::string& error);
 
  private:
   void ExportClick();
@@ -131,6 +140,8 @@ class TChartsWindow : public QWidget {
 
   // The curves of this set and of the sets compared with it.
   void UpdateCurves();
+  // The look of the set's last exported figure, from its settings file.
+  void RestoreFigureLook();
 
   TSeries series_;
   TSeries measures_;

@@ -420,7 +420,7 @@ TEST(ByText, SmoothingAveragesTheLastTokens) {
   EXPECT_EQ(SmoothedCurve(curve, 0, 3, 4, 6).size(), 3u);
   const TScene scene = BuildByTextScene({curve}, 0, 10, 640, 480, {}, 3);
   bool said = false;
-  for (const TScene::TText& t : scene.texts) said = said || t.text == "each curve the moving average over 3 tokens";
+  for (const TScene::TText& t : scene.texts) said = said || t.text == "moving averages over 3 tokens";
   EXPECT_TRUE(said);
 }
 

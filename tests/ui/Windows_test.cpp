@@ -839,8 +839,16 @@ class WindowsTest : public QObject {
     charts.ExportSize->SetLook({17.5, 12});
     const QString svg = QString::fromStdString((dir / "bytext.svg").string());
     QVERIFY(charts.Export(svg));
+    // Each text named by its set: with its averages where the row holds
+    // them, without them where it would not.
+    QVERIFY(test::ReadBytes(dir / "bytext.svg").find(">second (lag 2, spaces, case-sensitive): b.txt<") !=
+            std::string::npos);
+    charts.ExportSize->SetLook({25, 12});
+    QVERIFY(charts.Export(svg));
     QVERIFY(test::ReadBytes(dir / "bytext.svg").find("second (lag 2, spaces, case-sensitive): b.txt (types") !=
             std::string::npos);
+    charts.ExportSize->SetLook({17.5, 12});
+    QVERIFY(charts.Export(svg));
     // The figure's title: the stem and its settings unless changed; the
     // file name offered: the stem and the view.
     QVERIFY(test::ReadBytes(dir / "bytext.svg").find(">first (lag 2, every 1, spaces, case-sensitive)<") !=
@@ -898,9 +906,11 @@ class WindowsTest : public QObject {
     charts.ExportSize->Unit->setCurrentIndex(0);
     charts.ExportSize->Preset->setCurrentIndex(1);
     QCOMPARE(charts.FigureLook().widthCm, 8.5);
-    QCOMPARE(charts.ExportSize->Pixels->text(), QString("1004 x 1063 px"));
+    QCOMPARE(charts.ExportSize->Pixels->text(), QString("1004 x 1181 px"));
     QVERIFY(charts.Export(titled));
-    QCOMPARE(QImage(titled).size(), QSize(1004, 1063));
+    // Its width as asked; taller only where the panels need it, and said.
+    QCOMPARE(QImage(titled).width(), 1004);
+    QVERIFY(QImage(titled).height() == 1181 || charts.Messages->text().contains("to hold its"));
     // Too small for its letters: said, and no file.
     charts.ExportSize->SetLook({3, 2});
     std::filesystem::remove(dir / "titled.png");
