@@ -16,7 +16,7 @@ constexpr TName kNames[] = {
     {"Line width pt", "line-pt"}, {"Patterns", "patterns"}, {"Legend", "legend"},       {"Dpi", "dpi"},
     {"Title", "title"},         {"Text", "text"},           {"Label", "label"},         {"From", "from"},
     {"To", "to"},               {"Smoothing", "smoothing"}, {"Measure", "measure"},     {"Sorted", "sorted"},
-    {"Preset", "preset"},
+    {"Preset", "preset"},       {"Data", "data"},
 };
 constexpr const char* kLegendNames[] = {"above", "below", "none"};
 constexpr const char* kPresetNames[] = {"single", "double", "slide"};
@@ -78,6 +78,8 @@ bool SetFigureSetting(std::string_view name, std::string_view value, TFigureSett
     if (!YesNo(value, s.look.patterns)) return bad("yes or no");
   } else if (key == "sorted") {
     if (!YesNo(value, s.sorted)) return bad("yes or no");
+  } else if (key == "data") {
+    if (!YesNo(value, s.data)) return bad("yes or no");
   } else if (key == "legend") {
     for (int k = 0; k < 3; ++k) {
       if (text == kLegendNames[k]) {
@@ -143,6 +145,7 @@ std::vector<std::string> FigureSettingsLines(const TFigureSettings& s) {
   if (s.smoothing != 0) lines.push_back("Smoothing\t" + std::to_string(s.smoothing));
   if (!s.perTextMeasure.empty()) lines.push_back("Measure\t" + s.perTextMeasure);
   if (!s.sorted) lines.push_back("Sorted\tno");
+  if (s.data) lines.push_back("Data\tyes");
   return lines;
 }
 

@@ -37,6 +37,8 @@ struct TFigureSettings {
   std::uint64_t smoothing = 0;  // by text
   std::string perTextMeasure;   // per text: the column shown (empty: the first)
   bool sorted = true;           // per text: by value, largest first
+  // The plotted values written beside the figure, as FIGURE.tsv.
+  bool data = false;
 };
 
 // One setting by its name in the file ("Font pt") or as an option of

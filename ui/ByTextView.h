@@ -28,6 +28,8 @@ class TByTextView : public QWidget {
   const std::vector<TTextCurve>& Curves() const { return curves_; }
   // Those whose box is checked.
   std::vector<TTextCurve> ShownCurves() const;
+  // The same under their names in the legend.
+  std::vector<TTextCurve> LabelledShown() const { return LabelledCurves(); }
   void ResetZoom();
   // The token range of the text drawn (at least two tokens).
   void ZoomTo(double from, double to);

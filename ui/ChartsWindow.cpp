@@ -34,6 +34,7 @@
 #include <cmath>
 #include <new>
 
+#include "charts/FigureData.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
@@ -134,6 +135,10 @@ TChartsWindow::TChartsWindow() {
   PatternsBox->setChecked(true);
   PatternsBox->setToolTip("Curves differ by line pattern and marker as well as by colour: for greyscale print");
   buttons->addWidget(PatternsBox);
+  DataBox = new QCheckBox("With its data", this);
+  DataBox->setObjectName("ExportData");
+  DataBox->setToolTip("Also write the plotted values beside the figure, as a table (FIGURE.tsv)");
+  buttons->addWidget(DataBox);
   layout->addLayout(buttons);
   auto* figure = new QHBoxLayout;
   ExportSize = new TExportSize(this);
@@ -505,6 +510,7 @@ TFigureSettings TChartsWindow::CurrentFigure() const {
   }
   figure.perTextMeasure = PerTextView->Measure->currentText().toStdString();
   figure.sorted = PerTextView->Sorted->isChecked();
+  figure.data = DataBox->isChecked();
   return figure;
 }
 
@@ -545,6 +551,7 @@ bool TChartsWindow::ApplyFigure(const TFigureSettings& figure, std::string& erro
   for (const auto& [name, label] : figure.labels) ByTextView->SetLabel(name, label);
   ByTextView->Smoothing->setValue(static_cast<int>(std::min<std::uint64_t>(figure.smoothing, 100000000)));
   PerTextView->Sorted->setChecked(figure.sorted);
+  DataBox->setChecked(figure.data);
   Tabs->setCurrentWidget(tab);
   TFigureLook look = figure.look;
   ExportSize->SetLook(look);
@@ -662,6 +669,30 @@ bool TChartsWindow::Export(const QString& path, bool keepSettings) {
     Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
     Messages->show();
     return false;
+  }
+  // The values it plots beside it, for those who draw it again elsewhere.
+  if (DataBox->isChecked()) {
+    const QFileInfo info(path);
+    const QString dataPath = info.dir().filePath(info.completeBaseName() + ".tsv");
+    const QWidget* tab = Tabs->currentWidget();
+    const std::vector<std::string> lines =
+        tab == ByTextView         ? ByTextData(ByTextView->LabelledShown(), ByTextView->From(), ByTextView->To(),
+                                               static_cast<std::uint64_t>(ByTextView->Smoothing->value()))
+        : tab == DistributionView ? DistributionData(distributions_)
+        : tab == PerTextView      ? PerTextData(PerTextView->Sets(), PerTextView->Measure->currentText().toStdString())
+        : tab == MeasuresTab      ? SeriesData(measures_, MeasuresView->From(), MeasuresView->To())
+                                  : SeriesData(series_, SeriesView->From(), SeriesView->To());
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    try {
+      TReplacingFile file(QDir::toNativeSeparators(QFileInfo(dataPath).absoluteFilePath()).toStdU16String());
+      file.Write(text);
+      file.Commit();
+    } catch (const TError& error) {
+      Messages->setText("The figure is written, but not its data: " + QString::fromStdString(ErrorForDisplay(error)));
+      Messages->show();
+      return false;
+    }
   }
   // What made it, beside the results, so that it can be made again (the
   // window takes its look back; lexaret-figure draws it anew).

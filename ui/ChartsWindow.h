@@ -109,6 +109,7 @@ class TChartsWindow : public QWidget {
   QSpinBox* ExportDpi;
   QComboBox* LegendBox;   // TLegendPlace's order
   QCheckBox* PatternsBox; // curves by pattern and marker as well as colour
+  QCheckBox* DataBox;     // the plotted values beside the figure, as FIGURE.tsv
   // The figure an export makes, from the controls.
   TFigureLook FigureLook() const;
   // Everything the figure in view is made of (charts/FigureSettings.h):

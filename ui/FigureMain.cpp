@@ -43,10 +43,19 @@ constexpr char kUsage[] =
     "  --from T, --to T  the token axis's range\n"
     "  --smoothing N     by text: each curve the moving average over N tokens\n"
     "  --measure M       per text: the measure shown; --sorted yes|no by value\n"
+    "  --data yes|no     also write the values plotted as FIGURE.tsv (default no)\n"
     "  --settings FILE   read a figure settings file first (the window keeps its last\n"
     "                    export's as STEM-Figure.txt)\n"
     "Prints the figure's name and size, and exits 0; on an error says why and exits 1;\n"
     "exits 2 on a usage error.\n";
+
+// Qt's notes about the offscreen platform's own setting (no runtime folder,
+// no window sizes to pass on) say nothing about the figure: left out.
+void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtWarningMsg || (!message.contains("XDG_RUNTIME_DIR") && !message.contains("propagateSizeHints"))) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  }
+}
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "lexaret-figure: %s\n\n%s", error.c_str(), kUsage);
@@ -115,6 +124,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!SetFigureSetting(name, value, figure, error)) return Usage(error);
   }
+  qInstallMessageHandler(QuietOffscreenNotes);
   QApplication application(argc, argv);
   try {
     SetProcessLocale(ReadLocaleFromEnvironment());

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QImage>
+#include <QProcess>
 #include <QTableWidget>
 #include <QSpinBox>
 #include <QTextCursor>
@@ -647,6 +648,89 @@ class WindowsTest : public QObject {
       QCOMPARE(doneShown_ + errorShown_ + stoppedShown_, 0);
       QCOMPARE(test::ReadBytes(dir / "OutAverage.txt"), std::string("earlier"));
       QVERIFY(ShownProgress() == nullptr);
+    }
+  }
+
+  // lexaret-figure draws what the window exports, from the settings the
+  // window keeps beside the results: the same SVG, the same pixels, the
+  // same data; and it says what is wrong with what it is asked.
+  void figureCommandDrawsAsTheWindowExports() {
+    test::TTempDir dir;
+    TRunSettings settings;
+    settings.Format = THow::JWhiteSpaces;
+    settings.LagLength = 5;
+    for (int k = 0; k < 4; ++k) {
+      std::string text;
+      for (int j = 0; j < 300 + 40 * k; ++j) text += "w" + std::to_string((j * (k + 3)) % (11 + 3 * k)) + " ";
+      const std::string name = "0" + std::to_string(k + 1) + "-book.txt";
+      test::WriteBytes(dir / name, text);
+      settings.FileList.push_back((dir / name).u16string());
+    }
+    settings.OutputStem = (dir / "books").u16string();
+    RunProcessing(settings);
+    TChartsWindow charts;
+    charts.show();
+    charts.Load(QString::fromStdString((dir / "books").string()));
+    charts.Tabs->setCurrentWidget(charts.ByTextView);
+    charts.ByTextView->List->item(1)->setCheckState(Qt::Unchecked);
+    charts.ByTextView->SetLabel("01-book.txt", "Genesis");
+    charts.ByTextView->Smoothing->setValue(40);
+    charts.ExportSize->SetLook({8.5, 11});
+    charts.ExportDpi->setValue(150);
+    charts.LegendBox->setCurrentIndex(1);
+    charts.DataBox->setChecked(true);
+    charts.ExportTitle->setText("Four books");
+    for (const char* name : {"window.svg", "window.png"}) QVERIFY(charts.Export(QString::fromStdString((dir / name).string())));
+    const std::string kept = test::ReadBytes(dir / "books-Figure.txt");
+    QVERIFY2(kept.find("Label\t01-book.txt=Genesis\r\n") != std::string::npos, kept.c_str());
+    QVERIFY(kept.find("Text\t03-book.txt\r\n") != std::string::npos && kept.find("Text\t02-book.txt") == std::string::npos);
+    QVERIFY(test::ReadBytes(dir / "window.svg").find(">Genesis<") != std::string::npos);
+    const std::string data = test::ReadBytes(dir / "window.tsv");
+    QVERIFY(data.rfind("Text\tMeasure\tToken of the text\tValue\nGenesis\ttypes\t", 0) == 0);
+
+    auto figure = [&](const QStringList& arguments, QString* err = nullptr) {
+      QProcess process;
+      process.start(LEXARET_FIGURE, arguments);
+      process.waitForFinished(60000);
+      if (err != nullptr) *err = QString::fromLocal8Bit(process.readAllStandardError());
+      return process.exitCode();
+    };
+    const QString stem = QString::fromStdString((dir / "books").string());
+    const QString keptFile = QString::fromStdString((dir / "books-Figure.txt").string());
+    for (const char* name : {"command.svg", "command.png"}) {
+      QCOMPARE(figure({stem, "--settings", keptFile, "--out", QString::fromStdString((dir / name).string())}), 0);
+    }
+    QVERIFY(test::ReadBytes(dir / "command.svg") == test::ReadBytes(dir / "window.svg"));
+    QCOMPARE(QImage(QString::fromStdString((dir / "command.png").string())),
+             QImage(QString::fromStdString((dir / "window.png").string())));
+    QVERIFY(test::ReadBytes(dir / "command.tsv") == data);
+    // The command keeps no settings of its own: the window's file stays.
+    QVERIFY(test::ReadBytes(dir / "books-Figure.txt") == kept);
+    // Options over the file's settings, by the same names.
+    QCOMPARE(figure({stem, "--settings", keptFile, "--view", "distributions", "--preset", "double", "--out",
+                     QString::fromStdString((dir / "d.pdf").string())}),
+             0);
+    QCOMPARE(test::ReadBytes(dir / "d.pdf").substr(0, 5), std::string("%PDF-"));
+    struct {
+      QStringList arguments;
+      int exit;
+      const char* says;
+    } const kFaults[] = {
+        {{stem, "--text", "none.txt", "--view", "bytext", "--out", "x.svg"}, 1, "no text named \"none.txt\""},
+        {{stem, "--view", "measures", "--out", "x.svg"}, 1, "no measures along the text"},
+        {{stem, "--font-pt", "0.5", "--out", "x.svg"}, 2, "Font pt takes a size in points from 4 to 48"},
+        {{stem, "--colour", "red", "--out", "x.svg"}, 2, "no figure setting is called \"colour\""},
+        {{stem, "--out", "x.gif"}, 2, "names a .png, .svg or .pdf file"},
+        {{stem, "--width-cm", "2", "--height-cm", "2", "--out", "x.svg"}, 1, "cannot hold this chart"},
+        {{QString::fromStdString((dir / "none").string()), "--out", "x.svg"}, 1, "none-Series.txt"},
+    };
+    for (const auto& fault : kFaults) {
+      QString err;
+      QStringList arguments = fault.arguments;
+      arguments.last() = QString::fromStdString((dir / arguments.last().toStdString()).string());
+      QCOMPARE(figure(arguments, &err), fault.exit);
+      QVERIFY2(err.contains(fault.says), qPrintable(err));
+      QVERIFY(!std::filesystem::exists(dir / "x.svg"));
     }
   }
 
