@@ -297,7 +297,11 @@ void TChartsWindow::UpdateCurves() {
     curves = CurvesByText(series_, averages_, label(stem_, series_, settings_));
     // What differs between the sets; a setting a set does not record
     // (results of an earlier version) is not compared.
-    bool lagDiffers = false, formatDiffers = false, caseDiffers = false;
+    bool lagDiffers = false, formatDiffers = false, caseDiffers = false, everyDiffers = false, measuresDiffer = false;
+    // Output every from the series' first two lines (0: one line, not known).
+    const auto everyOf = [](const TSeries& series) -> std::uint64_t {
+      return series.Size() >= 2 ? series.Line(1).token - series.Line(0).token : 0;
+    };
     for (const auto& set : compared_) {
       std::vector<TTextCurve> more =
           CurvesByText(set->series, set->averages, label(set->stem, set->series, set->settings));
@@ -307,16 +311,24 @@ void TChartsWindow::UpdateCurves() {
                                         set->settings.format != settings_.format);
       caseDiffers = caseDiffers || (!set->settings.caseSensitive.empty() && !settings_.caseSensitive.empty() &&
                                     set->settings.caseSensitive != settings_.caseSensitive);
+      everyDiffers = everyDiffers || (everyOf(set->series) != 0 && everyOf(series_) != 0 &&
+                                      everyOf(set->series) != everyOf(series_));
+      measuresDiffer = measuresDiffer || (!set->settings.measures.empty() && !settings_.measures.empty() &&
+                                          set->settings.measures != settings_.measures);
     }
     QStringList aspects;
     if (lagDiffers) aspects << "lag";
+    if (everyDiffers) aspects << "output every";
     if (formatDiffers) aspects << "format";
     if (caseDiffers) aspects << "case";
+    if (measuresDiffer) aspects << "measures";
     const auto describe = [&](const QString& stem, const TSeries& series, const TRecordedSettings& recorded) {
       QStringList parts;
       if (lagDiffers) parts << QString("lag %1").arg(LagOfSeries(series));
+      if (everyDiffers) parts << (everyOf(series) == 0 ? QString("every unknown") : QString("every %1").arg(everyOf(series)));
       if (formatDiffers) parts << QString("format %1").arg(recorded.format.empty() ? "unknown" : recorded.format.c_str());
       if (caseDiffers) parts << (recorded.caseSensitive.empty() ? QString("case unknown") : CaseText(recorded).c_str());
+      if (measuresDiffer) parts << QString("measures %1").arg(recorded.measures.empty() ? "unknown" : recorded.measures.c_str());
       return QFileInfo(stem).fileName() + " (" + parts.join(", ") + ")";
     };
     const QString differ = "The compared results differ in ";
@@ -324,7 +336,9 @@ void TChartsWindow::UpdateCurves() {
     if (!aspects.isEmpty()) {
       QStringList sets{describe(stem_, series_, settings_)};
       for (const auto& set : compared_) sets << describe(set->stem, set->series, set->settings);
-      Messages->setText(differ + aspects.join(" and ") + ": " + sets.join(", ") +
+      const QString listed = aspects.size() <= 2 ? aspects.join(" and ")
+                                                 : aspects.mid(0, aspects.size() - 1).join(", ") + " and " + aspects.last();
+      Messages->setText(differ + listed + ": " + sets.join(", ") +
                         ". Their curves differ for that reason too.");
       Messages->show();
     }

@@ -1024,6 +1024,22 @@ class WindowsTest : public QObject {
     QCOMPARE(charts.ByTextView->Curves()[1].set, std::string("third (lag 3, spaces, case-insensitive)"));
     charts.ClearComparison();
     QVERIFY(charts.Messages->isHidden());
+    // Another output every and other measures: said as well, each set's.
+    {
+      TRunSettings other = settings;
+      other.LagLength = 2;
+      other.CaseSensitive = true;
+      other.OutputEvery = 2;
+      other.Measures = TMeasureSet::Of(TMeasure::kTtr);
+      other.OutputStem = (dir / "sparse").u16string();
+      RunProcessing(other);
+      chosen = QString::fromStdString((dir / "sparse-Series.txt").string());
+      charts.CompareClick();
+      QVERIFY2(charts.Messages->text().contains("differ in output every and measures: first (every 1, measures none), "
+                                                "sparse (every 2, measures ttr)."),
+               qPrintable(charts.Messages->text()));
+      charts.ClearComparison();
+    }
     // The same lag, another case: a warning all the same.
     settings.LagLength = 2;
     settings.OutputStem = (dir / "fourth").u16string();
