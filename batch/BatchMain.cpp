@@ -16,6 +16,7 @@
 #include "platform/StopSignals.h"
 #include "platform/Utf8.h"
 #include "run/ProcessingRun.h"
+#include "run/OutputProjection.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
   try {
     TUnwound unwound;
     options.settings.FileList = lexaret::ExpandInputs(options.inputs, folderWarnings, options.recursive);
+    // A run whose files would be huge is told of before it starts; it
+    // goes on (a script asked for it), and Ctrl+C stops it.
+    const std::string huge = lexaret::HugeOutputWarning(lexaret::ProjectOutput(options.settings));
+    if (!huge.empty()) std::fprintf(stderr, "lexaret-batch: warning: %s\n", huge.c_str());
     lexaret::TRunObserver observer;
     if (lexaret::IsTerminal(2)) observer = lexaret::TRunObserver::Bind<&TProgressLine::Show>(&progress);
     report = lexaret::RunProcessing(options.settings, observer, &stop);

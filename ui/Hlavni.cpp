@@ -1,5 +1,7 @@
 #include "ui/Hlavni.h"
 
+#include "run/OutputProjection.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,14 +102,19 @@ TMainWindowDialogs StandardDialogs() {
       [](QWidget* parent, const QString& title, const QString& message) {
         QMessageBox::information(parent, title, message);
       },
-      [](QWidget* parent, TMeasureChoice& chosen) {
+      [](QWidget* parent, TMeasureChoice& chosen, const TRunSettings& settings) {
         TMeasuresDialog dialog(chosen, parent);
+        dialog.ShowProjectionFor(settings);
         if (dialog.exec() != QDialog::Accepted) return false;
         chosen = dialog.Chosen();
         return true;
       },
       [](QWidget* parent, const QString& title, const QString& message) {
         QMessageBox::information(parent, title, message);
+      },
+      [](QWidget* parent, const QString& title, const QString& message) {
+        return QMessageBox::question(parent, title, message + "\n\nProcess all the same?",
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
       },
   };
 }
@@ -227,7 +234,7 @@ THlavniForm::THlavniForm(QWidget* info, TMainWindowDialogs dialogs)
   connect(NewButton, &QPushButton::clicked, this, &THlavniForm::NewClick);
   connect(MeasuresButton, &QPushButton::clicked, this, [this] {
     TMeasureChoice chosen = measures_;
-    if (!dialogs_.chooseMeasures || !dialogs_.chooseMeasures(this, chosen)) return;
+    if (!dialogs_.chooseMeasures || !dialogs_.chooseMeasures(this, chosen, ReadRunSettings())) return;
     measures_ = chosen;
     RememberMeasures(measures_);
     MeasuresButton->setText(MeasuresCaption(measures_));
@@ -375,6 +382,13 @@ void THlavniForm::NewClick() {
 void THlavniForm::ProcessClick() {
   RememberRunSettings();
   const TRunSettings settings = ReadRunSettings();
+  // Files that would fill the disk, or be larger than anyone would read:
+  // asked about first.
+  const std::string huge = HugeOutputWarning(ProjectOutput(settings));
+  if (!huge.empty() && dialogs_.confirmHugeOutput &&
+      !dialogs_.confirmHugeOutput(this, Title(), QString::fromStdString(huge))) {
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   running_ = true;
   const TRunOutcome outcome = RunWithProgress(this, settings, runStop_, showProgressAfterMs_);

@@ -37,10 +37,13 @@ struct TMainWindowDialogs {
   std::function<void(QWidget* parent, const QString& title, const QString& message)> stopped;
   // The measures the user chooses, starting from `chosen`; false when
   // cancelled.
-  std::function<bool(QWidget* parent, TMeasureChoice& chosen)> chooseMeasures;
+  std::function<bool(QWidget* parent, TMeasureChoice& chosen, const TRunSettings& settings)> chooseMeasures;
   // What the folders dropped on the list left out, or that one gave no
   // text, a line each.
   std::function<void(QWidget* parent, const QString& title, const QString& message)> folderWarnings;
+  // A run whose files would be huge (run/OutputProjection.h): `message`
+  // says how large; true to go on.
+  std::function<bool(QWidget* parent, const QString& title, const QString& message)> confirmHugeOutput;
 };
 TMainWindowDialogs StandardDialogs();
 

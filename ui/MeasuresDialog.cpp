@@ -1,5 +1,7 @@
 #include "ui/MeasuresDialog.h"
 
+#include "run/OutputProjection.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -132,6 +134,12 @@ TMeasuresDialog::TMeasuresDialog(const TMeasureChoice& chosen, QWidget* parent)
   Problem->setStyleSheet("color: #b00020");
   Problem->hide();
   layout->addWidget(Problem);
+  Projection = new QLabel(this);
+  Projection->setObjectName("projection");
+  Projection->setWordWrap(true);
+  Projection->hide();
+  layout->addWidget(Projection);
+  for (QCheckBox* check : Boxes) connect(check, &QCheckBox::toggled, this, &TMeasuresDialog::UpdateProjection);
 
   auto* buttons = new QHBoxLayout;
   AllButton = new QPushButton("All", this);
@@ -252,6 +260,27 @@ QString MeasuresCaption(const TMeasureChoice& choice) {
   int count = static_cast<int>(MeasuresOf(choice.along).size());
   for (int m = 0; m < kOrderMeasureCount; ++m) count += Has(choice.options.order, static_cast<TOrderMeasure>(m));
   return count == 0 ? QString::fromUtf8("Measures\u2026") : QString::fromUtf8("Measures\u2026 (%1)").arg(count);
+}
+
+void TMeasuresDialog::ShowProjectionFor(const TRunSettings& settings) {
+  projected_ = settings;
+  UpdateProjection();
+}
+
+void TMeasuresDialog::UpdateProjection() {
+  if (!projected_) return;
+  TRunSettings settings = *projected_;
+  settings.Measures = Chosen().along;
+  const TOutputProjection p = ProjectOutput(settings);
+  QString text = QString("For the texts listed, at output every %1: the series file %2")
+                     .arg(settings.OutputEvery)
+                     .arg(QString::fromStdString(AboutBytes(p.seriesBytes)));
+  if (p.measuresBytes > 0) text += QString(", the measures file %1").arg(QString::fromStdString(AboutBytes(p.measuresBytes)));
+  if (settings.OutputEvery == 0) text = "Output every is 0: no series or measures lines are written.";
+  const std::string huge = HugeOutputWarning(p);
+  Projection->setText(huge.empty() ? text + "." : text + ". " + QString::fromStdString(huge));
+  Projection->setStyleSheet(huge.empty() ? QString() : "color: #b00020");
+  Projection->show();
 }
 
 }  // namespace lexaret

@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <optional>
 #include <vector>
+
+#include "run/ProcessingRun.h"
 
 #include "stats/Measures.h"
 #include "stats/TextSequence.h"
@@ -46,11 +49,17 @@ class TMeasuresDialog : public QDialog {
   QSpinBox* Segment;   // 0: the lag
   QSpinBox* HddSample;
   QLabel* Problem;     // why OK did not close the dialog
+  // How large the series and measures files of the run would be with the
+  // measures ticked, for `settings` (its files and output every).
+  void ShowProjectionFor(const TRunSettings& settings);
+  QLabel* Projection;
   QPushButton* AllButton;
   QPushButton* NoneButton;
   QPushButton* OkButton;
 
  private:
+  void UpdateProjection();
+  std::optional<TRunSettings> projected_;
   TMtldOptions accepted_;
   std::uint64_t acceptedSeed_;
 };

@@ -71,7 +71,9 @@ class CloseMessageTest : public QObject {
         [&](QWidget*, const QString&, const QString&, const QString&) { ++shown; return false; },
         [&](QWidget*, const QString&, const QString&) { ++shown; },
         [&](QWidget*, const QString&, const QString&) { ++shown; },
-        [](QWidget*, TMeasureChoice&) { return false; },
+        [](QWidget*, TMeasureChoice&, const TRunSettings&) { return false; },
+        [&](QWidget*, const QString&, const QString&) { ++shown; },
+        [](QWidget*, const QString&, const QString&) { return true; },
     };
     const struct {
       int showAfterMs;  // when the progress dialog shows

@@ -83,6 +83,8 @@ class WindowsTest : public QObject {
   int stoppedShown_ = 0;
   // What the measures dialog answers: nothing (cancelled) or a choice.
   std::optional<TMeasureChoice> nextMeasures_;
+  QStringList hugeAsked_;  // what the question before a huge run said
+  bool goOnWhenHuge_ = false;
   std::unique_ptr<test::TTempDir> settingsDir_;
 
   TMainWindowDialogs Dialogs() {
@@ -103,12 +105,16 @@ class WindowsTest : public QObject {
           ++stoppedShown_;
           stoppedMessage_ = message;
         },
-        [this](QWidget*, TMeasureChoice& chosen) {
+        [this](QWidget*, TMeasureChoice& chosen, const TRunSettings&) {
           if (!nextMeasures_) return false;
           chosen = *nextMeasures_;
           return true;
         },
         [this](QWidget*, const QString&, const QString& message) { folderWarnings_ << message; },
+        [this](QWidget*, const QString&, const QString& message) {
+          hugeAsked_ << message;
+          return goOnWhenHuge_;
+        },
     };
   }
 
@@ -555,6 +561,40 @@ class WindowsTest : public QObject {
     form.JmenoZpracovavany->setPlainText("");
     form.ProcessClick();
     QCOMPARE(doneShown_, 1);
+  }
+
+  // A run whose files would be huge is asked about first, with their
+  // projected size: No runs nothing; the Measures dialog shows the same
+  // projection for the measures ticked.
+  void aHugeRunIsAskedAboutFirst() {
+    test::TTempDir dir;
+    // Two gigabytes of text, as a file of no blocks: about 333 million
+    // tokens, so some 30 GB of series at every 1.
+    test::WriteBytes(dir / "huge.txt", "");
+    std::filesystem::resize_file(dir / "huge.txt", 2000000000);
+    TfrmInfo info;
+    THlavniForm form(&info, Dialogs());
+    form.JmenoZpracovavany->setPlainText(Native(dir / "huge.txt"));
+    form.OutFileNameEdit->setText(Native(dir / "Res"));
+    hugeAsked_.clear();
+    goOnWhenHuge_ = false;
+    form.ProcessClick();
+    QCOMPARE(hugeAsked_.size(), 1);
+    QVERIFY2(hugeAsked_[0].startsWith("The series file will take about "), qPrintable(hugeAsked_[0]));
+    QVERIFY(!std::filesystem::exists(dir / "Res-Series.txt"));
+    QCOMPARE(doneShown_ + errorShown_ + stoppedShown_, 0);
+    // A small output every: no question.
+    form.OutputEveryEdit->SetValue(1000000000);
+    TMeasuresDialog dialog(TMeasureChoice{}, nullptr);
+    dialog.ShowProjectionFor(form.ReadRunSettings());
+    QVERIFY2(dialog.Projection->text().startsWith("For the texts listed, at output every 1000000000: the series file about"),
+             qPrintable(dialog.Projection->text()));
+    form.OutputEveryEdit->SetValue(1);
+    dialog.ShowProjectionFor(form.ReadRunSettings());
+    dialog.Boxes[0]->setChecked(true);
+    QVERIFY2(dialog.Projection->text().contains(", the measures file about") &&
+                 dialog.Projection->text().contains("will take about"),
+             qPrintable(dialog.Projection->text()));
   }
 
   // What the dialog says at each stage of a run.
