@@ -253,6 +253,13 @@ TRunSettings THlavniForm::ReadRunSettings() const {
   // The raw text: toPlainText() would turn a no-break space into a space and
   // U+2028 into a line break, changing the names.
   settings.FileList = SplitEditorFileList(JmenoZpracovavany->document()->toRawText().toStdU16String());
+  // A relative output name goes beside the list's first text when that one
+  // is named in full (not into whatever folder the program started in).
+  const QString stem = QString::fromStdU16String(settings.OutputStem);
+  if (!stem.isEmpty() && QDir::isRelativePath(stem) && !settings.FileList.empty()) {
+    const QFileInfo first(QString::fromStdU16String(settings.FileList.front()));
+    if (first.isAbsolute()) settings.OutputStem = QDir::toNativeSeparators(first.dir().filePath(stem)).toStdU16String();
+  }
   return settings;
 }
 
@@ -377,6 +384,10 @@ void THlavniForm::NewClick() {
   VelikostLagu->SetValue(100);
   OutputEveryEdit->SetValue(1);
   OutFileNameEdit->setText("Output");
+  // The measures and their settings too, as at the first start.
+  ForgetMeasures();
+  measures_ = TMeasureChoice{};
+  MeasuresButton->setText(MeasuresCaption(measures_));
 }
 
 void THlavniForm::ProcessClick() {

@@ -236,6 +236,14 @@ TMeasureChoice RememberedMeasures() {
   return choice;
 }
 
+void ForgetMeasures() {
+  QSettings settings = Settings();
+  for (const char* key : {kSettingsKey, kThresholdKey, kStrictKey, kMinimumFactorKey, kCombineKey, kMaCombineKey,
+                          kMaWrapKey, kVocdSeedKey, kSegmentKey, kHddSampleKey}) {
+    settings.remove(key);
+  }
+}
+
 void RememberMeasures(const TMeasureChoice& choice) {
   QStringList names;
   for (TMeasure m : MeasuresOf(choice.along)) names << MeasureInfo(m).shortName;

@@ -68,6 +68,8 @@ class TMeasuresDialog : public QDialog {
 // keeping a new one.
 TMeasureChoice RememberedMeasures();
 void RememberMeasures(const TMeasureChoice& choice);
+// The remembered choice and settings forgotten: the first start's defaults.
+void ForgetMeasures();
 
 // The button's caption: "Measures..." and how many are chosen.
 QString MeasuresCaption(const TMeasureChoice& choice);

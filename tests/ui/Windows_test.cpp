@@ -258,11 +258,12 @@ class WindowsTest : public QObject {
     QCOMPARE(form->MeasuresButton->text(), QString::fromUtf8("Measures\u2026 (3)"));
   }
 
-  // The list, format, case, lag, output every and output name: the first
-  // start's defaults, then those of the last run at the next start; New
-  // puts the defaults back and forgets the rest; New touches nothing of
-  // the original controls' places.
+  // The list, format, case, lag, output every, output name and measures:
+  // the first start's defaults, then those of the last run at the next
+  // start; New puts the defaults back and forgets the rest, measures
+  // included; New touches nothing of the original controls' places.
   void mainWindowRemembersItsSettings() {
+    ForgetMeasures();  // what the tests before chose
     test::TTempDir dir;
     test::WriteBytes(dir / "in.txt", "a b a c");
     TfrmInfo info;
@@ -274,8 +275,17 @@ class WindowsTest : public QObject {
       QCOMPARE(f.VelikostLagu->Value(), 100);
       QCOMPARE(f.OutputEveryEdit->Value(), 1);
       QCOMPARE(f.OutFileNameEdit->text(), QString("Output"));
+      QVERIFY(f.ReadRunSettings().Measures.Empty() && f.ReadRunSettings().MeasureOptions.order.Empty());
+      QCOMPARE(f.ReadRunSettings().MeasureOptions.mtldOptions.thresholdNumerator, std::uint64_t{72});
     };
     expectDefaults(*form);
+    TMeasureChoice measures;
+    measures.along = TMeasureSet::Of(TMeasure::kTtr);
+    measures.options.order = TOrderSet::Of(TOrderMeasure::kMtld);
+    measures.options.mtldOptions.thresholdNumerator = 66;
+    nextMeasures_ = measures;
+    QTest::mouseClick(form->MeasuresButton, Qt::LeftButton);
+    nextMeasures_.reset();
     form->JmenoZpracovavany->setPlainText(Native(dir / "in.txt") + "\n" + Native(dir / "missing.txt"));
     form->InputDruh->setCurrentIndex(3);
     form->ChCaseSensitive->setChecked(false);
@@ -292,6 +302,12 @@ class WindowsTest : public QObject {
     QCOMPARE(form->VelikostLagu->Value(), 2);
     QCOMPARE(form->OutputEveryEdit->Value(), 3);
     QCOMPARE(form->OutFileNameEdit->text(), Native(dir / "Res"));
+    QCOMPARE(form->ReadRunSettings().Measures, measures.along);
+    QCOMPARE(form->ReadRunSettings().MeasureOptions.mtldOptions.thresholdNumerator, std::uint64_t{66});
+    // A relative output name: beside the list's first text.
+    form->OutFileNameEdit->setText("Rel");
+    QCOMPARE(QString::fromStdU16String(form->ReadRunSettings().OutputStem), Native(dir / "Rel"));
+    form->OutFileNameEdit->setText(Native(dir / "Res"));
 
     form->show();
     for (QWidget* other : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
