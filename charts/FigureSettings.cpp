@@ -16,7 +16,7 @@ constexpr TName kNames[] = {
     {"Line width pt", "line-pt"}, {"Patterns", "patterns"}, {"Legend", "legend"},       {"Dpi", "dpi"},
     {"Title", "title"},         {"Text", "text"},           {"Label", "label"},         {"From", "from"},
     {"To", "to"},               {"Smoothing", "smoothing"}, {"Measure", "measure"},     {"Sorted", "sorted"},
-    {"Preset", "preset"},       {"Data", "data"},
+    {"Preset", "preset"},       {"Data", "data"},           {"Compare", "compare"},
 };
 constexpr const char* kLegendNames[] = {"above", "below", "none"};
 constexpr const char* kPresetNames[] = {"single", "double", "slide"};
@@ -119,6 +119,9 @@ bool SetFigureSetting(std::string_view name, std::string_view value, TFigureSett
     s.smoothing = static_cast<std::uint64_t>(number);
   } else if (key == "measure") {
     s.perTextMeasure = text;
+  } else if (key == "compare") {
+    if (text.empty()) return bad("a result set's stem");
+    s.compare.push_back(text);
   }
   if (!(std::isnan(s.from) || std::isnan(s.to)) && s.from >= s.to) {
     error = "the figure's From must come before its To";
@@ -140,6 +143,7 @@ std::vector<std::string> FigureSettingsLines(const TFigureSettings& s) {
   if (s.titleGiven) lines.push_back("Title\t" + s.title);
   for (const std::string& text : s.texts) lines.push_back("Text\t" + text);
   for (const auto& [name, label] : s.labels) lines.push_back("Label\t" + name + "=" + label);
+  for (const std::string& stem : s.compare) lines.push_back("Compare\t" + stem);
   if (!std::isnan(s.from)) lines.push_back("From\t" + Shortest(s.from));
   if (!std::isnan(s.to)) lines.push_back("To\t" + Shortest(s.to));
   if (s.smoothing != 0) lines.push_back("Smoothing\t" + std::to_string(s.smoothing));

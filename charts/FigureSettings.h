@@ -32,6 +32,8 @@ struct TFigureSettings {
   // names for them ("01-Ge.txt" shown as "Genesis").
   std::vector<std::string> texts;
   std::vector<std::pair<std::string, std::string>> labels;
+  // Other result sets laid over this one (Compare with...), by stem.
+  std::vector<std::string> compare;
   // The token axis (along the text, by text, the measures); NaN: all of it.
   double from = std::numeric_limits<double>::quiet_NaN(), to = std::numeric_limits<double>::quiet_NaN();
   std::uint64_t smoothing = 0;  // by text

@@ -1,22 +1,20 @@
 #!/bin/sh
-# Figures a paper could use, exported from the real Charts window under
-# Xvfb as a user would export them: the King James Bible's 66 books by text
-# with six chosen, the nineteen measures along the Bible, each book's value
-# of a measure (Per text), and the Gospels against Paul's letters with both
-# sets' settings in the legend. Needs Debian's bible-kjv (installed here);
-# the figures go to docs/figures/.
+# Figures a paper could use, made from a script as a paper that rebuilds
+# its figures would make them: the King James Bible's 66 books by text with
+# six chosen and named, and each book's HD-D (Per text), at a journal's
+# single column (8.5 cm) and double column (17.5 cm); the nineteen measures
+# along the Bible and the Gospels against Paul's letters at the double
+# column; 300 dpi,
+# letters of 8 pt, through lexaret-figure (the Charts window's own export,
+# offscreen). Needs Debian's bible-kjv (installed here); the figures go to
+# docs/figures/, with their PDFs and data beside them in the work folder.
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
-sh scripts/install-deps.sh --screenshots
 sh scripts/install-deps.sh --bench-texts
 sh scripts/build.sh > /dev/null
-. scripts/xvfb-session.sh
-fail() {
-  import -window root /tmp/paper-figures-failed.png 2>/dev/null || true
-  echo "FAIL paper figures: $1 (the screen: /tmp/paper-figures-failed.png)"
-  exit 1
-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/lexaret-paper.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 # The Bible cut into its books at each book's first chapter heading
 # ("Genesis 1"), numbered in order: "01 Genesis.txt".
@@ -24,8 +22,9 @@ mkdir -p "$work/books"
 bible Gen1:1-Rev22:21 | awk -v dir="$work/books" '
   /^[1-3A-Z][A-Za-z ]* 1$/ { n++; name = substr($0, 1, length($0) - 2); file = sprintf("%s/%02d %s.txt", dir, n, name) }
   file != "" { print > file }'
-[ "$(ls "$work/books" | wc -l)" -eq 66 ] || fail "the Bible did not give 66 books"
+[ "$(ls "$work/books" | wc -l)" -eq 66 ] || { echo "FAIL paper figures: the Bible did not give 66 books"; exit 1; }
 batch="$root/build/lexaret-batch"
+figure="$root/build/ui/lexaret-figure"
 "$batch" --format standard --case-insensitive --lag 100 --every 10 --measures all --out "$work/kjv" "$work/books" > /dev/null
 (cd "$work/books" && "$batch" --format standard --case-insensitive --lag 100 --out "$work/gospels" \
   "40 Matthew.txt" "41 Mark.txt" "42 Luke.txt" "43 John.txt") > /dev/null
@@ -34,78 +33,30 @@ batch="$root/build/lexaret-batch"
   "50 Philippians.txt" "51 Colossians.txt" "52 1 Thessalonians.txt" "53 2 Thessalonians.txt" "54 1 Timothy.txt" \
   "55 2 Timothy.txt" "56 Titus.txt" "57 Philemon.txt") > /dev/null
 
-start_xvfb 1280x1024x24
-export QT_QPA_PLATFORM=xcb
-export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_CONFIG_HOME/Lexaret"
-printf '[main]\noutput=%s\n' "$work/kjv" > "$XDG_CONFIG_HOME/Lexaret/Lexaret.conf"
-(cd "$work" && exec "$root/build/ui/lexaret" > "$work/app.log" 2>&1) &
-app=$!
-main=$(find_window Lexaret 30) || fail "no main window"
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 128)) $((Y + 596)) click 1  # Charts
-charts=$(find_window "Charts - kjv \\(lag 100, every 10, standard, case-insensitive\\)" 30) || fail "no Charts window"
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$charts")"
-
-# export NAME: Export... at the bottom right, the file's name typed.
-export_to() {
-  xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 22)) click 1
-  find_window "Export chart" 20 > /dev/null || fail "no export dialog for $1"
-  sleep 1
-  xdotool key ctrl+a
-  xdotool type --delay 5 "$work/$1"
-  xdotool key Return
-  for _ in $(seq 40); do [ -s "$work/$1" ] && break; sleep 0.5; done
-  [ -s "$work/$1" ] || fail "$1 was not exported"
-  sleep 1
+# bytext WIDTH OUT: six books by text, named, smoothed over 1,000 tokens.
+bytext() {
+  "$figure" "$work/kjv" --preset "$1" --view bytext --smoothing 1000 --title "" \
+    --text "01 Genesis.txt" --text "03 Leviticus.txt" --text "19 Psalms.txt" --text "42 Luke.txt" \
+    --text "45 Romans.txt" --text "66 Revelation.txt" --label "01 Genesis.txt=Genesis" \
+    --label "03 Leviticus.txt=Leviticus" --label "19 Psalms.txt=Psalms" --label "42 Luke.txt=Luke" \
+    --label "45 Romans.txt=Romans" --label "66 Revelation.txt=Revelation" --data yes --out "$2"
 }
-# choose FILE: the open dialog's file name typed.
-choose() {
-  find_window "Open results" 20 > /dev/null || fail "no open dialog for $1"
-  sleep 1
-  xdotool key ctrl+a
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-  sleep 3
-}
-
-# By text: None, then six books through the filter and All.
-xdotool mousemove $((X + 335)) $((Y + 54)) click 1
-sleep 2
-xdotool mousemove $((X + 198)) $((Y + 559)) click 1  # None
-for book in Genesis Leviticus Psalms Luke Romans Revelation; do
-  xdotool mousemove $((X + 140)) $((Y + 95)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 5 "$book"
-  sleep 0.5
-  xdotool mousemove $((X + 85)) $((Y + 559)) click 1  # All, of the rows shown
+for width in single double; do
+  bytext "$width" "$work/kjv-by-text-$width.png"
+  bytext "$width" "$work/kjv-by-text-$width.pdf"
+  "$figure" "$work/kjv" --preset "$width" --view pertext --measure HD-D --title "" --out "$work/kjv-per-text-$width.png"
 done
-xdotool mousemove $((X + 140)) $((Y + 95)) click 1
-xdotool key ctrl+a BackSpace
-sleep 1
-export_to kjv-by-text.png
-# The measures along the Bible.
-xdotool mousemove $((X + 410)) $((Y + 54)) click 1
-sleep 2
-export_to kjv-measures.png
-# Per text: HD-D of each book, sorted.
-xdotool mousemove $((X + 480)) $((Y + 54)) click 1
-sleep 1
-xdotool mousemove $((X + 148)) $((Y + 86)) click 1
-sleep 0.5
-xdotool type --delay 50 "HD-D"
-xdotool key Return
-sleep 1
-export_to kjv-per-text.png
-# The Gospels, and Paul's letters compared with them.
-xdotool mousemove $((X + 50)) $((Y + 22)) click 1  # Open...
-choose "$work/gospels-Series.txt"
-xdotool mousemove $((X + 630)) $((Y + 22)) click 1  # Compare with...
-choose "$work/paul-Series.txt"
-export_to gospels-paul.png
+# The nineteen measures: a double column, in columns of panels (a single
+# column would stand half a metre high).
+"$figure" "$work/kjv" --preset double --view measures --title "" --out "$work/kjv-measures-double.png"
+# The Gospels with Paul's letters laid over them, as Compare with... does.
+"$figure" "$work/gospels" --compare "$work/paul" --preset double --view bytext --smoothing 500 --legend below \
+  --title "The Gospels and Paul's letters" --out "$work/gospels-paul-double.png"
 
 mkdir -p docs/figures
-for figure in kjv-by-text kjv-measures kjv-per-text gospels-paul; do cp "$work/$figure.png" "docs/figures/$figure.png"; done
+for name in kjv-by-text kjv-per-text; do
+  for width in single double; do cp "$work/$name-$width.png" "docs/figures/$name-$width.png"; done
+done
+cp "$work/kjv-measures-double.png" docs/figures/kjv-measures-double.png
+cp "$work/gospels-paul-double.png" docs/figures/gospels-paul-double.png
 ls -la docs/figures

@@ -514,6 +514,7 @@ TFigureSettings TChartsWindow::CurrentFigure() const {
     for (const TTextCurve& curve : shown) figure.texts.push_back(curve.name);
   }
   for (const auto& [name, label] : ByTextView->Labels()) figure.labels.emplace_back(name, label);
+  for (const auto& set : compared_) figure.compare.push_back(set->stem.toStdString());
   figure.smoothing = static_cast<std::uint64_t>(ByTextView->Smoothing->value());
   if (figure.view == "bytext") {
     figure.from = ByTextView->From();
@@ -538,6 +539,19 @@ bool TChartsWindow::ApplyFigure(const TFigureSettings& figure, std::string& erro
     error = figure.view == "measures" ? "these results have no measures along the text (no -Measures.txt)"
                                       : "these results have no per-text file (no -PerText.txt)";
     return false;
+  }
+  // The sets laid over this one first: the texts and their names below
+  // may be theirs.
+  if (!figure.compare.empty()) {
+    ClearComparison();
+    for (const std::string& stem : figure.compare) {
+      const std::size_t before = compared_.size();
+      Compare(QString::fromStdString(stem));
+      if (compared_.size() == before) {
+        error = "cannot compare with \"" + stem + "\": " + Messages->text().toStdString();
+        return false;
+      }
+    }
   }
   if (!figure.perTextMeasure.empty() && figure.view == "pertext") {
     const int k = PerTextView->Measure->findText(QString::fromStdString(figure.perTextMeasure));

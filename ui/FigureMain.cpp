@@ -40,6 +40,7 @@ constexpr char kUsage[] =
     "                    and settings)\n"
     "  --text NAME       by text: draw this text (repeat for more; default all)\n"
     "  --label NAME=L    by text: call the text NAME L in the legend (repeat)\n"
+    "  --compare STEM2   lay another result set's texts over these (repeat), as Compare\n"
     "  --from T, --to T  the token axis's range\n"
     "  --smoothing N     by text: each curve the moving average over N tokens\n"
     "  --measure M       per text: the measure shown; --sorted yes|no by value\n"
@@ -118,8 +119,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lexaret-figure: %s\n", ErrorForDisplay(error).c_str());
     return 1;
   }
-  const bool textsGiven = std::any_of(options.begin(), options.end(), [](const auto& o) { return o.first == "text"; });
-  if (textsGiven) figure.texts.clear();
+  // A list given as options replaces the file's.
+  for (const char* list : {"text", "compare"}) {
+    if (std::any_of(options.begin(), options.end(), [&](const auto& o) { return o.first == list; })) {
+      (std::string(list) == "text" ? figure.texts : figure.compare).clear();
+    }
+  }
   for (const auto& [name, value] : options) {
     std::string error;
     if (!SetFigureSetting(name, value, figure, error)) return Usage(error);

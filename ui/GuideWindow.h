@@ -1,4 +1,4 @@
-// The user's guide inside the program: the README and the documents it
+// The user's guide inside the program: docs/guide.md and the documents it
 // links to (measures, result files, tokenization, Python, Windows), built
 // into the program from the sources' Markdown, so it is there wherever the
 // program is, and always the guide of this version.
@@ -17,6 +17,6 @@ class TGuideWindow : public QWidget {
 };
 
 // The guide's first page.
-inline constexpr char kGuideHome[] = "qrc:/guide/README.md";
+inline constexpr char kGuideHome[] = "qrc:/guide/docs/guide.md";
 
 }  // namespace lexaret

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "charts/ByText.h"
 #include "charts/ChartScene.h"
+#include "charts/Figure.h"
 #include "charts/PerText.h"
 #include "charts/Series.h"
 #include "platform/Error.h"
@@ -440,13 +441,25 @@ std::pair<double, double> Extent(const TScene::TText& t) {
   return {start, start + w};
 }
 
+// Every text of `scene` inside it, and no two texts' boxes (their width,
+// 8 units above the baseline and 2 below at the scenes' letters of 11)
+// on one another.
 void ExpectTextsInside(const TScene& scene, const std::string& what) {
   for (const TScene::TText& t : scene.texts) {
     const auto [left, right] = Extent(t);
     EXPECT_GE(left, -0.5) << what << ": \"" << t.text << "\"";
     EXPECT_LE(right, scene.width + 0.5) << what << ": \"" << t.text << "\"";
-    EXPECT_GE(t.at.y, 0) << what << ": \"" << t.text << "\"";
+    EXPECT_GE(t.at.y - 8, 0) << what << ": \"" << t.text << "\"";
     EXPECT_LE(t.at.y, scene.height) << what << ": \"" << t.text << "\"";
+  }
+  for (std::size_t a = 0; a < scene.texts.size(); ++a) {
+    for (std::size_t b = a + 1; b < scene.texts.size(); ++b) {
+      const TScene::TText &s = scene.texts[a], &t = scene.texts[b];
+      const auto [sl, sr] = Extent(s);
+      const auto [tl, tr] = Extent(t);
+      const bool across = sl < tr - 0.5 && tl < sr - 0.5, down = s.at.y - 8 < t.at.y + 2 && t.at.y - 8 < s.at.y + 2;
+      EXPECT_FALSE(across && down) << what << ": \"" << s.text << "\" on \"" << t.text << "\"";
+    }
   }
 }
 
@@ -587,8 +600,13 @@ void ExpectLaidOut(const TScene& scene, const std::vector<std::string>& panelTit
 TEST(Axis, EveryViewAtEverySize) {
   // The smallest the views lay out (smaller exports are drawn from it,
   // shrunk), and larger.
-  const std::vector<std::pair<double, double>> sizes = {{kSmallestScene.width, kSmallestScene.height}, {640, 480},
-                                                        {1600, 1000}, {3000, 2000}, {800, 2400}};
+  std::vector<std::pair<double, double>> sizes = {{kSmallestScene.width, kSmallestScene.height}, {640, 480},
+                                                  {1600, 1000}, {3000, 2000}, {800, 2400}};
+  // And the figures a journal or a slide asks for, in the scenes' units.
+  for (const TFigurePreset& preset : kFigurePresets) {
+    const TFigureFrame frame = FrameOf({preset.widthCm, preset.heightCm, preset.fontPt});
+    sizes.emplace_back(frame.width, frame.height);
+  }
   // By text: 66 texts, types in the millions, hapax of a few, entropy in a
   // range of a thousandth.
   std::vector<TSeriesLine> lines;

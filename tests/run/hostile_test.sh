@@ -92,8 +92,10 @@ while writing \"$dir/full/outDistribution.txt\"" "$(text err)"
   truncate -s 3G huge.txt
   "$batch" --format spaces --lag 100 --out huge --scratch-dir full huge.txt >out 2>err
   check "scratch room exit" 1 $?
+  # Told first how large its series would be, then refused.
+  check "huge run told" "lexaret-batch: warning: The series file will take about 44 GB" "$(text err | head -n 1 | cut -d '(' -f 1 | sed 's/ $//')"
   # 3 GiB at a token in 8 bytes, 1.4 bytes a token, less the 256 MiB memory holds.
-  said=$(text err)
+  said=$(text err | grep -v '^lexaret-batch: warning: ')
   case $said in
     "Cannot keep the word numbers in the folder \"$dir/full\". The first pass's word numbers need about 296 MB there and "*" kB are free.
 --scratch-dir DIR (in lexaret-batch) keeps them in another folder.") said=refused ;;

@@ -1636,7 +1636,7 @@ class WindowsTest : public QObject {
   void infoTexts() {
     TfrmInfo info;
     QCOMPARE(info.terms->toPlainText().split('\n').size(), 19);
-    QCOMPARE(info.Doc->toPlainText().split('\n').size(), 27);
+    QCOMPARE(info.Doc->toPlainText().split('\n').size(), 28);
     QVERIFY(info.terms->isReadOnly());
     QVERIFY(info.Doc->isReadOnly());
     const QString doc = info.Doc->toPlainText();
