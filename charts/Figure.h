@@ -33,7 +33,7 @@ struct TFigurePreset {
 inline constexpr TFigurePreset kFigurePresets[] = {
     {"Single column (8.5 cm)", 8.5, 10, 8},
     {"Double column (17.5 cm)", 17.5, 12, 8},
-    {"Slide (16:9)", 25.4, 14.29, 14},
+    {"Slide (16:9)", 25.4, 14.29, 12},
 };
 
 // The scenes' units a figure is laid out in: its size, and how many points

@@ -42,10 +42,25 @@ sleep 0.5
 xdotool key Down Down Down Return
 sleep 0.5
 xdotool mousemove $((mainX + 45)) $((mainY + 596)) click 1
+# Some 9 GB of series and measures: the window asks first; Yes, at the
+# question's bottom right but one.
+question=""
+for _ in $(seq 20); do
+  question=$(xdotool search --onlyvisible --name '^Lexaret$' 2>/dev/null | grep -v "^$main\$" | tail -n 1)
+  [ -n "$question" ] && break
+  sleep 0.5
+done
+[ -n "$question" ] || fail "no question before the huge run"
+sleep 1
+import -window "$question" docs/huge-run-question.png
+eval "$(xdotool getwindowgeometry --shell "$question")"
+xdotool mousemove $((X + WIDTH - 140)) $((Y + HEIGHT - 25)) click 1
 progress=$(find_window Processing 10) || fail "no progress dialog"
 sleep 2
 import -window "$progress" docs/progress-dialog.png
-xdotool key --window "$progress" Escape
+# Stop, at the dialog's bottom right.
+eval "$(xdotool getwindowgeometry --shell "$progress")"
+xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 20)) click 1
 # The stop message: a window of its own with the program's title; its OK
 # button is at its bottom right (with no window manager, keys need not
 # reach it).
@@ -101,7 +116,7 @@ sleep 1
 xdotool mousemove $((X + 380)) $((Y + 330))
 sleep 1
 import -window "$charts" docs/charts-zoomed.png
-xdotool mousemove $((X + 50)) $((Y + HEIGHT - 22)) click 1  # Reset zoom
+xdotool mousemove $((X + 50)) $((Y + HEIGHT - 56)) click 1  # Reset zoom, above the figure's row
 sleep 1
 
 # Export: the button at the bottom right, then the file dialog's name.
@@ -127,5 +142,5 @@ import -window "$charts" docs/charts-measures.png
 xdotool mousemove $((X + 480)) $((Y + 54)) click 1
 sleep 1
 import -window "$charts" docs/charts-per-text.png
-ls -la docs/progress-dialog.png docs/charts-window.png docs/charts-zoomed.png docs/exported-chart.png \
+ls -la docs/huge-run-question.png docs/progress-dialog.png docs/charts-window.png docs/charts-zoomed.png docs/exported-chart.png \
   docs/charts-by-text.png docs/measures-dialog.png docs/charts-measures.png docs/charts-per-text.png

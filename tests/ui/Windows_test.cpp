@@ -40,6 +40,7 @@
 #include "run/ProcessingRun.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/Hlavni.h"
+#include "stats/MeasureNames.h"
 #include "ui/ChartsWindow.h"
 #include "ui/MeasuresDialog.h"
 #include "ui/GuideWindow.h"
@@ -704,6 +705,65 @@ class WindowsTest : public QObject {
       QCOMPARE(doneShown_ + errorShown_ + stoppedShown_, 0);
       QCOMPARE(test::ReadBytes(dir / "OutAverage.txt"), std::string("earlier"));
       QVERIFY(ShownProgress() == nullptr);
+    }
+  }
+
+  // Every view as a figure of a journal's sizes: at 150 and at 300 dpi the
+  // same picture (shrunk to one size, few pixels apart), the SVG of its
+  // physical size, the PDF's page of the figure's size.
+  void everyViewIsTheSameFigureAtEveryResolution() {
+    test::TTempDir dir;
+    TRunSettings settings;
+    settings.Format = THow::JWhiteSpaces;
+    settings.LagLength = 20;
+    settings.OutputEvery = 5;
+    for (int k = 0; k < 3; ++k) {
+      std::string text;
+      for (int j = 0; j < 2000 + 500 * k; ++j) text += "w" + std::to_string((j * (k + 7)) % (50 + 20 * k)) + " ";
+      test::WriteBytes(dir / ("t" + std::to_string(k) + ".txt"), text);
+      settings.FileList.push_back((dir / ("t" + std::to_string(k) + ".txt")).u16string());
+    }
+    std::string unknown;
+    QVERIFY(ParseMeasureNames("ttr,maas,tuldava,dugast-u,hdd,mtld", settings.Measures, settings.MeasureOptions.order, unknown));
+    settings.OutputStem = (dir / "set").u16string();
+    RunProcessing(settings);
+    TChartsWindow charts;
+    charts.show();
+    charts.Load(QString::fromStdString((dir / "set").string()));
+    QVERIFY(charts.Messages->isHidden());
+    charts.ExportTitle->setText("A title long enough to need two lines at a single column's width, as a paper's might");
+    for (QWidget* view : {static_cast<QWidget*>(charts.SeriesView), static_cast<QWidget*>(charts.DistributionView),
+                          static_cast<QWidget*>(charts.ByTextView), charts.MeasuresTab,
+                          static_cast<QWidget*>(charts.PerTextView)}) {
+      charts.Tabs->setCurrentWidget(view);
+      for (const TFigurePreset& preset : kFigurePresets) {
+        const QString what = charts.Tabs->tabText(charts.Tabs->currentIndex()) + " at " + preset.name;
+        charts.ExportSize->SetLook({preset.widthCm, preset.heightCm, preset.fontPt});
+        QImage at[2];
+        for (int k = 0; k < 2; ++k) {
+          charts.ExportDpi->setValue(k == 0 ? 150 : 300);
+          const QString png = QString::fromStdString((dir / ("f" + std::to_string(k) + ".png")).string());
+          QVERIFY2(charts.Export(png), qPrintable(what + ": " + charts.Messages->text()));
+          at[k] = QImage(png).convertToFormat(QImage::Format_RGB32);
+          QCOMPARE(at[k].width(), PixelsOf(preset.widthCm, k == 0 ? 150 : 300));
+        }
+        const QImage shrunk = at[1].scaled(at[0].size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double apart = ShareOfPixelsApart(at[0], shrunk, 96);
+        QVERIFY2(apart < 0.03, qPrintable(what + QString(": %1 of the pixels apart").arg(apart)));
+        // The SVG's size and the PDF's page: the figure's, however tall it grew.
+        const double heightCm = preset.heightCm * at[0].height() / PixelsOf(preset.heightCm, 150);
+        QVERIFY(charts.Export(QString::fromStdString((dir / "f.svg").string())));
+        const std::string svg = test::ReadBytes(dir / "f.svg");
+        double w = 0, h = 0;
+        QCOMPARE(std::sscanf(svg.c_str() + svg.find("<svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%lfcm\" height=\"%lfcm\"", &w, &h), 2);
+        QVERIFY2(std::abs(w - preset.widthCm) < 0.01 && std::abs(h - heightCm) < 0.02, qPrintable(what));
+        QVERIFY(charts.Export(QString::fromStdString((dir / "f.pdf").string())));
+        const std::string pdf = test::ReadBytes(dir / "f.pdf");
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        QCOMPARE(std::sscanf(pdf.c_str() + pdf.find("/MediaBox ["), "/MediaBox [%lf %lf %lf %lf]", &x0, &y0, &x1, &y1), 4);
+        QVERIFY2(std::abs((x1 - x0) - preset.widthCm / 2.54 * 72) < 0.5 && std::abs((y1 - y0) - heightCm / 2.54 * 72) < 1,
+                 qPrintable(what));
+      }
     }
   }
 
