@@ -23,6 +23,20 @@ bool Distinct(double first, double last, double step) {
 
 }  // namespace
 
+double PowerOfTen(int k) {
+  double power = 1;
+  for (int i = 0; i < std::abs(k) && std::isfinite(power); ++i) power *= 10;
+  return k >= 0 ? power : 1 / power;
+}
+
+int DecadeOf(double x) {
+  if (!(x > 0) || !std::isfinite(x)) return 0;
+  int k = 0;
+  while (k < 308 && PowerOfTen(k + 1) <= x) ++k;
+  while (k > -330 && PowerOfTen(k) > x) --k;
+  return k;
+}
+
 TTicks NiceTicks(double low, double high, int maxTicks, bool whole) {
   TTicks ticks;
   maxTicks = std::max(maxTicks, 1);
@@ -32,7 +46,7 @@ TTicks NiceTicks(double low, double high, int maxTicks, bool whole) {
     return ticks;
   }
   const double rough = span / maxTicks;
-  double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double power = PowerOfTen(DecadeOf(rough));
   double step = power;
   for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
     step = factor * power;
@@ -50,7 +64,7 @@ TTicks NiceTicks(double low, double high, int maxTicks, bool whole) {
   for (double k = first; k <= last && ticks.values.size() <= static_cast<std::size_t>(maxTicks); ++k) {
     ticks.values.push_back(k * step);
   }
-  ticks.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  ticks.decimals = std::max(0, -DecadeOf(step * (1 + 1e-9)));
   return ticks;
 }
 
@@ -127,7 +141,7 @@ TTicks AtLeast(double low, double high, std::size_t least, bool whole) {
   TTicks best;
   const double span = high - low;
   if (!(span > 0) || !std::isfinite(span)) return NiceTicks(low, high, 1, whole);
-  double power = std::pow(10.0, std::ceil(std::log10(span)));
+  double power = PowerOfTen(DecadeOf(span) + (span > PowerOfTen(DecadeOf(span)) ? 1 : 0));
   for (int k = 0; k < 60; ++k) {
     for (const double factor : {5.0, 2.0, 1.0}) {
       const double step = factor * power / 10;
@@ -137,7 +151,7 @@ TTicks AtLeast(double low, double high, std::size_t least, bool whole) {
       // Finer steps only give more ticks, or ones the values cannot show.
       if (last >= first && (last - first >= kMostTicks || !Distinct(first, last, step))) return best;
       for (double i = first; i <= last; ++i) ticks.values.push_back(i * step);
-      ticks.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+      ticks.decimals = std::max(0, -DecadeOf(step * (1 + 1e-9)));
       best = ticks;
       if (ticks.values.size() >= least) return ticks;
     }
@@ -162,7 +176,7 @@ bool LabelsFit(const TTicks& ticks, double low, double high, double length, bool
 TTicks HalfwayThree(double low, double high, double length, bool horizontal, const TNumberStyle& style, bool whole) {
   const double span = high - low;
   if (!(span > 0) || !std::isfinite(span)) return {};
-  double power = std::pow(10.0, std::ceil(std::log10(span)));
+  double power = PowerOfTen(DecadeOf(span) + (span > PowerOfTen(DecadeOf(span)) ? 1 : 0));
   for (int k = 0; k < 60; ++k) {
     for (const double factor : {5.0, 2.0, 1.0}) {
       const double step = factor * power / 10;
@@ -174,7 +188,7 @@ TTicks HalfwayThree(double low, double high, double length, bool horizontal, con
       if (!Distinct(2 * first, 2 * last + 2, step / 2) || first + 1 == first) return {};
       TTicks ticks;
       for (double i = first; i <= last; ++i) ticks.values.push_back((i + 0.5) * step);
-      ticks.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step / 2) + 1e-9)));
+      ticks.decimals = std::max(0, -DecadeOf(step / 2 * (1 + 1e-9)));
       return LabelsFit(ticks, low, high, length, horizontal, style) ? ticks : TTicks{};
     }
     power /= 10;

@@ -24,6 +24,12 @@ struct TTicks {
 };
 TTicks NiceTicks(double low, double high, int maxTicks, bool whole = false);
 
+// 10^k and the decade of x (k with 10^k <= x < 10^(k+1)) by multiplications
+// and one division, each correctly rounded, not the C library's log10 and
+// pow: a figure's ticks are the same on every system.
+double PowerOfTen(int k);
+int DecadeOf(double x);
+
 // `value` with `decimals` decimals and its whole part grouped by threes.
 std::string TickLabel(double value, int decimals, const TNumberStyle& style);
 

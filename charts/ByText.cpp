@@ -141,7 +141,7 @@ std::string AveragesText(const TTextCurve& curve, const TNumberStyle& style) {
       continue;
     }
     // Four significant digits.
-    const int magnitude = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(value))));
+    const int magnitude = value == 0 ? 0 : DecadeOf(std::abs(value));
     text += TickLabel(value, std::clamp(3 - magnitude, 0, 12), style);
   }
   return text;
