@@ -1,5 +1,7 @@
 #include "run/SeriesWriter.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -38,15 +40,23 @@ TSeriesWriter::TSeriesWriter(std::u16string_view name) : file_(name), writer_(&T
 TSeriesWriter::TSeriesWriter(std::u16string_view name, TSeriesLines series)
     : TSeriesWriter(name, std::make_unique<TSeriesText>(std::move(series.decimalSeparator))) {}
 
+// A record's entry and its text fit where they are made: checked before the
+// writer's thread starts, so that a record kind that does not is refused
+// as a program's fault, not left to overrun.
+std::size_t TSeriesWriter::CheckedRecordBytes(const TRecordText& records) {
+  const std::size_t bytes = records.RecordBytes();
+  if (1 + bytes > kMaxLine || records.LongestText() > kTextRoom / 4) {
+    throw std::logic_error("a series record does not fit the writer's lines");
+  }
+  return bytes;
+}
+
 TSeriesWriter::TSeriesWriter(std::u16string_view name, std::unique_ptr<TRecordText> records)
     : file_(name),
       records_(std::move(records)),
-      recordBytes_(records_->RecordBytes()),
+      recordBytes_(CheckedRecordBytes(*records_)),
       text_(new char[kTextRoom]),
-      writer_(&TSeriesWriter::WriterLoop, this) {
-  // A record's entry and its text fit where they are made.
-  if (1 + recordBytes_ > kMaxLine || records_->LongestText() > kTextRoom / 4) std::abort();
-}
+      writer_(&TSeriesWriter::WriterLoop, this) {}
 
 TSeriesWriter::~TSeriesWriter() {
   {

@@ -133,6 +133,7 @@ class TSeriesWriter {
   // a whole chunk's worth of records is not needed, it is made in slices.
   // Half of it goes to the system in one write.
   static constexpr std::size_t kTextRoom = 1024 * 1024;
+  static std::size_t CheckedRecordBytes(const TRecordText& records);
   // The disk writes are started every this many bytes: each start costs
   // the system as much as its write, so not for every piece.
   static constexpr std::uint64_t kWritebackStep = 8 << 20;

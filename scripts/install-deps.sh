@@ -18,9 +18,11 @@ case "${1:-}" in
   --windows-screenshots)
     packages="$packages g++-mingw-w64-x86-64-posix wine wine64 zip unzip wixl msitools xvfb xauth xdotool imagemagick python3-markdown" ;;
 esac
-# R, to call the Python module from R as an R user does (reticulate): its
-# core alone, without the recommended R packages.
-r_packages="r-base-core r-cran-reticulate"
+# R: the R package (built with Rcpp, tested with testthat, its frames
+# tibbles, its examples drawn with ggplot2, its help made with roxygen2) and
+# the Python module called from R as an R user does (reticulate); without
+# the recommended R packages.
+r_packages="r-base-core r-base-dev r-cran-rcpp r-cran-testthat r-cran-tibble r-cran-ggplot2 r-cran-roxygen2 r-cran-reticulate"
 missing_of() {
   for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

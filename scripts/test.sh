@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds and runs the whole test suite: the tests as released, the same tests
+# Builds and runs the whole test suite: the tests as released, the Python
+# module's and the R package's, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build of
 # the core and lexaret-batch under wine, and a short run of each fuzzer over
 # its seed corpus.
@@ -14,6 +15,7 @@ export QT_QPA_PLATFORM=offscreen
 first_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
 taskset -c "$first_cpu" build/tests/lexaret_tests --gtest_brief=1
 sh scripts/test-python-package.sh
+sh scripts/test-r.sh
 
 if [ ! -f build-sanitize/build.ninja ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,0 +1,3 @@
+library(testthat)
+library(lexaret)
+test_check("lexaret")
