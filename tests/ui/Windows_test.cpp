@@ -804,10 +804,16 @@ class WindowsTest : public QObject {
     const std::string data = test::ReadBytes(dir / "window.tsv");
     QVERIFY(data.rfind("Text\tMeasure\tToken of the text\tValue\nGenesis\ttypes\t", 0) == 0);
 
+    // The command beside the tests' own build (build/ui/ from build/tests/ui/),
+    // found from the test program, whatever folder a test before made current.
+    const QString command = QDir(QCoreApplication::applicationDirPath() + "/../../ui").absoluteFilePath(
+        QFileInfo(QString::fromUtf8(LEXARET_FIGURE)).fileName());
     auto figure = [&](const QStringList& arguments, QString* err = nullptr) {
       QProcess process;
-      process.start(LEXARET_FIGURE, arguments);
+      process.start(command, arguments);
+      if (!process.waitForStarted(20000)) return -1000;  // not even started: said as its own exit
       process.waitForFinished(60000);
+      if (process.exitStatus() != QProcess::NormalExit) return -1001;
       if (err != nullptr) *err = QString::fromLocal8Bit(process.readAllStandardError());
       return process.exitCode();
     };
@@ -816,7 +822,14 @@ class WindowsTest : public QObject {
     for (const char* name : {"command.svg", "command.png"}) {
       QCOMPARE(figure({stem, "--settings", keptFile, "--out", QString::fromStdString((dir / name).string())}), 0);
     }
-    QVERIFY(test::ReadBytes(dir / "command.svg") == test::ReadBytes(dir / "window.svg"));
+    {
+      const std::string command = test::ReadBytes(dir / "command.svg"), window = test::ReadBytes(dir / "window.svg");
+      std::size_t at = 0;
+      while (at < command.size() && at < window.size() && command[at] == window[at]) ++at;
+      const std::size_t from = at < 200 ? 0 : at - 200;
+      QVERIFY2(command == window, qPrintable(QString::fromStdString("the command's: ..." + command.substr(from, 300) +
+                                                                    "\nthe window's: ..." + window.substr(from, 300))));
+    }
     QCOMPARE(QImage(QString::fromStdString((dir / "command.png").string())),
              QImage(QString::fromStdString((dir / "window.png").string())));
     QVERIFY(test::ReadBytes(dir / "command.tsv") == data);
