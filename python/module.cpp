@@ -29,6 +29,7 @@
 #include "run/SettingsFile.h"
 #include "tokenizer/TokenLines.h"
 #include "run/MemoryRun.h"
+#include "run/WatchedRun.h"
 #include "run/ProcessingRun.h"
 #include "stats/Measures.h"
 #include "stats/TextSequence.h"
@@ -252,54 +253,21 @@ py::dict WindowColumns(TArraysSink& w, TColumn<std::uint32_t>&& text, TColumn<st
 // final counts; the run's failure or the interrupt, raised here.
 template <class TResult, class TCompute>
 TResult Watched(TCompute compute, const py::object& progress) {
-  TStopFlag stop{false};
   std::atomic<std::uint64_t> tokens{0}, texts{0};
   std::optional<TResult> result;
-  std::exception_ptr failure;
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::thread worker([&] {
-    try {
-      result.emplace(compute(stop, tokens, texts));
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    finished.notify_one();
-  });
-  auto stopAndJoin = [&] {
-    stop.store(true);
-    py::gil_scoped_release release;
-    worker.join();
-  };
-  for (;;) {
-    bool over;
-    {
-      py::gil_scoped_release release;
-      std::unique_lock<std::mutex> lock(mutex);
-      over = finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
-    }
-    if (over) break;
-    if (PyErr_CheckSignals() != 0) {
-      stopAndJoin();
-      throw py::error_already_set();
-    }
-    if (!progress.is_none()) {
-      try {
-        progress(tokens.load(std::memory_order_relaxed), texts.load(std::memory_order_relaxed));
-      } catch (...) {
-        stopAndJoin();
-        throw;
-      }
-    }
-  }
   {
     py::gil_scoped_release release;
-    worker.join();
+    result = RunWatched<TResult>([&](const TStopFlag& stop) { return compute(stop, tokens, texts); },
+                                 [&] {
+                                   py::gil_scoped_acquire acquire;
+                                   if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+                                   if (!progress.is_none()) {
+                                     progress(tokens.load(std::memory_order_relaxed),
+                                              texts.load(std::memory_order_relaxed));
+                                   }
+                                   return true;
+                                 });
   }
-  if (failure) std::rethrow_exception(failure);
   if (!progress.is_none()) progress(tokens.load(), texts.load());
   return std::move(*result);
 }

@@ -33,6 +33,16 @@ main=$(find_window Lexaret 30) || fail "no main window"
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mainX=$X mainY=$Y
+# A message of the program's: a window of its own with the program's title,
+# not the main window; waited for ten seconds at most.
+message_window() {
+  for _ in $(seq 20); do
+    found=$(xdotool search --onlyvisible --name '^Lexaret$' 2>/dev/null | grep -v "^$main\$" | tail -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
 
 # A long run: eight times the long text, in the spaces format.
 xdotool mousemove $((mainX + 100)) $((mainY + 100)) click 1
@@ -44,13 +54,7 @@ sleep 0.5
 xdotool mousemove $((mainX + 45)) $((mainY + 596)) click 1
 # Some 9 GB of series and measures: the window asks first; Yes, at the
 # question's bottom right but one.
-question=""
-for _ in $(seq 20); do
-  question=$(xdotool search --onlyvisible --name '^Lexaret$' 2>/dev/null | grep -v "^$main\$" | tail -n 1)
-  [ -n "$question" ] && break
-  sleep 0.5
-done
-[ -n "$question" ] || fail "no question before the huge run"
+question=$(message_window) || fail "no question before the huge run"
 sleep 1
 import -window "$question" docs/huge-run-question.png
 eval "$(xdotool getwindowgeometry --shell "$question")"
@@ -64,13 +68,7 @@ xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 20)) click 1
 # The stop message: a window of its own with the program's title; its OK
 # button is at its bottom right (with no window manager, keys need not
 # reach it).
-stopped=""
-for _ in $(seq 20); do
-  stopped=$(xdotool search --onlyvisible --name '^Lexaret$' 2>/dev/null | grep -v "^$main\$" | tail -n 1)
-  [ -n "$stopped" ] && break
-  sleep 0.5
-done
-[ -n "$stopped" ] || fail "no stop message"
+stopped=$(message_window) || fail "no stop message"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$stopped")"
 xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 25)) click 1

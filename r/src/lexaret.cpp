@@ -7,15 +7,10 @@
 #include <Rcpp.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Error.h"
@@ -26,6 +21,7 @@
 #include "run/ProcessingRun.h"
 #include "numeric/NumberText.h"
 #include "run/SettingsFile.h"
+#include "run/WatchedRun.h"
 #include "stats/MeasureNames.h"
 #include "stats/Measures.h"
 #include "stats/TextSequence.h"
@@ -145,44 +141,15 @@ bool InterruptPending() { return R_ToplevelExec(AskForInterrupt, nullptr) == FAL
 // then R's; the run's failure is an R error with the product's message.
 template <class TResult, class TCompute>
 TResult Watched(TCompute compute) {
-  TStopFlag stop{false};
   std::optional<TResult> result;
-  std::exception_ptr failure;
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::thread worker([&] {
-    try {
-      result.emplace(compute(stop));
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    finished.notify_one();
-  });
-  bool interrupted = false;
-  for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      if (finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; })) break;
-    }
-    if (!interrupted && InterruptPending()) {
-      interrupted = true;
-      stop.store(true);
-    }
+  try {
+    result = RunWatched<TResult>(compute, [] { return !InterruptPending(); }, std::chrono::milliseconds(100));
+  } catch (const TError& error) {
+    Rcpp::stop(ErrorForDisplay(error));
+  } catch (const std::bad_alloc&) {
+    Rcpp::stop("not enough memory for the run");
   }
-  worker.join();
-  if (interrupted) throw Rcpp::internal::InterruptedException();
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const TError& error) {
-      Rcpp::stop(ErrorForDisplay(error));
-    } catch (const std::bad_alloc&) {
-      Rcpp::stop("not enough memory for the run");
-    }
-  }
+  if (!result) throw Rcpp::internal::InterruptedException();
   return std::move(*result);
 }
 

@@ -33,6 +33,7 @@
 #include <QXmlStreamReader>
 #include <set>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -56,6 +57,29 @@ constexpr char kSeriesHeaderText[] = "Number of Tokens\tNumber of Types\tNumber 
 
 // A full path as the window shows it: the system's own separators.
 QString Native(const std::filesystem::path& path) { return QString::fromStdString(test::Shown(path)); }
+
+// `count` words "w0", "w1", ...: word j is w((j * step) % kinds).
+std::string Words(int count, int step, int kinds) {
+  std::string text;
+  for (int j = 0; j < count; ++j) text += "w" + std::to_string((j * step) % kinds) + " ";
+  return text;
+}
+
+// The result set "books" of `count` texts, `text(k)` in the file `name(k)`
+// each, at lag 5 in the spaces format; the settings that made it.
+TRunSettings MakeBooks(const test::TTempDir& dir, int count, const std::function<std::string(int)>& text,
+                       const std::function<std::string(int)>& name) {
+  TRunSettings settings;
+  settings.Format = THow::JWhiteSpaces;
+  settings.LagLength = 5;
+  for (int k = 0; k < count; ++k) {
+    test::WriteBytes(dir / name(k), text(k));
+    settings.FileList.push_back((dir / name(k)).u16string());
+  }
+  settings.OutputStem = (dir / "books").u16string();
+  RunProcessing(settings);
+  return settings;
+}
 
 // The share of pixels of two pictures of one size whose grey differs by
 // more than `tolerance` (of 255): how far two renderings are apart.
@@ -772,18 +796,8 @@ class WindowsTest : public QObject {
   // same data; and it says what is wrong with what it is asked.
   void figureCommandDrawsAsTheWindowExports() {
     test::TTempDir dir;
-    TRunSettings settings;
-    settings.Format = THow::JWhiteSpaces;
-    settings.LagLength = 5;
-    for (int k = 0; k < 4; ++k) {
-      std::string text;
-      for (int j = 0; j < 300 + 40 * k; ++j) text += "w" + std::to_string((j * (k + 3)) % (11 + 3 * k)) + " ";
-      const std::string name = "0" + std::to_string(k + 1) + "-book.txt";
-      test::WriteBytes(dir / name, text);
-      settings.FileList.push_back((dir / name).u16string());
-    }
-    settings.OutputStem = (dir / "books").u16string();
-    RunProcessing(settings);
+    MakeBooks(dir, 4, [](int k) { return Words(300 + 40 * k, k + 3, 11 + 3 * k); },
+              [](int k) { return "0" + std::to_string(k + 1) + "-book.txt"; });
     TChartsWindow charts;
     charts.show();
     charts.Load(QString::fromStdString((dir / "books").string()));
@@ -1197,18 +1211,9 @@ class WindowsTest : public QObject {
   // keeps to a third of the picture and counts the rest.
   void byTextChoosesAmongManyTexts() {
     test::TTempDir dir;
-    TRunSettings settings;
-    settings.Format = THow::JWhiteSpaces;
-    settings.LagLength = 5;
-    for (int k = 0; k < 66; ++k) {
-      std::string text;
-      for (int j = 0; j < 40 + k; ++j) text += "w" + std::to_string((j * (k + 3)) % (7 + k % 11)) + " ";
-      const std::string name = (k < 9 ? "0" : "") + std::to_string(k + 1) + (k < 39 ? " old" : " new") + ".txt";
-      test::WriteBytes(dir / name, text);
-      settings.FileList.push_back((dir / name).u16string());
-    }
-    settings.OutputStem = (dir / "books").u16string();
-    RunProcessing(settings);
+    TRunSettings settings = MakeBooks(dir, 66, [](int k) { return Words(40 + k, k + 3, 7 + k % 11); }, [](int k) {
+      return (k < 9 ? "0" : "") + std::to_string(k + 1) + (k < 39 ? " old" : " new") + ".txt";
+    });
     TChartsWindow charts;
     charts.show();
     charts.Load(QString::fromStdString((dir / "books").string()));
