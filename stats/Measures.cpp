@@ -68,6 +68,21 @@ TMeasureValues::TMeasureValues(std::uint32_t lag, std::uint32_t hddSample)
       log2N_(lag > 0 ? Multiply(detail::NaturalLogDD(lag), kOneOverLn2) : TDD{0, 0}) {}
 
 double TMeasureValues::Evenness(const TWindowCounts& w) {
+  if (evennessKnown_.empty()) {
+    if (++evennessAsked_ < kEvennessUncached) return ComputeEvenness(w);
+    evennessKnown_.resize(std::size_t{1} << kEvennessBits);
+  }
+  const auto low = static_cast<std::uint64_t>(w.countLogs), high = static_cast<std::uint64_t>(w.countLogs >> 64);
+  const std::uint64_t mixed = (low ^ (high * 0x9E3779B97F4A7C15ull) ^ (w.types * 0xC2B2AE3D27D4EB4Full)) *
+                              0xD6E8FEB86659FD93ull;
+  TEvennessEntry& entry = evennessKnown_[mixed >> (64 - kEvennessBits)];
+  if (entry.types == w.types && entry.countLogs == w.countLogs) return entry.value;
+  const double value = ComputeEvenness(w);
+  entry = {w.countLogs, w.types, value};
+  return value;
+}
+
+double TMeasureValues::ComputeEvenness(const TWindowCounts& w) {
   // H = log2 N - (sum of c log2 c) / N, in double-double: the sum's 101 bits
   // as two doubles, exactly, then one subtraction that loses nothing.
   // The remainder is below 2^48 (half a unit of the 101-bit sum's 53-bit

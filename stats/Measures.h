@@ -164,6 +164,21 @@ class TMeasureValues {
   std::vector<double> tables_[10];
   // log2 V for evenness, the same way.
   std::vector<double> log2Types_;
+  // Evenness by its exact inputs: windows of one length share few profiles
+  // of counts, so the same sum of c log2 c and V come back again and again
+  // (a few thousand profiles in millions of windows of 100 tokens). A
+  // direct-mapped table of the last value for each, made once the values
+  // are asked for often (not for a text's one value).
+  struct TEvennessEntry {
+    unsigned __int128 countLogs = 0;
+    std::uint64_t types = 0;  // 0: empty (evenness is asked for V > 1 only)
+    double value = 0;
+  };
+  static constexpr int kEvennessBits = 14;
+  static constexpr std::uint64_t kEvennessUncached = 4096;
+  std::uint64_t evennessAsked_ = 0;
+  std::vector<TEvennessEntry> evennessKnown_;
+  double ComputeEvenness(const TWindowCounts& window);
 };
 
 namespace detail {

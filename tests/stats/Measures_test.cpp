@@ -5,6 +5,7 @@
 #include "stats/Measures.h"
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -442,6 +443,34 @@ TEST(Measures, WindowUpkeepMatchesARecount) {
       }
     }
     EXPECT_FALSE(std::getline(lines, line)) << "an extra line at lag " << lag;
+  }
+}
+
+}  // namespace
+}  // namespace lexaret
+
+namespace lexaret {
+namespace {
+
+// Evenness remembered by its inputs is evenness: the same bits as computed
+// afresh, for windows that come back and for others that share the table's
+// places with them (100,000 profiles in a table of 16,384).
+TEST(Measures, EvennessRememberedIsEvennessComputed) {
+  std::mt19937_64 random(7);
+  std::vector<TWindowCounts> windows;
+  for (int k = 0; k < 100000; ++k) {
+    TWindowCounts w;
+    w.types = 2 + random() % 99;
+    w.countLogs = (static_cast<unsigned __int128>(random() % 400) << 64) | random();
+    windows.push_back(w);
+  }
+  TMeasureValues remembered(100);
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t k = 0; k < windows.size(); k += round + 1) {
+      TMeasureValues fresh(100);  // a few calls: never remembers
+      const double want = fresh.Evenness(windows[k]), got = remembered.Evenness(windows[k]);
+      ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << k;
+    }
   }
 }
 
