@@ -81,6 +81,7 @@ enum class TLegendPlace { kAbove, kBelow, kNone };
 struct TByTextLook {
   bool patterns = false;
   TLegendPlace legend = TLegendPlace::kAbove;
+  TValueRange ranges[3];  // types, hapax legomena, entropy
 };
 TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, double to, double width, double height,
                         const TNumberStyle& style = {}, std::uint64_t smoothing = 0, const TByTextLook& look = {});

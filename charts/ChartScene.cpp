@@ -82,21 +82,21 @@ void AddToRange(TColumnRange& all, const std::vector<TColumnRange>& ranges) {
 
 // A panel's value range (widened) and its ticks, for `height` pixels.
 TTicks PanelTicks(const std::vector<TColumnRange>& ranges, bool whole, double height, const TNumberStyle& style,
-                  double& low, double& high) {
+                  double& low, double& high, const TValueRange& fixed = {}) {
   TColumnRange all;
   AddToRange(all, ranges);
-  low = all.min;
-  high = all.max;
+  low = fixed.Fixed() ? fixed.low : all.min;
+  high = fixed.Fixed() ? fixed.high : all.max;
   WidenRange(low, high);
   return FittingTicks(low, high, height, false, style, whole);
 }
 
 void AddPanel(TScene& scene, const char* title, const std::vector<TColumnRange>& ranges, bool whole, double from,
               double to, double top, double height, TColor color, const TTicks& tokenTicks,
-              const TNumberStyle& style, double left, double right) {
+              const TNumberStyle& style, double left, double right, const TValueRange& fixed) {
   const double bottom = top + height;
   double low, high;
-  const TTicks valueTicks = PanelTicks(ranges, whole, height, style, low, high);
+  const TTicks valueTicks = PanelTicks(ranges, whole, height, style, low, high, fixed);
   WidenRange(from, to);
   AddTokenGrid(scene, tokenTicks, left, right, top, bottom, from, to);
   AddValueAxis(scene, valueTicks, left, right, top, bottom, low, high, style);
@@ -184,7 +184,9 @@ double SeriesPlotLeft() { return kLeft; }
 double SeriesPlotRight(double width) { return width - kRight; }
 
 TScene BuildSeriesScene(const TSeries& series, double from, double to, double width, double height,
-                        const std::vector<TBoundary>& boundaries, const TNumberStyle& style) {
+                        const std::vector<TBoundary>& boundaries, const TNumberStyle& style,
+                        const std::vector<TValueRange>& fixed) {
+  const auto fixedOf = [&](std::size_t m) { return m < fixed.size() ? fixed[m] : TValueRange{}; };
   TScene scene;
   scene.width = width;
   scene.height = height;
@@ -223,7 +225,7 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
   double widest = 0;
   for (std::size_t m = 0; m < columns.size() && m < series.Names().size(); ++m) {
     double low, high;
-    const TTicks ticks = PanelTicks(columns[m], !series.IsMeasures() && m < 2, panel, style, low, high);
+    const TTicks ticks = PanelTicks(columns[m], !series.IsMeasures() && m < 2, panel, style, low, high, fixedOf(m));
     for (double value : ticks.values) widest = std::max(widest, TextWidth(TickLabel(value, ticks.decimals, style)));
   }
   if (widest + 12 > left) {
@@ -245,7 +247,8 @@ TScene BuildSeriesScene(const TSeries& series, double from, double to, double wi
                                ? kCurveColors[m % std::size(kCurveColors)]
                                : kMeasureColors[m];
       AddPanel(scene, series.Names()[m].c_str(), columns[m], whole, shownFrom, shownTo,
-               kTop + static_cast<double>(m - first) * (panel + kGap), panel, color, tokenTicks, style, l, r);
+               kTop + static_cast<double>(m - first) * (panel + kGap), panel, color, tokenTicks, style, l, r,
+               fixedOf(m));
     }
     // The files: a line through the plots where each starts, its name in
     // the band above them, left out where it would touch the name before.
@@ -435,8 +438,8 @@ TScene BuildByTextScene(const std::vector<TTextCurve>& curves, double from, doub
     } else {
       for (const TMeasureColumns& curve : ranges) AddToRange(all, curve[measure]);
     }
-    low = all.min;
-    high = all.max;
+    low = look.ranges[measure].Fixed() ? look.ranges[measure].low : all.min;
+    high = look.ranges[measure].Fixed() ? look.ranges[measure].high : all.max;
     WidenRange(low, high);
     // Types and hapax legomena are whole numbers; their moving averages
     // are not.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,9 +91,18 @@ struct TSceneSize {
 };
 inline constexpr TSceneSize kSmallestScene{320, 300};
 
-// The three charts along the text, stacked, for tokens [from, to].
+// A panel's value axis as a figure's settings fix it, [low, high]; its
+// data's own range where low is not below high (NaN by default).
+struct TValueRange {
+  double low = std::numeric_limits<double>::quiet_NaN(), high = std::numeric_limits<double>::quiet_NaN();
+  bool Fixed() const { return low < high; }
+};
+
+// The three charts along the text, stacked, for tokens [from, to]; `fixed`
+// the value axes of its first panels (types, hapax legomena, entropy).
 TScene BuildSeriesScene(const TSeries& series, double from, double to, double width, double height,
-                        const std::vector<TBoundary>& boundaries, const TNumberStyle& style = {});
+                        const std::vector<TBoundary>& boundaries, const TNumberStyle& style = {},
+                        const std::vector<TValueRange>& fixed = {});
 // The chart area of the series scene's panels, for mapping the mouse (the
 // least left; a scene's own is its plotLeft).
 double SeriesPlotLeft();

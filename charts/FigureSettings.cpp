@@ -16,7 +16,7 @@ constexpr TName kNames[] = {
     {"Line width pt", "line-pt"}, {"Patterns", "patterns"}, {"Legend", "legend"},       {"Dpi", "dpi"},
     {"Title", "title"},         {"Text", "text"},           {"Label", "label"},         {"From", "from"},
     {"To", "to"},               {"Smoothing", "smoothing"}, {"Measure", "measure"},     {"Sorted", "sorted"},
-    {"Preset", "preset"},       {"Data", "data"},           {"Compare", "compare"},
+    {"Preset", "preset"},       {"Data", "data"},           {"Compare", "compare"},     {"Range", "range"},
 };
 constexpr const char* kLegendNames[] = {"above", "below", "none"};
 constexpr const char* kPresetNames[] = {"single", "double", "slide"};
@@ -119,6 +119,20 @@ bool SetFigureSetting(std::string_view name, std::string_view value, TFigureSett
     s.smoothing = static_cast<std::uint64_t>(number);
   } else if (key == "measure") {
     s.perTextMeasure = text;
+  } else if (key == "range") {
+    // PANEL=LOW:HIGH, LOW below HIGH.
+    const std::size_t equals = text.find('='), colon = text.find(':', equals == std::string::npos ? 0 : equals);
+    int panel = -1;
+    for (int k = 0; k < 3; ++k) {
+      if (equals != std::string::npos && text.compare(0, equals, kRangedPanels[k]) == 0) panel = k;
+    }
+    double low = 0, high = 0;
+    if (panel < 0 || colon == std::string::npos ||
+        !Number(std::string_view(text).substr(equals + 1, colon - equals - 1), low, -1e300, 1e300) ||
+        !Number(std::string_view(text).substr(colon + 1), high, -1e300, 1e300) || !(low < high)) {
+      return bad("types, hapax or entropy, =, and LOW:HIGH with LOW below HIGH, such as types=0:80");
+    }
+    s.ranges[panel] = {low, high};
   } else if (key == "compare") {
     if (text.empty()) return bad("a result set's stem");
     s.compare.push_back(text);
@@ -144,6 +158,12 @@ std::vector<std::string> FigureSettingsLines(const TFigureSettings& s) {
   for (const std::string& text : s.texts) lines.push_back("Text\t" + text);
   for (const auto& [name, label] : s.labels) lines.push_back("Label\t" + name + "=" + label);
   for (const std::string& stem : s.compare) lines.push_back("Compare\t" + stem);
+  for (int k = 0; k < 3; ++k) {
+    if (s.ranges[k].Fixed()) {
+      lines.push_back(std::string("Range\t") + kRangedPanels[k] + "=" + Shortest(s.ranges[k].low) + ":" +
+                      Shortest(s.ranges[k].high));
+    }
+  }
   if (!std::isnan(s.from)) lines.push_back("From\t" + Shortest(s.from));
   if (!std::isnan(s.to)) lines.push_back("To\t" + Shortest(s.to));
   if (s.smoothing != 0) lines.push_back("Smoothing\t" + std::to_string(s.smoothing));

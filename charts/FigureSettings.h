@@ -41,7 +41,11 @@ struct TFigureSettings {
   bool sorted = true;           // per text: by value, largest first
   // The plotted values written beside the figure, as FIGURE.tsv.
   bool data = false;
+  // The value axes of types, hapax legomena and entropy (along the text and
+  // by text), where fixed: "types=0:80".
+  TValueRange ranges[3];
 };
+inline constexpr const char* kRangedPanels[3] = {"types", "hapax", "entropy"};
 
 // One setting by its name in the file ("Font pt") or as an option of
 // lexaret-figure without its dashes ("font-pt"), and its value as text.

@@ -459,6 +459,7 @@ void TChartsWindow::LoadNow(const QString& stem) {
 void TChartsWindow::RestoreFigureLook() {
   // The look of the set's last figure (its size, letters, lines, legend,
   // title and names in the legend), kept beside it by the last export.
+  for (TValueRange& range : FigureRanges) range = {};  // another set's are not this one's
   const std::u16string name = stem_.toStdU16String() + kFigureSettingsSuffix;
   if (stem_.isEmpty() || !FileExists(name)) return;
   try {
@@ -469,6 +470,7 @@ void TChartsWindow::RestoreFigureLook() {
     LegendBox->setCurrentIndex(static_cast<int>(figure.look.legend));
     if (figure.titleGiven) ExportTitle->setText(QString::fromStdString(figure.title));
     for (const auto& [text, label] : figure.labels) ByTextView->SetLabel(text, label);
+    for (int k = 0; k < 3; ++k) FigureRanges[k] = figure.ranges[k];
   } catch (const TError& error) {
     Messages->setText((Messages->text().isEmpty() ? QString() : Messages->text() + "\n") +
                       QString::fromStdString(ErrorForDisplay(error)));
@@ -526,6 +528,7 @@ TFigureSettings TChartsWindow::CurrentFigure() const {
   figure.perTextMeasure = PerTextView->Measure->currentText().toStdString();
   figure.sorted = PerTextView->Sorted->isChecked();
   figure.data = DataBox->isChecked();
+  for (int k = 0; k < 3; ++k) figure.ranges[k] = FigureRanges[k];
   return figure;
 }
 
@@ -580,6 +583,7 @@ bool TChartsWindow::ApplyFigure(const TFigureSettings& figure, std::string& erro
   ByTextView->Smoothing->setValue(static_cast<int>(std::min<std::uint64_t>(figure.smoothing, 100000000)));
   PerTextView->Sorted->setChecked(figure.sorted);
   DataBox->setChecked(figure.data);
+  for (int k = 0; k < 3; ++k) FigureRanges[k] = figure.ranges[k];
   Tabs->setCurrentWidget(tab);
   TFigureLook look = figure.look;
   ExportSize->SetLook(look);
@@ -617,10 +621,12 @@ bool TChartsWindow::Export(const QString& path, bool keepSettings) {
   TScene scene;
   try {
     scene = Tabs->currentWidget() == DistributionView ? DistributionView->Scene(width, height)
-            : Tabs->currentWidget() == ByTextView     ? ByTextView->Scene(width, height, TByTextLook{look.patterns, look.legend})
+            : Tabs->currentWidget() == ByTextView
+                ? ByTextView->Scene(width, height,
+                                    TByTextLook{look.patterns, look.legend, {FigureRanges[0], FigureRanges[1], FigureRanges[2]}})
             : Tabs->currentWidget() == MeasuresTab    ? MeasuresView->Scene(width, height)
             : Tabs->currentWidget() == PerTextView    ? PerTextView->Scene(width, height)
-                                                      : SeriesView->Scene(width, height);
+                                                      : SeriesView->Scene(width, height, {FigureRanges[0], FigureRanges[1], FigureRanges[2]});
   } catch (const TError& error) {
     Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
     Messages->show();

@@ -112,6 +112,9 @@ class TChartsWindow : public QWidget {
   QCheckBox* DataBox;     // the plotted values beside the figure, as FIGURE.tsv
   // The figure an export makes, from the controls.
   TFigureLook FigureLook() const;
+  // Its value axes of types, hapax and entropy, where its settings fix them
+  // (STEM-Figure.txt, lexaret-figure --range).
+  TValueRange FigureRanges[3];
   // Everything the figure in view is made of (charts/FigureSettings.h):
   // the view, its look, title, texts, names in the legend and range.
   TFigureSettings CurrentFigure() const;

@@ -42,6 +42,8 @@ constexpr char kUsage[] =
     "  --label NAME=L    by text: call the text NAME L in the legend (repeat)\n"
     "  --compare STEM2   lay another result set's texts over these (repeat), as Compare\n"
     "  --from T, --to T  the token axis's range\n"
+    "  --range P=LOW:HIGH  the value axis of types, hapax or entropy (along the text and\n"
+    "                    by text), such as types=0:80 (repeat for each)\n"
     "  --smoothing N     by text: each curve the moving average over N tokens\n"
     "  --measure M       per text: the measure shown; --sorted yes|no by value\n"
     "  --data yes|no     also write the values plotted as FIGURE.tsv (default no)\n"

@@ -78,9 +78,12 @@ double TSeriesView::TokenAt(double x) const {
   return from_ + share * (to_ - from_);
 }
 
-TScene TSeriesView::Scene(double width, double height) const {
+TScene TSeriesView::Scene(double width, double height) const { return Scene(width, height, {}); }
+
+TScene TSeriesView::Scene(double width, double height, const std::vector<TValueRange>& fixed) const {
   static const TSeries kNone;
-  return BuildSeriesScene(data_ != nullptr ? *data_ : kNone, from_, to_, width, height, boundaries_, UserNumberStyle());
+  return BuildSeriesScene(data_ != nullptr ? *data_ : kNone, from_, to_, width, height, boundaries_, UserNumberStyle(),
+                          fixed);
 }
 
 QString TSeriesView::ReadOut(int x, bool full) {

@@ -41,6 +41,8 @@ class TSeriesView : public QWidget {
   // The lowest height that gives each panel room enough.
   int PanelsHeight() const;
   TScene Scene(double width, double height) const;
+  // As a figure draws it: `fixed` its first panels' value axes.
+  TScene Scene(double width, double height, const std::vector<TValueRange>& fixed) const;
   // The read-out of the window nearest to the token at `x` (pixels).
   // "Tokens 1,234 in a.txt   types 27 ..." for the window nearest the
   // pixel column x: values with a digit more than their axis shows; with

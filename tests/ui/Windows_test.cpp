@@ -854,6 +854,11 @@ class WindowsTest : public QObject {
                      QString::fromStdString((dir / "d.pdf").string())}),
              0);
     QCOMPARE(test::ReadBytes(dir / "d.pdf").substr(0, 5), std::string("%PDF-"));
+    // A value axis fixed: its ticks span it.
+    QCOMPARE(figure({stem, "--view", "bytext", "--range", "types=0:150", "--out",
+                     QString::fromStdString((dir / "r.svg").string())}),
+             0);
+    QVERIFY(test::ReadBytes(dir / "r.svg").find(">150<") != std::string::npos);
     struct {
       QStringList arguments;
       int exit;
@@ -863,6 +868,7 @@ class WindowsTest : public QObject {
         {{stem, "--view", "measures", "--out", "x.svg"}, 1, "no measures along the text"},
         {{stem, "--font-pt", "0.5", "--out", "x.svg"}, 2, "Font pt takes a size in points from 4 to 48"},
         {{stem, "--colour", "red", "--out", "x.svg"}, 2, "no figure setting is called \"colour\""},
+        {{stem, "--range", "types=9:3", "--out", "x.svg"}, 2, "LOW:HIGH with LOW below HIGH"},
         {{stem, "--out", "x.gif"}, 2, "names a .png, .svg or .pdf file"},
         {{stem, "--width-cm", "2", "--height-cm", "2", "--out", "x.svg"}, 1, "cannot hold this chart"},
         {{QString::fromStdString((dir / "none").string()), "--out", "x.svg"}, 1, "none-Series.txt"},
