@@ -54,6 +54,7 @@ char* TMeasuresText::Text(const char* record, char* out) {
   window.evennessKnown = *record != 0;
 
   out = WriteWhole(out, token);
+  const bool keep = ++lines_ > kKeyedAfter;
   for (TMeasure m : chosen_) {
     *out++ = '\t';
     // A measure of V alone, of S2 alone (Yule's K, Simpson's D) or of V and
@@ -81,7 +82,34 @@ char* TMeasuresText::Text(const char* record, char* out) {
       out += text.length;
       continue;
     }
-    out = WriteValue(out, values_.Value(m, window));
+    unsigned __int128 wide = 0;
+    std::uint64_t tag = 0;
+    switch (m) {
+      case TMeasure::kEvenness: wide = window.countLogs, tag = window.types; break;
+      case TMeasure::kHerdanVm:
+      case TMeasure::kJarvis: wide = window.squares, tag = window.types; break;
+      case TMeasure::kHdd: wide = window.hdd; break;
+      default: out = WriteValue(out, values_.Value(m, window)); continue;
+    }
+    if (!keep) {
+      out = WriteValue(out, values_.Value(m, window));
+      continue;
+    }
+    std::vector<TKeyedText>& keyed = keyed_[static_cast<int>(m)];
+    if (keyed.empty()) keyed.resize(std::size_t{1} << kKeyedBits);
+    const auto low = static_cast<std::uint64_t>(wide), high = static_cast<std::uint64_t>(wide >> 64);
+    const std::uint64_t mixed = (low ^ (high * 0x9E3779B97F4A7C15ull) ^ (tag * 0xC2B2AE3D27D4EB4Full)) *
+                                0xD6E8FEB86659FD93ull;
+    TKeyedText& entry = keyed[mixed >> (64 - kKeyedBits)];
+    if (!entry.filled || entry.key != wide || entry.tag != tag) {
+      entry.text.length = static_cast<std::uint8_t>(WriteValue(entry.text.bytes, values_.Value(m, window)) -
+                                                    entry.text.bytes);
+      entry.key = wide;
+      entry.tag = tag;
+      entry.filled = true;
+    }
+    std::memcpy(out, entry.text.bytes, sizeof entry.text.bytes);
+    out += entry.text.length;
   }
   *out++ = '\r';
   *out++ = '\n';

@@ -45,6 +45,23 @@ class TMeasuresText final : public TRecordText {
   };
   static constexpr std::uint64_t kCachedTexts = std::uint64_t{1} << 16;
   std::vector<TText> texts_[kMeasureCount];
+  // The texts of the measures of a window's wider sums (evenness by the sum
+  // of c log2 c and V, Herdan's Vm and the SD of type counts by S2 and V,
+  // HD-D by its sum): windows of one length share few profiles of counts,
+  // so each pair's last text is kept in a direct-mapped table of its own,
+  // the pair beside it, and made again only where the pair is new to its
+  // place.
+  struct TKeyedText {
+    unsigned __int128 key = 0;
+    std::uint64_t tag = 0;
+    bool filled = false;
+    TText text;
+  };
+  static constexpr int kKeyedBits = 14;
+  // Tables made once this many lines have been: a run of few lines makes none.
+  static constexpr std::uint64_t kKeyedAfter = 4096;
+  std::uint64_t lines_ = 0;
+  std::vector<TKeyedText> keyed_[kMeasureCount];
 };
 
 }  // namespace lexaret

@@ -131,3 +131,45 @@ TEST_F(MeasuresRunTest, AStoppedRunKeepsItsMeasuresLinesAndTheEarlierMeans) {
 
 }  // namespace
 }  // namespace lexaret
+
+#include <random>
+
+#include "run/MeasuresText.h"
+
+namespace lexaret {
+namespace {
+
+// A measures line whose texts come from the tables of texts kept by their
+// inputs is the line made afresh: for windows that come back and for the
+// many that share a table's place with others.
+TEST(MeasuresText, TextsKeptByTheirInputsAreTheTextsMadeAfresh) {
+  std::mt19937_64 random(11);
+  std::vector<TWindowCounts> windows;
+  for (int k = 0; k < 60000; ++k) {
+    TWindowCounts w;
+    w.types = 2 + random() % 99;
+    w.hapax = random() % (w.types + 1);
+    w.dislegomena = random() % (w.types - w.hapax + 1);
+    w.squares = 100 + random() % 3000;
+    w.countLogs = (static_cast<unsigned __int128>(random() % 400) << 64) | random();
+    w.hdd = (static_cast<unsigned __int128>(random() % 40) << 64) | random();
+    w.entropy = 3.5;
+    windows.push_back(w);
+  }
+  TMeasuresText kept(100, kAllMeasures, ProcessLocale(), kHddSample);
+  std::vector<char> record(kept.RecordBytes()), line(kept.LongestText() + 64), fresh(line.size());
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t k = 0; k < windows.size(); k += round + 1) {
+      TMeasuresText::Put(record.data(), k, windows[k]);
+      const char* end = kept.Text(record.data(), line.data());
+      TMeasuresText afresh(100, kAllMeasures, ProcessLocale(), kHddSample);
+      const char* freshEnd = afresh.Text(record.data(), fresh.data());
+      ASSERT_EQ(std::string(static_cast<const char*>(line.data()), end),
+                std::string(static_cast<const char*>(fresh.data()), freshEnd))
+          << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lexaret
