@@ -14,10 +14,17 @@ TMeasureMeans::TMeasureMeans(std::uint32_t lag, TMeasureSet measures, std::uint3
     // A measure of a pair also has a sum of its own, for the windows whose
     // pair found no room in the table.
     if (info.mean == TMeanKind::kOfEachWindow || info.mean == TMeanKind::kByPairs) sums_.push_back({m, {}, 0});
+    keepSquares_ = keepSquares_ || m == TMeasure::kHerdanVm || m == TMeasure::kJarvis;
     if (info.mean != TMeanKind::kByPairs) continue;
     keepHapax_ = keepHapax_ || (info.inputs & kInputV1) != 0;
     keepDislegomena_ = keepDislegomena_ || (info.inputs & kInputV2) != 0;
   }
+}
+
+const TPairCounts* TMeasureMeans::PairsOf(TMeasure measure) const {
+  if (measure == TMeasure::kHerdanVm || measure == TMeasure::kJarvis) return &withSquares_;
+  if (MeasureInfo(measure).mean != TMeanKind::kByPairs) return nullptr;
+  return (MeasureInfo(measure).inputs & kInputV1) != 0 ? &withHapax_ : &withDislegomena_;
 }
 
 void TMeasureMeans::Add(const TWindowCounts& window) {
@@ -31,9 +38,12 @@ void TMeasureMeans::Add(const TWindowCounts& window) {
   hddHigh_ += hddLow_ < before;
   const bool hapaxCounted = !keepHapax_ || withHapax_.Add(types, window.hapax);
   const bool dislegomenaCounted = !keepDislegomena_ || withDislegomena_.Add(types, window.dislegomena);
+  const bool squaresCounted = !keepSquares_ || withSquares_.Add(types, window.squares);
   for (TSum& s : sums_) {
-    const TMeasureInfo& info = MeasureInfo(s.measure);
-    if (info.mean == TMeanKind::kByPairs && ((info.inputs & kInputV1) != 0 ? hapaxCounted : dislegomenaCounted)) {
+    // A window counted by its pair is summed at the file's end.
+    const TPairCounts* pairs = PairsOf(s.measure);
+    if (pairs == &withSquares_ ? squaresCounted : pairs == &withHapax_ ? hapaxCounted
+                                                  : pairs == &withDislegomena_ && dislegomenaCounted) {
       continue;
     }
     const double value = values_.Value(s.measure, window);
@@ -103,11 +113,10 @@ std::vector<double> TMeasureMeans::TakeMeans() {
         }
         mean = sum.Value() / hddSample_ / static_cast<double>(windows_);
       }
-    } else if (MeasureInfo(m).mean == TMeanKind::kByPairs) {
+    } else if (const TPairCounts* byPairs = PairsOf(m)) {
       // The sum over pairs of (windows with the pair) * f(pair), each
       // product exact: what the windows' values sum to, exactly.
-      const unsigned inputs = MeasureInfo(m).inputs;
-      const TPairCounts& pairs = (inputs & kInputV1) != 0 ? withHapax_ : withDislegomena_;
+      const TPairCounts& pairs = *byPairs;
       // With the windows that found no room, summed one by one.
       TExactSum sum;
       std::uint64_t counted = 0;
@@ -120,7 +129,7 @@ std::vector<double> TMeasureMeans::TakeMeans() {
         if (entry.windows == 0) continue;
         TWindowCounts counts;
         counts.types = entry.first;
-        counts.hapax = counts.dislegomena = entry.second;
+        counts.hapax = counts.dislegomena = counts.squares = entry.second;
         const double value = values_.Value(m, counts);
         if (value != value) continue;
         const TDD product = TwoProduct(static_cast<double>(entry.windows), value);
@@ -144,6 +153,7 @@ std::vector<double> TMeasureMeans::TakeMeans() {
   windows_ = 0;
   withHapax_.Clear();
   withDislegomena_.Clear();
+  withSquares_.Clear();
   for (TSum& s : sums_) {
     s.sum.Clear();
     s.windows = 0;

@@ -60,6 +60,13 @@ class TMeasureMeans {
   // kept only when a chosen measure needs it.
   TPairCounts withHapax_, withDislegomena_;
   bool keepHapax_ = false, keepDislegomena_ = false;
+  // Herdan's Vm and the SD of type counts, functions of V and S2: windows by
+  // (V, S2), each pair evaluated once at the file's end.
+  TPairCounts withSquares_;
+  bool keepSquares_ = false;
+  // Which pairs a measure's windows are counted by; nullptr: each window's
+  // value is summed.
+  const TPairCounts* PairsOf(TMeasure measure) const;
 };
 
 }  // namespace lexaret
