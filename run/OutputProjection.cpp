@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "run/FolderTexts.h"
 #include "stats/Measures.h"
@@ -30,10 +31,26 @@ std::uint64_t Digits(std::uint64_t n) {
 
 TOutputProjection ProjectOutput(const TRunSettings& settings) {
   TOutputProjection p;
+  p.freeBytes = FreeBytes(FolderOf(settings.OutputStem));
+  if (settings.OutputEvery == 0) return p;  // no line grows: no file need be looked at
+  // One look at each entry (a run of many small files makes few calls of
+  // the system a file): a file's size, or a folder's texts'.
   std::uint64_t bytes = 0;
-  std::vector<std::string> warnings;  // said by the run itself
-  for (const std::u16string& name : ExpandFolders(settings.FileList, warnings)) {
-    if (const std::optional<std::uint64_t> size = FileSizeOf(name)) bytes += *size;
+  for (const std::u16string& name : settings.FileList) {
+    TEntry entry;
+    try {
+      entry = ExamineEntry(name);
+    } catch (const TError&) {
+      continue;  // the run will say why
+    }
+    if (entry.kind == TEntryKind::kRegularFile) {
+      bytes += entry.size;
+    } else if (entry.kind == TEntryKind::kFolder) {
+      std::vector<std::string> warnings;  // said by the run itself
+      for (const std::u16string& text : ExpandFolders({name}, warnings)) {
+        if (const std::optional<std::uint64_t> size = FileSizeOf(text)) bytes += *size;
+      }
+    }
   }
   p.tokens = bytes / kBytesPerToken;
   if (settings.OutputEvery != 0 && p.tokens >= settings.LagLength) {
@@ -44,7 +61,6 @@ TOutputProjection ProjectOutput(const TRunSettings& settings) {
     const std::size_t measures = MeasuresOf(settings.Measures).size();
     if (measures > 0) p.measuresBytes = lines * (token + 2 + kMeasureValue * measures);
   }
-  p.freeBytes = FreeBytes(FolderOf(settings.OutputStem));
   return p;
 }
 
