@@ -696,6 +696,11 @@ bool TChartsWindow::Export(const QString& path, bool keepSettings) {
     return false;
   }
   try {
+    // An earlier figure of the name is replaced; a link or a folder there
+    // is the user's, and stays.
+    const TEntryKind there = ExamineEntry(name).kind;
+    if (there == TEntryKind::kFolder) throw TError::CannotCreate(name, kReasonFolderInTheWay);
+    if (there == TEntryKind::kOther) throw TError::CannotCreate(name, kReasonLinkInTheWay);
     TReplacingFile file(name);
     file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     file.Commit();

@@ -847,6 +847,20 @@ class WindowsTest : public QObject {
     QCOMPARE(QImage(QString::fromStdString((dir / "command.png").string())),
              QImage(QString::fromStdString((dir / "window.png").string())));
     QVERIFY(test::ReadBytes(dir / "command.tsv") == data);
+    // A link or a folder at the figure's name is the user's: refused, and
+    // left as it was.
+    std::filesystem::create_directory(dir / "folder.svg");
+    QVERIFY(!charts.Export(QString::fromStdString((dir / "folder.svg").string())));
+    QVERIFY(charts.Messages->text().endsWith("A folder of that name is in the way."));
+    test::WriteBytes(dir / "mine.txt", "mine");
+    std::error_code linked;
+    std::filesystem::create_symlink(dir / "mine.txt", dir / "link.svg", linked);
+    if (!linked) {
+      QVERIFY(!charts.Export(QString::fromStdString((dir / "link.svg").string())));
+      QVERIFY(charts.Messages->text().endsWith("A link or a special file of that name is in the way."));
+      QVERIFY(std::filesystem::is_symlink(dir / "link.svg"));
+      QCOMPARE(test::ReadBytes(dir / "mine.txt"), std::string("mine"));
+    }
     // The command keeps no settings of its own: the window's file stays.
     QVERIFY(test::ReadBytes(dir / "books-Figure.txt") == kept);
     // Options over the file's settings, by the same names.
