@@ -502,6 +502,26 @@ TFigureLook TChartsWindow::FigureLook() const {
   return ExportSize->Look(look);
 }
 
+namespace {
+
+// Puts `bytes` in place of `name` whole (written aside, then renamed): an
+// earlier file the window wrote there is replaced; a folder, a link or a
+// special file there is the user's and stays, and so does a run's result
+// file unless `resultFile` (the window's own figure settings are one).
+void PutInPlace(const std::u16string& name, std::string_view bytes, bool resultFile) {
+  const TEntry there = ExamineEntry(name);
+  if (there.kind == TEntryKind::kFolder) throw TError::CannotCreate(name, kReasonFolderInTheWay);
+  if (there.kind == TEntryKind::kOther) throw TError::CannotCreate(name, kReasonLinkInTheWay);
+  if (there.kind == TEntryKind::kRegularFile && !resultFile && IsAResultFile(name)) {
+    throw TError::CannotCreate(name, "It is a result file of a run, which a figure does not replace");
+  }
+  TReplacingFile file(name);
+  file.Write(bytes);
+  file.Commit();
+}
+
+}  // namespace
+
 TFigureSettings TChartsWindow::CurrentFigure() const {
   TFigureSettings figure;
   const QWidget* tab = Tabs->currentWidget();
@@ -696,14 +716,7 @@ bool TChartsWindow::Export(const QString& path, bool keepSettings) {
     return false;
   }
   try {
-    // An earlier figure of the name is replaced; a link or a folder there
-    // is the user's, and stays.
-    const TEntryKind there = ExamineEntry(name).kind;
-    if (there == TEntryKind::kFolder) throw TError::CannotCreate(name, kReasonFolderInTheWay);
-    if (there == TEntryKind::kOther) throw TError::CannotCreate(name, kReasonLinkInTheWay);
-    TReplacingFile file(name);
-    file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    file.Commit();
+    PutInPlace(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), false);
   } catch (const TError& error) {
     Messages->setText(QString::fromStdString(ErrorForDisplay(error)));
     Messages->show();
@@ -724,9 +737,7 @@ bool TChartsWindow::Export(const QString& path, bool keepSettings) {
     std::string text;
     for (const std::string& line : lines) text += line + '\n';
     try {
-      TReplacingFile file(QDir::toNativeSeparators(QFileInfo(dataPath).absoluteFilePath()).toStdU16String());
-      file.Write(text);
-      file.Commit();
+      PutInPlace(QDir::toNativeSeparators(QFileInfo(dataPath).absoluteFilePath()).toStdU16String(), text, false);
     } catch (const TError& error) {
       Messages->setText("The figure is written, but not its data: " + QString::fromStdString(ErrorForDisplay(error)));
       Messages->show();
@@ -737,7 +748,10 @@ bool TChartsWindow::Export(const QString& path, bool keepSettings) {
   // window takes its look back; lexaret-figure draws it anew).
   if (keepSettings && !stem_.isEmpty()) {
     try {
-      WriteResultLines(stem_.toStdU16String() + kFigureSettingsSuffix, FigureSettingsLines(CurrentFigure()));
+      // Its own earlier file is a result file, which it replaces.
+      std::string text = "\xEF\xBB\xBF";
+      for (const std::string& line : FigureSettingsLines(CurrentFigure())) text += line + "\r\n";
+      PutInPlace(stem_.toStdU16String() + kFigureSettingsSuffix, text, true);
     } catch (const TError& error) {
       Messages->setText("The figure is written, but its settings could not be kept beside the results: " +
                         QString::fromStdString(ErrorForDisplay(error)));

@@ -861,6 +861,11 @@ class WindowsTest : public QObject {
       QVERIFY(std::filesystem::is_symlink(dir / "link.svg"));
       QCOMPARE(test::ReadBytes(dir / "mine.txt"), std::string("mine"));
     }
+    // Nor does it write over a result of the run.
+    const std::string series = test::ReadBytes(dir / "books-Series.txt");
+    QVERIFY(!charts.Export(QString::fromStdString((dir / "books-Series.txt").string())));
+    QVERIFY(charts.Messages->text().endsWith("It is a result file of a run, which a figure does not replace."));
+    QVERIFY(test::ReadBytes(dir / "books-Series.txt") == series);
     // The command keeps no settings of its own: the window's file stays.
     QVERIFY(test::ReadBytes(dir / "books-Figure.txt") == kept);
     // Options over the file's settings, by the same names.
