@@ -109,7 +109,7 @@ class TMemoryRoad {
   void EndTextMeasures() { counting_.EndTextMeasures(); }
   // The window, unless only whole-text values are counted; before the
   // first token, or once Finish has returned.
-  const TWindow* Window() const { return window_.get(); }
+  TWindow* Window() { return window_.get(); }
 
  private:
   static std::unique_ptr<TWindow> WindowOf(const TRunSettings& settings, TWindowSink& sink,
@@ -217,7 +217,7 @@ TMemoryResults RunOneStream(const TRunSettings& settings, const std::vector<TMem
     if (options.textsDone != nullptr) options.textsDone->fetch_add(1, std::memory_order_relaxed);
   }
   std::vector<TTextTotals> ended = road.Finish();
-  const TWindow* window = road.Window();
+  TWindow* window = road.Window();
   for (TTextTotals& text : ended) {
     TTextFigures figures;
     figures.tokens = text.totals.tokens;

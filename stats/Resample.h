@@ -46,6 +46,12 @@ class TIntervals {
       PridejKDistribuci(static_cast<double>(value), 1);
     }
   }
+  // Adds `count` to bin `bin` (0 or above), as PridejKDistribuci does for a
+  // value of that bin.
+  void AddToBin(std::size_t bin, std::uint64_t count) {
+    if (bin >= NovaDistribuce.size()) NovaDistribuce.resize(bin + 1, 0);
+    NovaDistribuce[bin] += count;
+  }
   void Clear();
   // Appends two lines: the bin values and the bin counts, from the most
   // negative bin up, each field followed by a TAB.

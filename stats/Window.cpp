@@ -14,6 +14,7 @@
 #include "stats/Window.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "numeric/DoubleDouble.h"
 #include "numeric/NaturalLog.h"
@@ -75,11 +76,15 @@ void TWindow::CountNumber(std::uint32_t number) {
   std::uint64_t types = Actual.NumberOfTypes;
   std::uint64_t hapax = Actual.NumberofHapax;
   double entropy = Actual.Entropy;
+  if (number >= words_) {
+    if (number != words_) NumberOutOfOrder();
+    ++words_;
+    if (counts_.size() < words_) counts_.resize(std::size_t{words_} * 2, 0);
+  }
   const std::uint32_t lag = LagLength;
   ++Actual.NumberOfTokens;
   const std::uint64_t fileTokens = ++Total.NumberOfTokens;
 
-  if (number == counts_.size()) counts_.push_back(0);
   const std::uint32_t c = ++counts_[number];
   if constexpr (kMeasures) {
     squares_ += 2 * std::uint64_t{c} - 1;
@@ -137,7 +142,7 @@ void TWindow::CountNumber(std::uint32_t number) {
       if (columns_ != nullptr) {
         columns_->Add(Actual.NumberOfTokens, types, hapax, entropy);
       } else {
-        Report(types, hapax, entropy, nullptr);
+        Report(Actual.NumberOfTokens, types, hapax, entropy, nullptr);
       }
     }
   } else {
@@ -159,7 +164,7 @@ void TWindow::CountNumber(std::uint32_t number) {
     }
     if (writeLine) {
       TokensCounter = 0;
-      Report(types, hapax, entropy, &counts);
+      Report(Actual.NumberOfTokens, types, hapax, entropy, &counts);
     }
     if (meansWanted) means_->Add(counts);
   }
@@ -172,8 +177,158 @@ void TWindow::CountNumber(std::uint32_t number) {
   }
 }
 
-void TWindow::Report(std::uint64_t types, std::uint64_t hapax, double entropy, const TWindowCounts* counts) {
-  sink_.Window({Actual.NumberOfTokens, types, hapax, entropy, counts});
+void TWindow::Report(std::uint64_t token, std::uint64_t types, std::uint64_t hapax, double entropy,
+                     const TWindowCounts* counts) {
+  sink_.Window({token, types, hapax, entropy, counts});
+}
+
+void TWindow::NumberOutOfOrder() {
+  // Numbers come densely; anything else is the caller's fault, never a
+  // count written past the table.
+  throw std::logic_error("the window was given a word number out of order");
+}
+
+bool TWindow::PrepareFullRoad() {
+  // A count in the window reaches the lag + 1 at most (the entering token
+  // is counted before the oldest leaves).
+  if (std::uint64_t{LagLength} + 2 > kTabledTerms) {
+    fullRoadRefused_ = true;
+    return false;
+  }
+  UntabledEntropyTerm(LagLength + 1);
+  records_.resize(kRecords);
+  typesBins_.resize(std::size_t{LagLength} + 1, 0);
+  hapaxBins_.resize(std::size_t{LagLength} + 1, 0);
+  entropyBins_.resize(kEntropyBins + 1, 0);
+  entropyElsewhere_.resize(kRecords);
+  return true;
+}
+
+template <bool kDistributions>
+void TWindow::CountFull(const std::uint32_t* numbers, std::size_t count) {
+  std::uint32_t* const ring = ExaminedText.data();
+  const double* const terms = entropyTerms_.data();
+  std::uint64_t* const typesBins = typesBins_.data();
+  std::uint64_t* const hapaxBins = hapaxBins_.data();
+  std::uint64_t* const entropyBins = entropyBins_.data();
+  double* const elsewhere = entropyElsewhere_.data();
+  TWindowRecord* const records = records_.data();
+  const std::size_t lag = LagLength;
+  const std::uint32_t every = OutputEvery;
+  std::uint32_t words = words_;
+  std::uint64_t types = Actual.NumberOfTypes;
+  std::uint64_t hapax = Actual.NumberofHapax;
+  double entropy = Actual.Entropy;
+  std::uint64_t runTokens = Actual.NumberOfTokens;
+  std::uint64_t fileTokens = Total.NumberOfTokens;
+  std::uint64_t totalTypes = Total.NumberOfTypes;
+  std::uint64_t totalHapax = Total.NumberofHapax;
+  double totalEntropy = Total.Entropy;
+  std::uint64_t windows = NumberOfWindowsInText;
+  std::uint32_t sinceLine = TokensCounter;
+  std::size_t head = head_;
+  std::size_t recordCount = recordCount_;
+  std::size_t elsewhereCount = elsewhereCount_;
+  auto storeBack = [&] {
+    words_ = words;
+    Actual.NumberOfTypes = types;
+    Actual.NumberofHapax = hapax;
+    Actual.Entropy = entropy;
+    Actual.NumberOfTokens = runTokens;
+    Total.NumberOfTokens = fileTokens;
+    Total.NumberOfTypes = totalTypes;
+    Total.NumberofHapax = totalHapax;
+    Total.Entropy = totalEntropy;
+    NumberOfWindowsInText = windows;
+    TokensCounter = sinceLine;
+    head_ = head;
+    recordCount_ = recordCount;
+    elsewhereCount_ = elsewhereCount;
+  };
+  // Room for every new word this block can bring.
+  if (counts_.size() < std::size_t{words} + count) {
+    counts_.resize(std::max(counts_.size() * 2, std::size_t{words} + count), 0);
+  }
+  std::uint32_t* const table = counts_.data();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t number = numbers[k];
+    if (number > words) [[unlikely]] {
+      storeBack();
+      NumberOutOfOrder();
+    }
+    words += (number == words);
+    ++runTokens;
+    ++fileTokens;
+    // As CountNumber: the entering token, then the leaving one.
+    const std::uint32_t c = ++table[number];
+    types += (c == 1);
+    hapax = hapax + (c == 1) - (c == 2);
+    entropy = (entropy + terms[c]) - terms[c - 1];
+    const std::uint32_t leaving = ring[head];
+    ring[head] = number;
+    head = head + 1 == lag ? 0 : head + 1;
+    const std::uint32_t d = --table[leaving];
+    types -= (d == 0);
+    hapax = hapax - (d == 0) + (d == 1);
+    entropy = (entropy + terms[d]) - terms[d + 1];
+
+    if constexpr (kDistributions) {
+      ++typesBins[types];
+      ++hapaxBins[hapax];
+      // The bin TIntervals gives it (granularity 100), when among the first
+      // kEntropyBins; any other value waits aside.
+      const double rounded = (entropy * 100.0 + 6755399441055744.0) - 6755399441055744.0;
+      const bool binned = rounded >= 0 && rounded < static_cast<double>(kEntropyBins);
+      ++entropyBins[binned ? static_cast<std::size_t>(rounded) : kEntropyBins];
+      elsewhere[elsewhereCount] = entropy;
+      elsewhereCount += !binned;
+    }
+    if (++sinceLine == every) {
+      sinceLine = 0;
+      records[recordCount++] = {runTokens, types, hapax, entropy, nullptr};
+    }
+    if (fileTokens >= lag) {
+      totalTypes += types;
+      totalHapax += hapax;
+      totalEntropy = totalEntropy + entropy;
+      ++windows;
+    }
+  }
+  storeBack();
+  if (elsewhereCount > 0) {
+    for (std::size_t k = 0; k < elsewhereCount; ++k) Entropy.PridejKDistribuci(elsewhere[k], 1);
+    elsewhereCount_ = 0;
+  }
+}
+
+template void TWindow::CountFull<false>(const std::uint32_t*, std::size_t);
+template void TWindow::CountFull<true>(const std::uint32_t*, std::size_t);
+
+void TWindow::HandOverRecords() {
+  const std::size_t count = recordCount_;
+  recordCount_ = 0;
+  if (columns_ != nullptr) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const TWindowRecord& r = records_[k];
+      columns_->Add(r.token, r.types, r.hapax, r.entropy);
+    }
+  } else {
+    for (std::size_t k = 0; k < count; ++k) sink_.Window(records_[k]);
+  }
+}
+
+void TWindow::FoldBins() {
+  auto fold = [](std::vector<std::uint64_t>& bins, std::size_t used, TIntervals& into) {
+    for (std::size_t k = 0; k < used; ++k) {
+      if (bins[k] != 0) into.AddToBin(k, bins[k]);
+      bins[k] = 0;
+    }
+  };
+  fold(typesBins_, typesBins_.size(), NumberOfTypes);
+  fold(hapaxBins_, hapaxBins_.size(), NumberofHapax);
+  // The last bin took the values counted aside.
+  fold(entropyBins_, std::min(entropyBins_.size(), kEntropyBins), Entropy);
+  if (!entropyBins_.empty()) entropyBins_[kEntropyBins] = 0;
 }
 
 template void TWindow::CountNumber<false, false>(std::uint32_t);
@@ -187,6 +342,7 @@ void TWindow::EmptyWindow() {
   for (const std::uint32_t word : ExaminedText) counts_[word] = 0;
   ExaminedText.clear();
   head_ = 0;
+  fullRoad_ = false;
   Actual.NumberOfTypes = Actual.NumberofHapax = 0;
   Actual.Entropy = 0;
   TokensCounter = 0;
@@ -215,7 +371,10 @@ void TWindow::Clear() {
   countLogs_ = 0;
   ExaminedText.clear();
   head_ = 0;
+  fullRoad_ = false;
   counts_.clear();
+  words_ = 0;
+  FoldBins();
   Actual = TPositionResults{};
   Total = TPositionResults{};
   NumberOfWindowsInText = 0;

@@ -69,10 +69,27 @@ class TWindow {
       } else {
         for (std::size_t k = 0; k < count; ++k) CountNumber<true, false>(numbers[k]);
       }
-    } else if (distributions_) {
-      for (std::size_t k = 0; k < count; ++k) CountNumber<false, true>(numbers[k]);
-    } else {
-      for (std::size_t k = 0; k < count; ++k) CountNumber<false, false>(numbers[k]);
+      return;
+    }
+    // Token by token until the window is full, then whole blocks.
+    std::size_t k = 0;
+    while (k < count && !fullRoad_) {
+      if (distributions_) {
+        CountNumber<false, true>(numbers[k++]);
+      } else {
+        CountNumber<false, false>(numbers[k++]);
+      }
+      if (ExaminedText.size() == LagLength && !fullRoadRefused_) fullRoad_ = PrepareFullRoad();
+    }
+    while (k < count) {
+      const std::size_t n = std::min(count - k, kRecords);
+      if (distributions_) {
+        CountFull<true>(numbers + k, n);
+      } else {
+        CountFull<false>(numbers + k, n);
+      }
+      k += n;
+      HandOverRecords();
     }
   }
 
@@ -91,12 +108,24 @@ class TWindow {
   }
   // No distribution will be asked for (a caller that wants the windows
   // alone): from now on they are not counted, and stay as they are.
-  void EndDistributions() { distributions_ = false; }
+  void EndDistributions() {
+    FoldBins();
+    distributions_ = false;
+  }
   // The three distributions: the number of types, of hapax legomena, and
   // the entropy.
-  const TIntervals& TypesDistribution() const { return NumberOfTypes; }
-  const TIntervals& HapaxDistribution() const { return NumberofHapax; }
-  const TIntervals& EntropyDistribution() const { return Entropy; }
+  const TIntervals& TypesDistribution() {
+    FoldBins();
+    return NumberOfTypes;
+  }
+  const TIntervals& HapaxDistribution() {
+    FoldBins();
+    return NumberofHapax;
+  }
+  const TIntervals& EntropyDistribution() {
+    FoldBins();
+    return Entropy;
+  }
   std::uint32_t Lag() const { return LagLength; }
   // Back to the state right after construction, the sink restarted; when
   // that fails, its error and nothing changed.
@@ -109,6 +138,21 @@ class TWindow {
  private:
   template <bool kMeasures, bool kDistributions>
   void CountNumber(std::uint32_t number);
+  // The same for a full window without measures, `count` <= kRecords
+  // numbers at a time, with nothing called: the figures stay in registers
+  // from token to token (a call would have the compiler keep the entropy in
+  // memory), the distributions go to bins of the window's own, and the
+  // records to a buffer handed over after the block.
+  template <bool kDistributions>
+  void CountFull(const std::uint32_t* numbers, std::size_t count);
+  // The full road once the window is full: every entropy term a count in
+  // the window can reach tabled, the bins made (false when the lag is too
+  // large for that: the token-by-token road stays).
+  bool PrepareFullRoad();
+  void HandOverRecords();
+  // The window's own bins added into the distributions, and emptied.
+  void FoldBins();
+  [[noreturn]] static void NumberOutOfOrder();
   // -c/L * log2(c/L); it depends on c and the lag only.
   double EntropyTerm(std::uint32_t c) {
     return c < entropyTerms_.size() ? entropyTerms_[c] : UntabledEntropyTerm(c);
@@ -119,15 +163,31 @@ class TWindow {
   // counting path keeps its registers. The values come in registers: read
   // back from the window's fields, just stored one by one, they would be
   // read in larger pieces than were stored and wait for the stores to land.
-  [[gnu::noinline]] void Report(std::uint64_t types, std::uint64_t hapax, double entropy,
+  [[gnu::noinline]] void Report(std::uint64_t token, std::uint64_t types, std::uint64_t hapax, double entropy,
                                 const TWindowCounts* counts);
 
   // The window: word numbers of the last LagLength tokens, oldest at head_;
   // it grows with the tokens seen, so a huge lag costs nothing up front.
-  // counts_[n]: how often word n is in the window.
+  // counts_[n]: how often word n is in the window, for n below words_ (the
+  // words seen so far); counts_ may be longer, its rest zero.
   std::vector<std::uint32_t> ExaminedText;
   std::size_t head_ = 0;
   std::vector<std::uint32_t> counts_;
+  std::uint32_t words_ = 0;
+
+  // The full road's: records waiting for the sink, and bins by value of
+  // the types and hapax legomena (at most the lag) and of the entropy (its
+  // bins from 0 up, one more for any other value, whose entropies wait in
+  // entropyElsewhere_).
+  static constexpr std::size_t kRecords = 512;
+  static constexpr std::size_t kEntropyBins = 4096;
+  bool fullRoad_ = false;
+  bool fullRoadRefused_ = false;
+  std::vector<TWindowRecord> records_;
+  std::size_t recordCount_ = 0;
+  std::vector<std::uint64_t> typesBins_, hapaxBins_, entropyBins_;
+  std::vector<double> entropyElsewhere_;
+  std::size_t elsewhereCount_ = 0;
   TPositionResults Actual;
   TPositionResults Total;
   std::uint64_t NumberOfWindowsInText = 0;
