@@ -44,8 +44,9 @@ constexpr char kUsageStart[] =
     "  --per-text-only     a corpus of texts, each measured alone: only STEM-PerText.txt (and\n"
     "                      STEM-Settings.txt), each text read once, its row written in list\n"
     "                      order as soon as it is known; no series, distributions or averages\n"
-    "  --jobs N            with --per-text-only: texts counted on N threads (default: every\n"
-    "                      processor the process may use); any N gives the same file\n"
+    "  --jobs N            threads (default: every processor the process may use): with\n"
+    "                      --per-text-only the texts counted on N threads; otherwise a file\n"
+    "                      of more than a megabyte read on N; any N gives the same files\n"
     "  --progress          with --per-text-only: show progress on standard error even when it\n"
     "                      is no terminal\n"
     "  --recursive         a FOLDER's folders are read too, and theirs (not hidden ones); the\n"
@@ -300,6 +301,7 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
         return false;
       }
       options.jobs = number;
+      settings.Threads = number;
     } else if (const TMtldWay* way = MtldWayOf(name)) {
       if (!ParseMtldWay(*way, value, settings.MeasureOptions.mtldOptions)) {
         error = "option " + name + " takes " + way->first + " or " + way->second + ", not \"" + value + "\"";
@@ -334,8 +336,8 @@ bool ParseBatchOptions(const std::vector<std::string>& arguments, TBatchOptions&
     error = "--per-text-only writes the chosen measures of each text: give --measures too";
     return false;
   }
-  if (!options.perTextOnly && (options.jobs != 0 || options.progress || !options.corpusFile.empty() || options.sharded)) {
-    error = std::string(options.jobs != 0 ? "--jobs" : options.progress ? "--progress" : options.sharded ? "--shard" : "--texts") +
+  if (!options.perTextOnly && (options.progress || !options.corpusFile.empty() || options.sharded)) {
+    error = std::string(options.progress ? "--progress" : options.sharded ? "--shard" : "--texts") +
             " goes with --per-text-only";
     return false;
   }

@@ -97,6 +97,31 @@ BENCHMARK(BM_RealisticText)
     ->Iterations(2)
     ->UseRealTime();
 
+// (e2) The King James Bible repeated (LEXARET_BENCH_MB; the figures in
+// docs/performance.md at 1000), standard format, lag 100, on 1 thread (the
+// reading thread scans it all) or on N: output every 1000 without
+// measures, or every 1 with every one (second and third arguments).
+void BM_Threads(benchmark::State& state) {
+  if (bench::KingJamesText().empty()) {
+    state.SkipWithError("no King James text: run scripts/bench-texts.sh");
+    return;
+  }
+  const bench::TCorpusFile corpus = bench::KingJamesCorpus(bench::BenchMegabytes());
+  TRunSettings settings = BenchRun(corpus, "threads", state.range(1));
+  settings.Format = THow::JStandard;
+  settings.Threads = static_cast<unsigned>(state.range(0));
+  if (state.range(2) != 0) settings.Measures = kAllMeasures;
+  bench::RunAndReportPasses(state, settings);
+  state.counters["processors"] = UsableProcessors();
+}
+BENCHMARK(BM_Threads)
+    ->ArgNames({"threads", "every", "measures"})
+    ->ArgsProduct({{1, 2, 4, 8, 15}, {1000}, {0}})
+    ->ArgsProduct({{1, 4, 15}, {1}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 // (f) A word list of 2 M real words, one a line, lines format, lag 100,
 // output every 1: the whole run, both passes and the final files.
 void BM_WordList(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "numeric/NumberText.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "run/RunFiles.h"
@@ -316,6 +317,7 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   if (sequence.segment == 0) sequence.segment = std::max<std::uint32_t>(1, settings.LagLength);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
                    settings.OutputEvery, settings.Locale, settings.Measures, nullptr, sequence);
+  sarvent.SetThreads(settings.Threads != 0 ? settings.Threads : UsableProcessors());
   // Now that this run holds the series file, no other run writes under the
   // stem: whatever lies aside under its names was left by a killed one.
   CheckRunFilesAndClearLeftovers(entries, files);

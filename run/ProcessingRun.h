@@ -48,6 +48,11 @@ struct TRunSettings {
   // false reads, decodes and scans every file again in the second pass
   // instead: the slow road the replay must agree with, for tests.
   bool ReplayNumbers = true;
+  // The threads that scan and look up the words of a file of more than a
+  // megabyte, besides the one that reads it; 0: one for each processor the
+  // process may use; 1: the reading thread does it all. Every count gives
+  // the same results.
+  unsigned Threads = 0;
   // The locale the run lowercases, writes numbers and encodes the
   // distribution file by: the process's current one when the settings were
   // made, and no other for the whole run.

@@ -33,6 +33,15 @@ void TSarvent::SetStop(const TStopFlag* stop) {
   numbering_.SetStop(stop);
 }
 
+void TSarvent::SetThreads(unsigned threads) {
+  ProcessText.SetPartScanner(nullptr);
+  parts_.reset();
+  if (threads <= 1) return;
+  parts_ = std::make_unique<TPartNumbering>(numbering_, threads, ProcessText.CaseInsensitive(), ProcessText.Format(),
+                                            locale_);
+  ProcessText.SetPartScanner(parts_.get());
+}
+
 void TSarvent::Drain() {
   numbering_.Flush();
   pipe_.Drain();
@@ -192,6 +201,7 @@ void TSarvent::Clear() {
   Drain();
   counting_.Clear();
   numbering_.Clear();
+  if (parts_) parts_->Clear();
 }
 
 }  // namespace lexaret

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/Locale.h"
 #include "platform/Stop.h"
 #include "run/NumberPipe.h"
+#include "run/PartNumbering.h"
 #include "run/ResultFilesSink.h"
 #include "stats/CountingStage.h"
 #include "stats/Window.h"
@@ -122,6 +124,11 @@ class TSarvent {
   void SetTokenProgress(TWordNumbering::TTokenProgress progress) { numbering_.SetTokenProgress(progress); }
   // The stop flag for the tokenizer and the word numbering.
   void SetStop(const TStopFlag* stop);
+  // A file of more than one piece is scanned and looked up on `threads`
+  // threads besides the reading one (run/PartNumbering.h); 1, the default,
+  // keeps it all on the reading thread. The numbers, and so every result,
+  // are the same.
+  void SetThreads(unsigned threads);
 
  private:
   friend struct TSarventAccess;  // benchmarks feed tokens directly
@@ -155,6 +162,7 @@ class TSarvent {
   TMeasureOptions sequenceMeasures_;
   TNumberPipe pipe_;
   TWordNumbering numbering_;
+  std::unique_ptr<TPartNumbering> parts_;
   TLocaleRef locale_;
   TTextTotals exported_;  // the text the Export calls speak of
 

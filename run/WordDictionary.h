@@ -75,6 +75,8 @@ class TWordDictionary {
   static std::uint32_t Hash(std::u16string_view word, std::uint64_t seed);
   // The number of distinct words.
   std::size_t Size() const { return size_; }
+  // The hash's key: dictionaries of one seed make the same keys.
+  std::uint64_t Seed() const { return seed_; }
   void Clear();
 
  private:

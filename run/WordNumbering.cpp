@@ -1,5 +1,7 @@
 #include "run/WordNumbering.h"
 
+#include <algorithm>
+
 #include "platform/Error.h"
 
 namespace lexaret {
@@ -12,6 +14,17 @@ void TWordNumbering::Flush() {
   pendingCount_ = 0;
   // The batch's numbers first, then into the pipe together: the look-ups
   // run back to back, and the pipe's block is filled in one go.
+  if (part_ != nullptr) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const TPending& pending = pending_[k];
+      const std::size_t length = pending.key.lengthPlusOne - 1u;
+      NumberInPart(pending.key.inSlot ? std::u16string_view() : std::u16string_view(texts_.data() + pending.textAt, length),
+                   pending.key);
+    }
+    texts_.clear();
+    tokens_ += count;
+    return;
+  }
   std::uint32_t numbers[kBatch];
   try {
     for (std::size_t k = 0; k < count; ++k) {
@@ -25,7 +38,7 @@ void TWordNumbering::Flush() {
     if (log_ != nullptr) {
       for (std::size_t k = 0; k < count; ++k) log_->Add(numbers[k]);
     }
-    pipe_.Push(numbers, count);
+    pipe_->Push(numbers, count);
   } catch (...) {
     texts_.clear();
     throw;
@@ -33,6 +46,36 @@ void TWordNumbering::Flush() {
   const std::uint64_t before = tokens_;
   tokens_ += count;
   CheckAfter(before);
+}
+
+void TWordNumbering::NumberInPart(std::u16string_view word, const TWordDictionary::TKey& key) {
+  const std::size_t known = Dictionary.Size();
+  const std::uint32_t number = Dictionary.FindOrAdd(word, key);
+  part_->numbers.push_back(number);
+  if (number == known) {
+    part_->newKeys.push_back(key);
+    part_->newTextAt.push_back(static_cast<std::uint32_t>(part_->newTexts.size()));
+    if (!key.inSlot) part_->newTexts.insert(part_->newTexts.end(), word.begin(), word.end());
+  }
+}
+
+void TWordNumbering::PushNumbered(const std::uint32_t* numbers, std::size_t count) {
+  // In slices that end where the tokens pass a multiple of kCheckEvery: a
+  // stop and the progress are seen at the tokens they are seen at when
+  // each token is numbered here.
+  while (count > 0) {
+    const std::uint64_t toCheck = kCheckEvery - (tokens_ & (kCheckEvery - 1));
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, toCheck));
+    if (log_ != nullptr) {
+      for (std::size_t k = 0; k < n; ++k) log_->Add(numbers[k]);
+    }
+    pipe_->Push(numbers, n);
+    const std::uint64_t before = tokens_;
+    tokens_ += n;
+    CheckAfter(before);
+    numbers += n;
+    count -= n;
+  }
 }
 
 void TWordNumbering::CheckStopAndReport(std::uint64_t before) {

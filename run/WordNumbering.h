@@ -23,9 +23,32 @@
 
 namespace lexaret {
 
+// What a part of a text numbered on a thread of its own gives (see
+// run/PartNumbering.h): its tokens' numbers in a dictionary of that
+// thread's, and the words that dictionary did not know before, in the order
+// they came, each with its key and, when its key does not hold it, its
+// text.
+struct TPartNumbers {
+  std::vector<std::uint32_t> numbers;
+  std::vector<TWordDictionary::TKey> newKeys;
+  std::vector<std::uint32_t> newTextAt;  // in newTexts, for each new word
+  std::vector<char16_t> newTexts;
+  void Clear() {
+    numbers.clear();
+    newKeys.clear();
+    newTextAt.clear();
+    newTexts.clear();
+  }
+};
+
 class TWordNumbering {
  public:
-  explicit TWordNumbering(TNumberPipe& pipe) : pipe_(pipe) { texts_.reserve(kBatch * kLongestBatched); }
+  explicit TWordNumbering(TNumberPipe& pipe) : pipe_(&pipe) { texts_.reserve(kBatch * kLongestBatched); }
+  // A numbering of parts of texts: every number goes to `out` (set with
+  // SetPartOutput before the first token), with the words new to this
+  // numbering's dictionary, whose keys are those of a dictionary of `seed`.
+  explicit TWordNumbering(std::uint64_t seed) : Dictionary(seed) { texts_.reserve(kBatch * kLongestBatched); }
+  void SetPartOutput(TPartNumbers* out) { part_ = out; }
 
   // The token handler (a TMainFN): the token's text alone counts. Throws
   // the window's failure (from the pipe) and TError::Stopped once the stop
@@ -34,7 +57,11 @@ class TWordNumbering {
     if (Token.size() > kLongestBatched) {
       // A long token is not copied aside: what waits goes first, then it.
       Flush();
-      Resolve(Dictionary.FindOrAdd(Token));
+      if (part_ != nullptr) {
+        NumberInPart(Token, Dictionary.KeyOf(Token));
+      } else {
+        Resolve(Dictionary.FindOrAdd(Token));
+      }
       tokens_ += 1;
       CheckAfter(tokens_ - 1);
       return;
@@ -55,12 +82,20 @@ class TWordNumbering {
   void Replay(const std::uint32_t* numbers, std::size_t count) {
     Flush();
     for (std::size_t k = 0; k < count; ++k) {
-      pipe_.Push(numbers[k]);
+      pipe_->Push(numbers[k]);
       if ((++tokens_ & (kCheckEvery - 1)) == 0) CheckAfter(tokens_ - 1);
     }
   }
   // Every number from now on also goes to `log` (none: nullptr).
   void SetLog(TNumberLog* log) { log_ = log; }
+
+  // For the parts' merge: the number of a word, by its key, as a token of
+  // it would get it now, and numbers given so pushed as tokens' numbers.
+  std::uint32_t NumberOf(std::u16string_view word, const TWordDictionary::TKey& key) {
+    return Dictionary.FindOrAdd(word, key);
+  }
+  void PushNumbered(const std::uint32_t* numbers, std::size_t count);
+  std::uint64_t Seed() const { return Dictionary.Seed(); }
 
 
   // Told the number of tokens so far after every 2^20 tokens.
@@ -92,8 +127,10 @@ class TWordNumbering {
 
   void Resolve(std::uint32_t number) {
     if (log_ != nullptr) log_->Add(number);
-    pipe_.Push(number);
+    pipe_->Push(number);
   }
+  // A part's token: its number, and the word when it is new.
+  void NumberInPart(std::u16string_view word, const TWordDictionary::TKey& key);
   // The stop flag when a multiple of kCheckEvery was passed since
   // `before`; the progress when a multiple of 2^20 was.
   void CheckAfter(std::uint64_t before) {
@@ -101,7 +138,8 @@ class TWordNumbering {
   }
   void CheckStopAndReport(std::uint64_t before);
 
-  TNumberPipe& pipe_;
+  TNumberPipe* pipe_ = nullptr;
+  TPartNumbers* part_ = nullptr;
   TWordDictionary Dictionary;
   TPending pending_[kBatch];
   std::size_t pendingCount_ = 0;

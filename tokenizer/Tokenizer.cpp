@@ -72,18 +72,41 @@ bool TTokenization::TokenizeFile(std::u16string_view Name) {
   // The decoder asks for a few units more than each piece can give.
   text_.LimitGrowth(static_cast<std::size_t>(reader.CheckedBytes()) + 8);
   std::size_t searched = 0;  // the units before this hold no place to end a part
-  while (!textEnded_ && reader.ReadPiece(text_)) {
-    const std::size_t end = SafeEnd(text_.View(), searched);
-    if (end > 0) {
-      ScanPart(text_.View().substr(0, end), false);
-      const std::size_t rest = text_.Size() - end;
-      std::copy(text_.Data() + end, text_.Data() + text_.Size(), text_.Data());
-      text_.Shrink(rest);
+  const bool inParts = partScanner_ != nullptr && reader.CheckedBytes() > pieceSize_;
+  try {
+    while (!textEnded_ && reader.ReadPiece(text_)) {
+      const std::size_t end = SafeEnd(text_.View(), searched);
+      if (end > 0) {
+        ScanOrHand(text_.View().substr(0, end), false, inParts);
+        const std::size_t rest = text_.Size() - end;
+        std::copy(text_.Data() + end, text_.Data() + text_.Size(), text_.Data());
+        text_.Shrink(rest);
+      }
+      searched = text_.Size();
     }
-    searched = text_.Size();
+    if (!textEnded_) ScanOrHand(text_.View(), true, inParts);
+    if (inParts) partScanner_->EndOfParts();
+  } catch (...) {
+    // The parts read before the failure are counted, as the tokens before
+    // it are on the reading thread; the first failure is the one thrown.
+    if (inParts) {
+      try {
+        partScanner_->EndOfParts();
+      } catch (...) {
+      }
+    }
+    throw;
   }
-  if (!textEnded_) ScanPart(text_.View(), true);
   return true;
+}
+
+void TTokenization::ScanOrHand(std::u16string_view part, bool last, bool inParts) {
+  if (!inParts) return ScanPart(part, last);
+  if (Jak == THow::JLines && std::find(part.begin(), part.end(), u'\0') != part.end()) {
+    partScanner_->EndOfParts();
+    return ScanPart(part, last);
+  }
+  partScanner_->Part(part, last);
 }
 
 void TTokenization::TokenizeString(std::u16string_view Txt) {

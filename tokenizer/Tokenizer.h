@@ -29,6 +29,18 @@ bool ResolveInputName(const std::u16string& name, std::u16string& resolved);
 // file cannot be read).
 std::optional<TFileStamp> ResolveInputStamp(const std::u16string& name, std::u16string& resolved);
 
+// Where the parts of a large file may be scanned instead of on the reading
+// thread (run/PartNumbering.h): each part is scanned as a text of its own
+// (its positions are not the file's), and its tokens reach the token
+// handler's road in the parts' order. Every part handed in has delivered
+// its tokens once EndOfParts returns.
+class TPartScanner {
+ public:
+  virtual ~TPartScanner() = default;
+  virtual void Part(std::u16string_view part, bool last) = 0;
+  virtual void EndOfParts() = 0;
+};
+
 class TTokenization {
  public:
   // The callback, lowercasing before delivery (never in the Arabic format)
@@ -49,6 +61,17 @@ class TTokenization {
   void SetStop(const TStopFlag* stop) { stop_ = stop; }
   // The bytes read at a time; small sizes let tests cut texts everywhere.
   void SetPieceSize(std::size_t bytes) { pieceSize_ = bytes; }
+  // A file of more than one piece has its parts scanned by `scanner` (none:
+  // nullptr), for a caller that needs the tokens' texts alone, not their
+  // positions.
+  void SetPartScanner(TPartScanner* scanner) { partScanner_ = scanner; }
+  bool CaseInsensitive() const { return aCaseInsensitive; }
+  THow Format() const { return Jak; }
+  // Scans `part` as a text of its own, `last` when nothing follows it.
+  void ScanAlone(std::u16string_view part, bool last) {
+    BeginText();
+    ScanPart(part, last);
+  }
 
   // Tokenizes every file of `List`, each delivered with its 0-based index as
   // FileIndex. If any name is missing, returns its index at once and
@@ -74,6 +97,10 @@ class TTokenization {
   // (`last` for the one that ends it).
   void BeginText();
   void ScanPart(std::u16string_view part, bool last);
+  // ScanPart, or the part handed to the part scanner when `inParts`: a part
+  // of the lines format with a U+0000, which ends the text, is scanned here
+  // after the others.
+  void ScanOrHand(std::u16string_view part, bool last, bool inParts);
   // Where a part of the text may end: just after the last unit after which
   // no token of the current format goes on, not before `from`; 0 when
   // there is none.
@@ -113,6 +140,7 @@ class TTokenization {
   TFileOpened fileOpened_;
   std::string fileBeginning_;
   const TStopFlag* stop_ = nullptr;
+  TPartScanner* partScanner_ = nullptr;
   std::size_t pieceSize_ = TUtf8FileReader::kDefaultPiece;
 
   // The current text's state between parts.

@@ -15,13 +15,15 @@ TEST(BatchOptions, DefaultsMatchTheWindow) {
   EXPECT_EQ(options.settings.LagLength, 100u);
   EXPECT_EQ(options.settings.OutputEvery, 1u);
   EXPECT_TRUE(options.settings.FileList.empty());
+  EXPECT_EQ(options.settings.Threads, 0u);  // the processors the process may use
 }
 
 TEST(BatchOptions, EveryOption) {
   TBatchOptions options;
   std::string error;
   ASSERT_TRUE(ParseBatchOptions({"a.txt", "--format", "tabs", "--lag", "-1", "--every=+16", "--out", "res/x",
-                                 "--case-insensitive", "--list", "names", "b.txt", "--list=more", "--", "--b"},
+                                 "--case-insensitive", "--list", "names", "b.txt", "--list=more", "--jobs", "3", "--",
+                                 "--b"},
                                 options, error))
       << error;
   EXPECT_EQ(options.settings.Format, THow::JTabDelimited);
@@ -29,6 +31,7 @@ TEST(BatchOptions, EveryOption) {
   EXPECT_EQ(options.settings.OutputEvery, 16u);
   EXPECT_EQ(options.settings.OutputStem, u"res/x");
   EXPECT_FALSE(options.settings.CaseSensitive);
+  EXPECT_EQ(options.settings.Threads, 3u);  // a whole run's threads too
   // Files and lists stay in the order written; a second list adds to the first.
   EXPECT_EQ(options.inputs, (std::vector<TBatchInput>{
                                 {u"a.txt", false}, {u"names", true}, {u"b.txt", false}, {u"more", true}, {u"--b", false}}));
@@ -124,7 +127,6 @@ TEST(BatchOptions, UsageErrorsNameTheirArgument) {
       {{"--out", ""}, "option --out needs a stem that names a file, such as results/run, not \"\""},
       {{"--out=results/"}, "option --out needs a stem that names a file, such as results/run, not \"results/\""},
       {{"--scratch-dir", "no such folder here"}, "option --scratch-dir needs a folder that exists, not \"no such folder here\""},
-      {{"--jobs", "2", "a.txt"}, "--jobs goes with --per-text-only"},
       {{"--per-text-only", "a.txt"}, "--per-text-only writes the chosen measures of each text: give --measures too"},
       {{"--per-text-only", "--measures", "ttr", "--shard", "4/3"},
        "option --shard needs K/N, the K-th of N shards (1 <= K <= N), such as 2/8, not \"4/3\""},

@@ -797,3 +797,47 @@ TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
 
 }  // namespace
 }  // namespace lexaret
+
+namespace lexaret {
+namespace {
+
+// A file of several megabytes is scanned on worker threads: every result
+// file is the same bytes on one thread and on several, both ways of the
+// second pass, with every measure, and a small file between the large ones.
+TEST_F(ProcessingRunTest, EveryThreadCountWritesTheSameFiles) {
+  std::mt19937 random(42);
+  std::string large;
+  for (int k = 0; k < 500000; ++k) {
+    // A vocabulary that keeps growing, as real text's does.
+    large += "w" + std::to_string(random() % (1000 + k / 10)) + (k % 13 == 0 ? "\r\n" : " ");
+  }
+  Write("large1", large);
+  Write("small", "a b a c");
+  Write("large2", large.substr(large.size() / 3) + large.substr(0, large.size() / 3));
+  settings_.FileList = {dir_.Name("large1"), dir_.Name("small"), dir_.Name("large2")};
+  settings_.LagLength = 50;
+  settings_.OutputEvery = 3;
+  settings_.Measures = kAllMeasures;
+  const char* suffixes[] = {"-Series.txt", "-Measures.txt", "-MeasureMeans.txt", "-PerText.txt", "Average.txt",
+                            "Distribution.txt"};
+  std::vector<std::string> expected;
+  for (const bool replay : {true, false}) {
+    for (const unsigned threads : {1u, 4u, 0u}) {
+      settings_.Threads = threads;
+      settings_.ReplayNumbers = replay;
+      RunProcessing(settings_);
+      for (std::size_t k = 0; k < std::size(suffixes); ++k) {
+        const std::string bytes = Result(suffixes[k]);
+        if (expected.size() < std::size(suffixes)) {
+          ASSERT_GT(bytes.size(), 100u) << suffixes[k];
+          expected.push_back(bytes);
+        } else {
+          EXPECT_TRUE(bytes == expected[k]) << suffixes[k] << " threads " << threads << " replay " << replay;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lexaret

@@ -1,0 +1,90 @@
+// The first pass of a large file on several threads, with the numbers of
+// one. The reading thread reads, checks and decodes the file and cuts it
+// into parts where no token goes on (as for one thread); each part is
+// scanned and looked up by a worker in a dictionary of the worker's own,
+// and the reading thread merges the parts in their order: a word a worker
+// met for the first time is looked up in the run's dictionary then, so
+// the run's dictionary learns the words in the order of their first coming
+// in the file, and gives them the numbers one thread would have given. The
+// part's numbers, turned into the run's, go on into the pipe and the log
+// as the reading thread's own would.
+//
+// Part k goes to worker k mod N, so that each worker's numbers mean one
+// thing to the merge from part to part: the merge keeps, for each worker,
+// the run's number of each of its words. A worker's dictionary is emptied
+// once it holds kWorkerWords words (with its table of the run's numbers):
+// the memory stays bounded whatever the vocabulary.
+//
+// A failure (a worker's, the window's through the pipe, a stop) is met by
+// the reading thread at its next part or at EndOfParts, in the parts'
+// order; every part still under way is then waited for and dropped, so the
+// object is as new for the next file.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/Locale.h"
+#include "run/WordNumbering.h"
+#include "tokenizer/Tokenizer.h"
+
+namespace lexaret {
+
+class TPartNumbering final : public TPartScanner {
+ public:
+  // `workers` threads (at least 1) scan and look up; `numbering` is the
+  // run's, on the reading thread, and must outlive this object.
+  TPartNumbering(TWordNumbering& numbering, unsigned workers, bool caseInsensitive, THow format,
+                 TLocaleRef locale);
+  ~TPartNumbering() override;
+  TPartNumbering(const TPartNumbering&) = delete;
+  TPartNumbering& operator=(const TPartNumbering&) = delete;
+
+  void Part(std::u16string_view part, bool last) override;
+  void EndOfParts() override;
+  // The run's dictionary was emptied: every worker's is too. Only between
+  // files.
+  void Clear();
+
+  static constexpr std::size_t kWorkerWords = std::size_t{1} << 18;
+
+ private:
+  enum class TState { kFree, kFilled, kDone };
+  struct TJob {
+    TState state = TState::kFree;
+    std::vector<char16_t> units;
+    bool last = false;
+    bool emptied = false;  // the worker emptied its dictionary before this part
+    TPartNumbers numbers;
+    std::exception_ptr failure;
+  };
+  struct TWorker;
+
+  // Worker `index`'s thread: parts index, index + N, index + 2N, ...
+  void Work(TWorker& worker, std::size_t index);
+  // Merges every part done, in order; with `wait`, every part handed in.
+  void Merge(bool wait);
+  // The oldest part not merged, waited for and merged.
+  void MergeNext();
+  // After a failure: every part under way waited for and dropped.
+  void Abandon();
+
+  TWordNumbering& numbering_;
+  std::vector<std::unique_ptr<TWorker>> workers_;
+  std::vector<TJob> jobs_;     // part k in jobs_[k % size]
+  std::uint64_t handed_ = 0;   // parts handed in
+  std::uint64_t merged_ = 0;   // parts merged (or dropped)
+  std::vector<std::uint32_t> runNumbers_;  // a merged part's numbers, the run's
+  std::mutex mutex_;
+  std::condition_variable work_;  // a part filled, or the end
+  std::condition_variable done_;  // a part done
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace lexaret
