@@ -59,15 +59,12 @@ void TWordNumbering::NumberInPart(std::u16string_view word, const TWordDictionar
   }
 }
 
-void TWordNumbering::PushNumbered(const std::uint32_t* numbers, std::size_t count) {
-  // In slices that end where the tokens pass a multiple of kCheckEvery: a
-  // stop and the progress are seen at the tokens they are seen at when
-  // each token is numbered here.
+void TWordNumbering::PushInSlices(const std::uint32_t* numbers, std::size_t count, TNumberLog* log) {
   while (count > 0) {
     const std::uint64_t toCheck = kCheckEvery - (tokens_ & (kCheckEvery - 1));
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, toCheck));
-    if (log_ != nullptr) {
-      for (std::size_t k = 0; k < n; ++k) log_->Add(numbers[k]);
+    if (log != nullptr) {
+      for (std::size_t k = 0; k < n; ++k) log->Add(numbers[k]);
     }
     pipe_->Push(numbers, n);
     const std::uint64_t before = tokens_;

@@ -81,10 +81,7 @@ class TWordNumbering {
   // The numbers of tokens read before, as ProcessToken would give them.
   void Replay(const std::uint32_t* numbers, std::size_t count) {
     Flush();
-    for (std::size_t k = 0; k < count; ++k) {
-      pipe_->Push(numbers[k]);
-      if ((++tokens_ & (kCheckEvery - 1)) == 0) CheckAfter(tokens_ - 1);
-    }
+    PushInSlices(numbers, count, nullptr);
   }
   // Every number from now on also goes to `log` (none: nullptr).
   void SetLog(TNumberLog* log) { log_ = log; }
@@ -94,7 +91,7 @@ class TWordNumbering {
   std::uint32_t NumberOf(std::u16string_view word, const TWordDictionary::TKey& key) {
     return Dictionary.FindOrAdd(word, key);
   }
-  void PushNumbered(const std::uint32_t* numbers, std::size_t count);
+  void PushNumbered(const std::uint32_t* numbers, std::size_t count) { PushInSlices(numbers, count, log_); }
   std::uint64_t Seed() const { return Dictionary.Seed(); }
 
 
@@ -137,6 +134,10 @@ class TWordNumbering {
     if (((tokens_ ^ before) & ~(kCheckEvery - 1)) != 0) CheckStopAndReport(before);
   }
   void CheckStopAndReport(std::uint64_t before);
+  // Numbers into the pipe (and `log`) in slices that end where the tokens
+  // pass a multiple of kCheckEvery: a stop and the progress are seen at the
+  // tokens they are seen at when each token is numbered here.
+  void PushInSlices(const std::uint32_t* numbers, std::size_t count, TNumberLog* log);
 
   TNumberPipe* pipe_ = nullptr;
   TPartNumbers* part_ = nullptr;
