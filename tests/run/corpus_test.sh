@@ -120,12 +120,12 @@ check "recursive warnings" "With warnings:
 "$batch" --per-text-only --format spaces --measures ttr --out flat tree >out 2>err
 check "not recursive rows" "tree/top.txt" "$(sed 1d flat-PerText.txt | cut -f1)"
 
-# Usage: measures are what the rows hold; --jobs and --progress go with
-# the corpus run.
+# Usage: measures are what the rows hold; --progress goes with the corpus
+# run (--jobs goes with both).
 "$batch" --per-text-only --out u texts >out 2>err
 check "no measures exit" 2 $?
-"$batch" --jobs 2 --measures ttr --out u texts >out 2>err
-check "jobs alone exit" 2 $?
+"$batch" --progress --measures ttr --out u texts >out 2>err
+check "progress alone exit" 2 $?
 check "usage created nothing" "" "$(ls | grep '^u')"
 
 # A result of the run listed as a text: refused before anything is read.
