@@ -55,6 +55,24 @@ struct TProgressLine {
   }
 };
 
+// What the run reports: a run whose files would be huge is told of at its
+// first report, from the sizes its start found (no file looked at twice);
+// it goes on (a script asked for it), and Ctrl+C stops it. The progress
+// line where standard error is a terminal.
+struct TBatchObserver {
+  const lexaret::TRunSettings& settings;
+  TProgressLine* line;  // none: no progress shown
+  bool told = false;
+  void Observe(const lexaret::TRunProgress& progress) {
+    if (!told) {
+      told = true;
+      const std::string huge = lexaret::HugeOutputWarning(lexaret::ProjectOutputOfBytes(settings, progress.textBytes));
+      if (!huge.empty()) std::fprintf(stderr, "lexaret-batch: warning: %s\n", huge.c_str());
+    }
+    if (line != nullptr) line->Show(progress);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,13 +109,9 @@ int main(int argc, char** argv) {
   try {
     TUnwound unwound;
     options.settings.FileList = lexaret::ExpandInputs(options.inputs, folderWarnings, options.recursive);
-    // A run whose files would be huge is told of before it starts; it
-    // goes on (a script asked for it), and Ctrl+C stops it.
-    const std::string huge = lexaret::HugeOutputWarning(lexaret::ProjectOutput(options.settings));
-    if (!huge.empty()) std::fprintf(stderr, "lexaret-batch: warning: %s\n", huge.c_str());
-    lexaret::TRunObserver observer;
-    if (lexaret::IsTerminal(2)) observer = lexaret::TRunObserver::Bind<&TProgressLine::Show>(&progress);
-    report = lexaret::RunProcessing(options.settings, observer, &stop);
+    TBatchObserver observer{options.settings, lexaret::IsTerminal(2) ? &progress : nullptr};
+    report = lexaret::RunProcessing(options.settings, lexaret::TRunObserver::Bind<&TBatchObserver::Observe>(&observer),
+                                    &stop);
     // What the folders left out comes first, as the list gave them.
     report.warnings.insert(report.warnings.begin(), folderWarnings.begin(), folderWarnings.end());
   } catch (const lexaret::TError& error) {

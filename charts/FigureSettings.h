@@ -5,6 +5,7 @@
 // parser.
 #pragma once
 
+#include "run/ResultNames.h"
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -17,7 +18,6 @@
 namespace lexaret {
 
 inline constexpr char kFigureSettingsHeader[] = "Lexaret Figure Setting\tValue";
-inline constexpr char16_t kFigureSettingsSuffix[] = u"-Figure.txt";
 
 // The views a figure can show, as the settings name them.
 inline constexpr const char* kFigureViews[] = {"series", "bytext", "distributions", "measures", "pertext"};

@@ -104,7 +104,10 @@ bool IsTerminal(int standardStream);
 
 // What an input may be. The texts of a run are read twice, so they must be
 // regular files; a list of names is read once and may come from a pipe.
-enum class TInputKind { RegularFile, AnyFile };
+// RegularFileIfThere: a regular file, or nothing (Found() false) where
+// FileExists would say false, without asking it first: one call of the
+// system fewer for each of a run's files.
+enum class TInputKind { RegularFile, AnyFile, RegularFileIfThere };
 
 // A file opened for reading. Opening never blocks (a FIFO without a writer
 // is refused, not waited for). Throws TError::CannotOpen when it cannot be
@@ -117,6 +120,8 @@ class TInputFile {
   TInputFile(const TInputFile&) = delete;
   TInputFile& operator=(const TInputFile&) = delete;
 
+  // False only for TInputKind::RegularFileIfThere when nothing was there.
+  bool Found() const { return found_; }
   // The size at opening, a hint only: the file may change while it is read.
   std::uint64_t SizeHint() const { return sizeHint_; }
   // The open file's stamp now. Throws TError::CannotOpen.
@@ -135,6 +140,7 @@ class TInputFile {
  private:
   std::u16string name_;
   std::intptr_t handle_;
+  bool found_ = true;
   std::uint64_t sizeHint_ = 0;
   TFileStamp opened_;
 };

@@ -110,6 +110,12 @@ bool IsTerminal(int standardStream) { return ::isatty(standardStream) == 1; }
 TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) {
   // O_NONBLOCK: opening a FIFO that nobody writes would wait for ever.
   int fd = OpenRetrying(NativeName(name), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const bool ifThere = kind == TInputKind::RegularFileIfThere;
+  if (fd < 0 && ifThere && (errno == ENOENT || errno == ENOTDIR)) {
+    found_ = false;
+    handle_ = -1;
+    return;
+  }
   // ENXIO: a socket, or a device without a driver, which no read can use.
   if (fd < 0) throw TError::CannotOpen(name_, errno == ENXIO ? std::string(kReasonNotRegularFile) : Reason(errno));
   struct stat info;
@@ -118,7 +124,13 @@ TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) 
     ::close(fd);
     throw TError::CannotOpen(name_, Reason(error));
   }
-  if (kind == TInputKind::RegularFile && !S_ISREG(info.st_mode)) {
+  if (ifThere && S_ISDIR(info.st_mode)) {  // a folder is no file of that name
+    ::close(fd);
+    found_ = false;
+    handle_ = -1;
+    return;
+  }
+  if (kind != TInputKind::AnyFile && !S_ISREG(info.st_mode)) {
     ::close(fd);
     throw TError::CannotOpen(name_, kReasonNotRegularFile);
   }
@@ -132,7 +144,9 @@ TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) 
   }
 }
 
-TInputFile::~TInputFile() { ::close(static_cast<int>(handle_)); }
+TInputFile::~TInputFile() {
+  if (found_) ::close(static_cast<int>(handle_));
+}
 
 std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
   for (;;) {
@@ -314,7 +328,8 @@ TEntry ExamineEntry(std::u16string_view name) {
                                        : TEntryKind::kOther;
   entry.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   entry.size = static_cast<std::uint64_t>(info.st_size);
-  entry.ownedByUser = info.st_uid == ::geteuid();
+  static const uid_t user = ::geteuid();  // asked once: a call of the system a file
+  entry.ownedByUser = info.st_uid == user;
   return entry;
 }
 

@@ -132,6 +132,15 @@ bool IsTerminal(int standardStream) {
 }
 
 TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) {
+  if (kind == TInputKind::RegularFileIfThere) {
+    // Here a folder cannot be opened as a file: asked first.
+    if (!FileExists(name)) {
+      found_ = false;
+      handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+      return;
+    }
+    kind = TInputKind::RegularFile;
+  }
   // Others may read the file meanwhile, but not change it.
   const HANDLE handle = ::CreateFileW(WideName(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -155,7 +164,9 @@ TInputFile::TInputFile(std::u16string_view name, TInputKind kind) : name_(name) 
   }
 }
 
-TInputFile::~TInputFile() { ::CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
+TInputFile::~TInputFile() {
+  if (found_) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
 
 std::size_t TInputFile::Read(char* buffer, std::size_t capacity) {
   const DWORD wanted = capacity > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(capacity);

@@ -63,9 +63,9 @@ void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TInputKind kind) 
 }
 
 TUtf8FileReader::TUtf8FileReader(std::u16string_view name, TReadProgress progress, const TStopFlag* stop,
-                                 std::size_t pieceSize)
+                                 std::size_t pieceSize, TInputKind kind)
     : name_(name),
-      file_(name, TInputKind::RegularFile),
+      file_(name, kind),
       progress_(progress),
       stop_(stop),
       // A small file needs no more than itself (and a byte to find its end).

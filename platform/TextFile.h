@@ -44,8 +44,11 @@ void ReadUtf8File(std::u16string_view name, TTextBuffer& text, TInputKind kind =
 // TError::Stopped instead.
 class TUtf8FileReader {
  public:
+  // With TInputKind::RegularFileIfThere, Found() says whether there was
+  // such a file; nothing else may be asked when there was none.
   TUtf8FileReader(std::u16string_view name, TReadProgress progress = {}, const TStopFlag* stop = nullptr,
-                  std::size_t pieceSize = kDefaultPiece);
+                  std::size_t pieceSize = kDefaultPiece, TInputKind kind = TInputKind::RegularFile);
+  bool Found() const { return file_.Found(); }
   // As it was opened, before any of it was read.
   const TFileStamp& Stamp() const { return file_.StampAtOpening(); }
   void Check();

@@ -40,7 +40,7 @@ bool AddFolder(std::u16string_view name, bool recursive, std::vector<TFileIdenti
   for (std::u16string& text : listing->texts) {
     if (Leaf(name, text).front() == u'.') {
       out.warnings.push_back(Quoted(text) + " is hidden: left out.");
-    } else if (IsAResultFile(text)) {
+    } else if (NamedLikeAResultFile(text) && IsAResultFile(text)) {
       out.warnings.push_back(Quoted(text) + " is a result file of Lexaret: left out.");
     } else {
       out.texts.push_back(std::move(text));

@@ -29,12 +29,29 @@ std::uint64_t Digits(std::uint64_t n) {
 
 }  // namespace
 
-TOutputProjection ProjectOutput(const TRunSettings& settings) {
+namespace {
+
+TOutputProjection ProjectFrom(const TRunSettings& settings, std::uint64_t bytes, std::optional<std::uint64_t> freeBytes) {
   TOutputProjection p;
-  p.freeBytes = FreeBytes(FolderOf(settings.OutputStem));
-  if (settings.OutputEvery == 0) return p;  // no line grows: no file need be looked at
-  // One look at each entry (a run of many small files makes few calls of
-  // the system a file): a file's size, or a folder's texts'.
+  p.freeBytes = freeBytes;
+  p.tokens = bytes / kBytesPerToken;
+  if (settings.OutputEvery != 0 && p.tokens >= settings.LagLength) {
+    // Both passes' windows, and those across their join.
+    const std::uint64_t lines = 2 * p.tokens / settings.OutputEvery;
+    const std::uint64_t token = Digits(2 * p.tokens) + 1;
+    p.seriesBytes = lines * (token + kSeriesLineBeyondToken);
+    const std::size_t measures = MeasuresOf(settings.Measures).size();
+    if (measures > 0) p.measuresBytes = lines * (token + 2 + kMeasureValue * measures);
+  }
+  return p;
+}
+
+}  // namespace
+
+TOutputProjection ProjectOutput(const TRunSettings& settings) {
+  const std::optional<std::uint64_t> freeBytes = FreeBytes(FolderOf(settings.OutputStem));
+  if (settings.OutputEvery == 0) return ProjectFrom(settings, 0, freeBytes);  // no line grows: no file need be looked at
+  // One look at each entry: a file's size, or a folder's texts'.
   std::uint64_t bytes = 0;
   for (const std::u16string& name : settings.FileList) {
     TEntry entry;
@@ -52,16 +69,11 @@ TOutputProjection ProjectOutput(const TRunSettings& settings) {
       }
     }
   }
-  p.tokens = bytes / kBytesPerToken;
-  if (settings.OutputEvery != 0 && p.tokens >= settings.LagLength) {
-    // Both passes' windows, and those across their join.
-    const std::uint64_t lines = 2 * p.tokens / settings.OutputEvery;
-    const std::uint64_t token = Digits(2 * p.tokens) + 1;
-    p.seriesBytes = lines * (token + kSeriesLineBeyondToken);
-    const std::size_t measures = MeasuresOf(settings.Measures).size();
-    if (measures > 0) p.measuresBytes = lines * (token + 2 + kMeasureValue * measures);
-  }
-  return p;
+  return ProjectFrom(settings, bytes, freeBytes);
+}
+
+TOutputProjection ProjectOutputOfBytes(const TRunSettings& settings, std::uint64_t textBytes) {
+  return ProjectFrom(settings, textBytes, FreeBytes(FolderOf(settings.OutputStem)));
 }
 
 std::string AboutBytes(std::uint64_t bytes) {

@@ -24,6 +24,9 @@ struct TOutputProjection {
 // The projection for `settings` as they stand: its list's files (entries
 // that name none count nothing), its lag, output every and measures.
 TOutputProjection ProjectOutput(const TRunSettings& settings);
+// The same for texts of `textBytes` bytes in all, as a run's start found
+// them (TRunProgress::textBytes): no file looked at again.
+TOutputProjection ProjectOutputOfBytes(const TRunSettings& settings, std::uint64_t textBytes);
 // "The series and measures files will take about 37 GB ..." when they
 // would take more than `limit` bytes or more than the folder has free;
 // empty otherwise.

@@ -112,9 +112,9 @@ void CheckScratchRoom(const TRunSettings& settings, std::uint64_t bytes) {
 class TRun {
  public:
   TRun(const TRunSettings& settings, const TRunFiles& files, TSarvent& sarvent, TRunObserver observer,
-       const TStopFlag* stop, std::uint64_t bytesTotal)
+       const TStopFlag* stop, std::uint64_t bytesTotal, std::uint64_t textBytes)
       : settings_(settings), files_(files), sarvent_(sarvent), observer_(observer), stop_(stop),
-        bytesTotal_(bytesTotal), first_(settings.FileList.size()) {}
+        bytesTotal_(bytesTotal), textBytes_(textBytes), first_(settings.FileList.size()) {}
 
   TRunReport Perform() {
     TNumberLog numbers(ScratchFolderOf(settings_), settings_.NumbersInMemory);
@@ -194,24 +194,18 @@ class TRun {
     sarvent_.EndMeasureMeans();
     const std::vector<std::u16string>& list = settings_.FileList;
     std::vector<std::u16string> resolved(list.size());
-    std::vector<char> names(list.size());
-    bool allFound = true, allNameOne = true;
-    for (std::size_t j = 0; j < list.size(); ++j) {
-      names[j] = ResolveInputName(list[j], resolved[j]);
-      allFound = allFound && first_[j].found;
-      allNameOne = allNameOne && names[j];
-    }
+    const bool allFound = std::all_of(first_.begin(), first_.end(), [](const TFirstRead& read) { return read.found; });
     if (!allFound) {
       // Nothing, as long as an entry still names no file; but one that
-      // names a file only now is a change.
-      if (!allNameOne) return;
+      // names a file only now is a change, and so is a file gone.
+      std::vector<char> names(list.size());
+      for (std::size_t j = 0; j < list.size(); ++j) names[j] = ResolveInputName(list[j], resolved[j]);
+      if (std::find(names.begin(), names.end(), 0) != names.end()) return;
       for (std::size_t j = 0; j < list.size(); ++j) {
         if (!first_[j].found) Changed(resolved[j]);
       }
     }
-    for (std::size_t j = 0; j < list.size(); ++j) {
-      if (!names[j]) Changed(first_[j].name);
-    }
+    // Otherwise each file is looked at once, where its tokens begin.
     // Replayed files are not waited for one by one; a failure met here
     // gives way to the window's, which came at an earlier token.
     try {
@@ -278,6 +272,7 @@ class TRun {
     progress.tokens = tokens_;
     progress.bytesDone = bytesDone_;
     progress.bytesTotal = bytesTotal_;
+    progress.textBytes = textBytes_;
     progress.seriesBytes = sarvent_.SeriesBytes();
     progress.measuresBytes = sarvent_.MeasuresBytes();
     observer_(progress);
@@ -294,7 +289,7 @@ class TRun {
   std::size_t entriesDone_ = 0;  // finished in this pass
   bool checking_ = false;        // the entry's UTF-8 is being checked
   bool writing_ = false;         // the final files are being written
-  std::uint64_t bytesRead_ = 0, bytesDone_ = 0, bytesTotal_, tokens_ = 0;
+  std::uint64_t bytesRead_ = 0, bytesDone_ = 0, bytesTotal_, textBytes_, tokens_ = 0;
   std::vector<TFirstRead> first_;
   std::vector<std::string> averages_, measureMeans_, perText_;
 };
@@ -307,6 +302,14 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   // The list as it stands at the start; nothing is created before the
   // check has passed.
   const std::vector<TResolvedEntry> entries = ResolveEntries(settings.FileList);
+  if (observer) {
+    // Before anything is refused or read: what the start found.
+    TRunProgress start;
+    start.entries = settings.FileList.size();
+    start.bytesTotal = BytesToDo(entries);
+    start.textBytes = TextBytes(entries);
+    observer(start);
+  }
   CheckRunFiles(entries, files);
   if (settings.ReplayNumbers) {
     std::uint64_t bytes = 0;  // of one pass
@@ -322,7 +325,9 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   // stem: whatever lies aside under its names was left by a killed one.
   CheckRunFilesAndClearLeftovers(entries, files);
   try {
-    return TRun(settings, files, sarvent, observer, stop, observer ? BytesToDo(entries) : 0).Perform();
+    return TRun(settings, files, sarvent, observer, stop, observer ? BytesToDo(entries) : 0,
+                observer ? TextBytes(entries) : 0)
+        .Perform();
   } catch (const TError& error) {
     if (error.IsStop()) throw error.WithDetail(KeptAfterStop(files, sarvent));
     if (settings.LagLength == 0 && error.Detail().empty()) throw error.WithDetail("The lag must be at least 1.");

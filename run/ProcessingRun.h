@@ -74,6 +74,9 @@ struct TRunProgress {
   // (0 when unknown): an estimate, for a share done and a time left.
   std::uint64_t bytesDone = 0;
   std::uint64_t bytesTotal = 0;
+  // The listed files' bytes, as the run's start found them (for a
+  // projection of the results' size, run/OutputProjection.h).
+  std::uint64_t textBytes = 0;
   std::uint64_t seriesBytes = 0;    // the series file's size so far
   std::uint64_t measuresBytes = 0;  // the measures file's, with measures chosen
 };
@@ -88,8 +91,10 @@ struct TRunReport {
   std::uint64_t tokens = 0;  // tokens counted in both passes
 };
 
-// Called whenever a piece of a file has been checked or read, after every
-// 2^20 tokens, after each entry and before the final writes. It only
+// Called once the list's files have been looked at (before anything is
+// refused, created or read), whenever a piece of a file has been checked or
+// read, after every 2^20 tokens, after each entry and before the final
+// writes. It only
 // reports: a stop is asked for through the stop flag.
 using TRunObserver = TFunctionRef<void(const TRunProgress& progress)>;
 

@@ -18,6 +18,9 @@ inline constexpr char16_t kSettingsSuffix[] = u"-Settings.txt";
 // (run/CorpusRun.h), after this header line.
 inline constexpr char16_t kWarningsSuffix[] = u"-Warnings.txt";
 inline constexpr char kWarningsHeader[] = "Lexaret Warnings";
+// A figure's settings, written by the Charts window beside the result set
+// (charts/FigureSettings.h).
+inline constexpr char16_t kFigureSettingsSuffix[] = u"-Figure.txt";
 // The measure means' name in earlier versions, which the stem "XMeasures"
 // could meet ("X" + "MeasuresAverage.txt" is "XMeasures" + "Average.txt");
 // the Charts window still reads it.

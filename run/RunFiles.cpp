@@ -147,15 +147,18 @@ std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& li
   return entries;
 }
 
-std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries) {
+std::uint64_t TextBytes(const std::vector<TResolvedEntry>& entries) {
   std::uint64_t bytes = 0;
-  bool all = true;
   for (const TResolvedEntry& entry : entries) {
-    if (entry.unexaminable) continue;  // the run will report it
-    all = all && entry.found;
-    bytes += entry.size;
+    if (!entry.unexaminable) bytes += entry.size;  // the run will report one that is
   }
-  return bytes * (all ? 2 : 1);
+  return bytes;
+}
+
+std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries) {
+  bool all = true;
+  for (const TResolvedEntry& entry : entries) all = all && (entry.unexaminable || entry.found);
+  return TextBytes(entries) * (all ? 2 : 1);
 }
 
 namespace {
@@ -227,6 +230,25 @@ bool BeginsLikeAResultFile(std::string_view bytes) {
                                  // the settings of the figures the window made (charts/FigureSettings.h)
                                  std::string_view("Lexaret Figure Setting\t")}) {
     if (bytes.substr(0, start.size()) == start) return true;
+  }
+  return false;
+}
+
+bool NamedLikeAResultFile(std::u16string_view name) {
+  const auto endsWith = [name](std::u16string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    const std::u16string_view end = name.substr(name.size() - suffix.size());
+    for (std::size_t k = 0; k < suffix.size(); ++k) {
+      const char16_t a = end[k], b = suffix[k];
+      const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+      if (lower(a) != lower(b)) return false;
+    }
+    return true;
+  };
+  for (std::u16string_view suffix : {kSeriesSuffix, kDistributionSuffix, kAverageSuffix, kMeasuresSuffix,
+                                     kMeasureMeansSuffix, kPerTextSuffix, kSettingsSuffix, kWarningsSuffix,
+                                     kFigureSettingsSuffix, kOldMeasureMeansSuffix}) {
+    if (endsWith(suffix)) return true;
   }
   return false;
 }

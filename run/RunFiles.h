@@ -43,6 +43,8 @@ std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& li
 // What the run will read: every file once in each pass, the second pass
 // only when every entry names a file.
 std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries);
+// The bytes of the files the entries name, as the start found them.
+std::uint64_t TextBytes(const std::vector<TResolvedEntry>& entries);
 
 // Before anything is looked at: refuses an entry whose name holds a tab,
 // CR or LF, which no line of the averages or per-text file could hold
@@ -80,5 +82,10 @@ void WriteResultLines(const std::u16string& name, const std::vector<std::string>
 bool BeginsLikeAResultFile(std::string_view bytes);
 // The same for the file `name`; false when it cannot be read.
 bool IsAResultFile(std::u16string_view name);
+// True when `name` ends as a result file's name does (any stem; ASCII
+// letters in any case): only such a file of a folder is opened to see
+// whether it is one. A result file under another name is still told of
+// when a run reads it.
+bool NamedLikeAResultFile(std::u16string_view name);
 
 }  // namespace lexaret

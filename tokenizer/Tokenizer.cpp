@@ -61,9 +61,17 @@ std::int32_t TTokenization::TokenizeListOfFilesInFile(std::u16string_view Name) 
 }
 
 bool TTokenization::TokenizeFile(std::u16string_view Name) {
-  std::u16string resolved;
-  if (!ResolveInputName(std::u16string(Name), resolved)) return false;
-  TUtf8FileReader reader(resolved, readProgress_, stop_, pieceSize_);
+  // The name, else the name with ".txt": each tried by opening it, as
+  // ResolveInputName would choose.
+  std::u16string resolved(Name);
+  std::optional<TUtf8FileReader> opened;
+  opened.emplace(resolved, readProgress_, stop_, pieceSize_, TInputKind::RegularFileIfThere);
+  if (!opened->Found()) {
+    resolved += u".txt";
+    opened.emplace(resolved, readProgress_, stop_, pieceSize_, TInputKind::RegularFileIfThere);
+    if (!opened->Found()) return false;
+  }
+  TUtf8FileReader& reader = *opened;
   fileOpened_(resolved, CisloSouboru, reader.Stamp());
   reader.Check();
   fileBeginning_.assign(reader.Beginning());

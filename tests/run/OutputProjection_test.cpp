@@ -23,6 +23,10 @@ TEST(OutputProjection, GrowsWithTheTextsAndTheMeasuresAndShrinksWithOutputEvery)
   EXPECT_GT(plain.seriesBytes, 400000u * 30);
   EXPECT_LT(plain.seriesBytes, 400000u * 45);
   EXPECT_EQ(plain.measuresBytes, 0u);
+  // The same from the bytes a run's start found, as lexaret-batch projects it.
+  const TOutputProjection ofBytes = ProjectOutputOfBytes(settings, 1200000);
+  EXPECT_EQ(ofBytes.tokens, plain.tokens);
+  EXPECT_EQ(ofBytes.seriesBytes, plain.seriesBytes);
   // A folder gives its texts, as the run reads them.
   TRunSettings folder = settings;
   folder.FileList = {dir.Name("")};
