@@ -53,20 +53,32 @@ std::string MixedText(std::size_t words, std::uint32_t vocabulary, std::uint32_t
   return "\xEF\xBB\xBF" + EncodeUtf8(text);
 }
 
+// A run's first half: the tokenizer, the numbering and its pipe into
+// `collected`, and with more than one thread the parts' workers.
+struct TRoad {
+  TRoad(TCollected& collected, THow format, bool lower, std::size_t piece, unsigned threads)
+      : pipe(TNumberPipe::TSink::Bind<&TCollected::Take>(&collected), {}, TPipeThread::kPusher),
+        numbering(pipe),
+        tokenizer(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering), lower, format),
+        parts(numbering, threads, lower, format, ProcessLocale()) {
+    tokenizer.SetPieceSize(piece);
+    if (threads > 1) tokenizer.SetPartScanner(&parts);
+  }
+  TNumberPipe pipe;
+  TWordNumbering numbering;
+  TTokenization tokenizer;
+  TPartNumbering parts;
+};
+
 // The numbers of `files` read one after the other by one run.
 std::vector<std::uint32_t> NumbersOf(const std::vector<std::u16string>& files, THow format, bool lower,
                                      std::size_t piece, unsigned threads, TCollected& collected) {
-  TNumberPipe pipe(TNumberPipe::TSink::Bind<&TCollected::Take>(&collected), {}, TPipeThread::kPusher);
-  TWordNumbering numbering(pipe);
-  TTokenization tokenizer(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering), lower, format);
-  tokenizer.SetPieceSize(piece);
-  TPartNumbering parts(numbering, threads, lower, format, ProcessLocale());
-  if (threads > 1) tokenizer.SetPartScanner(&parts);
+  TRoad road(collected, format, lower, piece, threads);
   for (const std::u16string& file : files) {
-    tokenizer.TokenizeFile(file);
-    numbering.Flush();
+    road.tokenizer.TokenizeFile(file);
+    road.numbering.Flush();
   }
-  pipe.Drain();
+  road.pipe.Drain();
   return collected.numbers;
 }
 
@@ -117,13 +129,8 @@ TEST(PartNumbering, AFailureMidwayComesOutAndTheNextFileIsNumberedAsBefore) {
 
   TCollected collected;
   collected.failAt = expected.size() / 2;
-  TNumberPipe pipe(TNumberPipe::TSink::Bind<&TCollected::Take>(&collected), {}, TPipeThread::kPusher);
-  TWordNumbering numbering(pipe);
-  TTokenization tokenizer(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering), false, THow::JStandard);
-  tokenizer.SetPieceSize(1000);
-  TPartNumbering parts(numbering, 4, false, THow::JStandard, ProcessLocale());
-  tokenizer.SetPartScanner(&parts);
-  EXPECT_THROW(tokenizer.TokenizeFile(file), std::runtime_error);
+  TRoad failing(collected, THow::JStandard, false, 1000, 4);
+  EXPECT_THROW(failing.tokenizer.TokenizeFile(file), std::runtime_error);
   // What reached the sink before it failed is the run's numbers' beginning.
   ASSERT_GE(collected.numbers.size(), collected.failAt);
   EXPECT_TRUE(std::equal(collected.numbers.begin(), collected.numbers.end(), expected.begin()));
@@ -132,12 +139,10 @@ TEST(PartNumbering, AFailureMidwayComesOutAndTheNextFileIsNumberedAsBefore) {
   // tokens): every part under way is dropped.
   TStopFlag stop{false};
   TCollected again;
-  TNumberPipe pipe2(TNumberPipe::TSink::Bind<&TCollected::Take>(&again), {}, TPipeThread::kPusher);
-  TWordNumbering numbering2(pipe2);
-  TTokenization tokenizer2(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering2), false, THow::JStandard);
-  tokenizer2.SetPieceSize(1000);
-  TPartNumbering parts2(numbering2, 4, false, THow::JStandard, ProcessLocale());
-  tokenizer2.SetPartScanner(&parts2);
+  TRoad road(again, THow::JStandard, false, 1000, 4);
+  TNumberPipe& pipe2 = road.pipe;
+  TWordNumbering& numbering2 = road.numbering;
+  TTokenization& tokenizer2 = road.tokenizer;
   std::size_t pieces = 0;
   auto progress = [&](TReadPhase phase, std::uint64_t) {
     if (phase == TReadPhase::kReading && ++pieces == 20) stop = true;
