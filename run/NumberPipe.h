@@ -80,7 +80,7 @@ class TNumberPipe {
   // As Drain, but never throws: the failure, if any.
   std::exception_ptr DrainQuietly();
 
-  static constexpr std::size_t kBlock = 8192;
+  static constexpr std::size_t kBlock = 32768;
   static constexpr std::size_t kBlocks = 4;
   static constexpr std::size_t kEnds = 1024;  // text ends a block holds at most
 

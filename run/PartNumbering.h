@@ -51,7 +51,7 @@ class TPartNumbering final : public TPartScanner {
   // files.
   void Clear();
 
-  static constexpr std::size_t kWorkerWords = std::size_t{1} << 18;
+  static constexpr std::size_t kWorkerWords = std::size_t{1} << 16;
 
  private:
   enum class TState { kFree, kFilled, kDone };

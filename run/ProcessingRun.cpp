@@ -296,6 +296,11 @@ class TRun {
 
 }  // namespace
 
+// The merge on the reading thread and the window bound a large file's
+// first pass from about four workers on: more would take memory (two
+// parts and a dictionary each) and processor time for nothing.
+constexpr unsigned kMostDefaultThreads = 4;
+
 TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, const TStopFlag* stop) {
   CheckEntryNames(settings.FileList);
   const TRunFiles files(settings);
@@ -320,7 +325,7 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   if (sequence.segment == 0) sequence.segment = std::max<std::uint32_t>(1, settings.LagLength);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
                    settings.OutputEvery, settings.Locale, settings.Measures, nullptr, sequence);
-  sarvent.SetThreads(settings.Threads != 0 ? settings.Threads : UsableProcessors());
+  sarvent.SetThreads(settings.Threads != 0 ? settings.Threads : std::min(UsableProcessors(), kMostDefaultThreads));
   // Now that this run holds the series file, no other run writes under the
   // stem: whatever lies aside under its names was left by a killed one.
   CheckRunFilesAndClearLeftovers(entries, files);

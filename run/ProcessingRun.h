@@ -50,8 +50,9 @@ struct TRunSettings {
   bool ReplayNumbers = true;
   // The threads that scan and look up the words of a file of more than a
   // megabyte, besides the one that reads it; 0: one for each processor the
-  // process may use; 1: the reading thread does it all. Every count gives
-  // the same results.
+  // process may use, up to four (beyond, the reading thread's merge is the
+  // bound); 1: the reading thread does it all. Every count gives the same
+  // results.
   unsigned Threads = 0;
   // The locale the run lowercases, writes numbers and encodes the
   // distribution file by: the process's current one when the settings were
