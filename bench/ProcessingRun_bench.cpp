@@ -100,7 +100,8 @@ BENCHMARK(BM_RealisticText)
 // (e2) The King James Bible repeated (LEXARET_BENCH_MB; the figures in
 // docs/performance.md at 1000), standard format, lag 100, on 1 thread (the
 // reading thread scans it all) or on N: output every 1000 without
-// measures, or every 1 with every one (second and third arguments).
+// measures, or with every one at every 1 or 1000 (second and third
+// arguments).
 void BM_Threads(benchmark::State& state) {
   if (bench::KingJamesText().empty()) {
     state.SkipWithError("no King James text: run scripts/bench-texts.sh");
@@ -117,7 +118,7 @@ void BM_Threads(benchmark::State& state) {
 BENCHMARK(BM_Threads)
     ->ArgNames({"threads", "every", "measures"})
     ->ArgsProduct({{1, 2, 4, 8, 15}, {1000}, {0}})
-    ->ArgsProduct({{1, 4, 15}, {1}, {1}})
+    ->ArgsProduct({{1, 4, 15}, {1, 1000}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -18,6 +18,12 @@ class TCountTerms {
     table_.push_back(0);  // a count of 0 adds nothing
   }
   unsigned __int128 Of(std::uint32_t c) { return c < table_.size() ? table_[c] : Untabled(c); }
+  // The table filled up to `last` (below `tabled`), for a caller that reads
+  // it directly: valid until the next Of.
+  const unsigned __int128* TableTo(std::uint32_t last) {
+    Untabled(last);
+    return table_.data();
+  }
 
  private:
   unsigned __int128 Untabled(std::uint32_t c) {

@@ -196,6 +196,13 @@ bool TWindow::PrepareFullRoad() {
     return false;
   }
   UntabledEntropyTerm(LagLength + 1);
+  if (means_) {
+    windows_.resize(kRecords);
+    // A count in a full window reaches the lag + 1 at most: nothing asks
+    // for a term past the table from here on.
+    if (keepHdd_) hddTable_ = hddTerms_.TableTo(LagLength + 1);
+    if (keepCountLogs_) countLogTable_ = countLogTerms_.TableTo(LagLength + 1);
+  }
   records_.resize(kRecords);
   typesBins_.resize(std::size_t{LagLength} + 1, 0);
   hapaxBins_.resize(std::size_t{LagLength} + 1, 0);
@@ -204,7 +211,7 @@ bool TWindow::PrepareFullRoad() {
   return true;
 }
 
-template <bool kDistributions>
+template <bool kMeasures, bool kDistributions>
 void TWindow::CountFull(const std::uint32_t* numbers, std::size_t count) {
   std::uint32_t* const ring = ExaminedText.data();
   const double* const terms = entropyTerms_.data();
@@ -229,7 +236,18 @@ void TWindow::CountFull(const std::uint32_t* numbers, std::size_t count) {
   std::size_t head = head_;
   std::size_t recordCount = recordCount_;
   std::size_t elsewhereCount = elsewhereCount_;
+  std::uint64_t squares = squares_, dislegomena = dislegomena_;
+  unsigned __int128 hdd = hdd_, countLogs = countLogs_;
+  const unsigned __int128* const hddTerms = hddTable_;
+  const unsigned __int128* const logTerms = countLogTable_;
+  const bool keepHdd = keepHdd_, keepCountLogs = keepCountLogs_;
+  const bool meansWanted = kMeasures && means_->Wanted();
+  TBlockWindow* const blockWindows = windows_.data();
   auto storeBack = [&] {
+    squares_ = squares;
+    dislegomena_ = dislegomena;
+    hdd_ = hdd;
+    countLogs_ = countLogs;
     words_ = words;
     Actual.NumberOfTypes = types;
     Actual.NumberofHapax = hapax;
@@ -261,6 +279,13 @@ void TWindow::CountFull(const std::uint32_t* numbers, std::size_t count) {
     ++fileTokens;
     // As CountNumber: the entering token, then the leaving one.
     const std::uint32_t c = ++table[number];
+    if constexpr (kMeasures) {
+      squares += 2 * std::uint64_t{c} - 1;
+      dislegomena += (c == 2);
+      dislegomena -= (c == 3);
+      if (keepHdd) hdd += hddTerms[c] - hddTerms[c - 1];
+      if (keepCountLogs) countLogs += logTerms[c] - logTerms[c - 1];
+    }
     types += (c == 1);
     hapax = hapax + (c == 1) - (c == 2);
     entropy = (entropy + terms[c]) - terms[c - 1];
@@ -268,6 +293,13 @@ void TWindow::CountFull(const std::uint32_t* numbers, std::size_t count) {
     ring[head] = number;
     head = head + 1 == lag ? 0 : head + 1;
     const std::uint32_t d = --table[leaving];
+    if constexpr (kMeasures) {
+      squares -= 2 * std::uint64_t{d} + 1;
+      dislegomena += (d == 2);
+      dislegomena -= (d == 1);
+      if (keepHdd) hdd -= hddTerms[d + 1] - hddTerms[d];
+      if (keepCountLogs) countLogs -= logTerms[d + 1] - logTerms[d];
+    }
     types -= (d == 0);
     hapax = hapax - (d == 0) + (d == 1);
     entropy = (entropy + terms[d]) - terms[d + 1];
@@ -283,8 +315,22 @@ void TWindow::CountFull(const std::uint32_t* numbers, std::size_t count) {
       elsewhere[elsewhereCount] = entropy;
       elsewhereCount += !binned;
     }
-    if (++sinceLine == every) {
-      sinceLine = 0;
+    const bool line = ++sinceLine == every;
+    if (line) sinceLine = 0;
+    if constexpr (kMeasures) {
+      TBlockWindow& window = blockWindows[k];
+      window.counts.types = types;
+      window.counts.hapax = hapax;
+      window.counts.dislegomena = dislegomena;
+      window.counts.squares = squares;
+      window.counts.entropy = entropy;
+      window.counts.hdd = hdd;
+      window.counts.countLogs = countLogs;
+      window.counts.evennessKnown = false;
+      window.token = runTokens;
+      window.line = line;
+      window.means = meansWanted && fileTokens >= lag;
+    } else if (line) {
       records[recordCount++] = {runTokens, types, hapax, entropy, nullptr};
     }
     if (fileTokens >= lag) {
@@ -301,8 +347,26 @@ void TWindow::CountFull(const std::uint32_t* numbers, std::size_t count) {
   }
 }
 
-template void TWindow::CountFull<false>(const std::uint32_t*, std::size_t);
-template void TWindow::CountFull<true>(const std::uint32_t*, std::size_t);
+template void TWindow::CountFull<false, false>(const std::uint32_t*, std::size_t);
+template void TWindow::CountFull<false, true>(const std::uint32_t*, std::size_t);
+template void TWindow::CountFull<true, false>(const std::uint32_t*, std::size_t);
+template void TWindow::CountFull<true, true>(const std::uint32_t*, std::size_t);
+
+void TWindow::HandOverWindows(std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    TBlockWindow& window = windows_[k];
+    TWindowCounts& counts = window.counts;
+    // Evenness once, here, when the means want it (the record then
+    // carries it); a record alone leaves it to its sink, which may make it
+    // on a thread of its own.
+    if (keepCountLogs_ && counts.types > 1 && window.means) {
+      counts.evenness = evenness_->Evenness(counts);
+      counts.evennessKnown = true;
+    }
+    if (window.line) Report(window.token, counts.types, counts.hapax, counts.entropy, &counts);
+    if (window.means) means_->Add(counts);
+  }
+}
 
 void TWindow::HandOverRecords() {
   const std::size_t count = recordCount_;

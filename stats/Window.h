@@ -63,33 +63,27 @@ class TWindow {
   // coming is the next number not seen before. Throws the statistics'
   // division errors (lag 0) and what the sink throws.
   void Count(const std::uint32_t* numbers, std::size_t count) {
-    if (means_) {
-      if (distributions_) {
-        for (std::size_t k = 0; k < count; ++k) CountNumber<true, true>(numbers[k]);
-      } else {
-        for (std::size_t k = 0; k < count; ++k) CountNumber<true, false>(numbers[k]);
-      }
-      return;
-    }
     // Token by token until the window is full, then whole blocks.
     std::size_t k = 0;
     while (k < count && !fullRoad_) {
-      if (distributions_) {
-        CountNumber<false, true>(numbers[k++]);
+      const std::uint32_t number = numbers[k++];
+      if (means_) {
+        distributions_ ? CountNumber<true, true>(number) : CountNumber<true, false>(number);
       } else {
-        CountNumber<false, false>(numbers[k++]);
+        distributions_ ? CountNumber<false, true>(number) : CountNumber<false, false>(number);
       }
       if (ExaminedText.size() == LagLength && !fullRoadRefused_) fullRoad_ = PrepareFullRoad();
     }
     while (k < count) {
       const std::size_t n = std::min(count - k, kRecords);
-      if (distributions_) {
-        CountFull<true>(numbers + k, n);
+      if (means_) {
+        distributions_ ? CountFull<true, true>(numbers + k, n) : CountFull<true, false>(numbers + k, n);
+        HandOverWindows(n);
       } else {
-        CountFull<false>(numbers + k, n);
+        distributions_ ? CountFull<false, true>(numbers + k, n) : CountFull<false, false>(numbers + k, n);
+        HandOverRecords();
       }
       k += n;
-      HandOverRecords();
     }
   }
 
@@ -127,6 +121,9 @@ class TWindow {
     return Entropy;
   }
   std::uint32_t Lag() const { return LagLength; }
+  // Every token counted on its own, never in blocks: the road the blocks
+  // must agree with to the bit, for tests.
+  void CountTokenByToken() { fullRoadRefused_ = true; }
   // Back to the state right after construction, the sink restarted; when
   // that fails, its error and nothing changed.
   void Clear();
@@ -138,13 +135,16 @@ class TWindow {
  private:
   template <bool kMeasures, bool kDistributions>
   void CountNumber(std::uint32_t number);
-  // The same for a full window without measures, `count` <= kRecords
-  // numbers at a time, with nothing called: the figures stay in registers
-  // from token to token (a call would have the compiler keep the entropy in
-  // memory), the distributions go to bins of the window's own, and the
-  // records to a buffer handed over after the block.
-  template <bool kDistributions>
+  // The same for a full window, `count` <= kRecords numbers at a time,
+  // with nothing called: the figures stay in registers from token to token
+  // (a call would have the compiler keep the entropy in memory), the
+  // distributions go to bins of the window's own, and the records to a
+  // buffer handed over after the block; with measures, every window's
+  // counts to a buffer that HandOverWindows then gives the means and the
+  // sink, window by window in order, as CountNumber does.
+  template <bool kMeasures, bool kDistributions>
   void CountFull(const std::uint32_t* numbers, std::size_t count);
+  void HandOverWindows(std::size_t count);
   // The full road once the window is full: every entropy term a count in
   // the window can reach tabled, the bins made (false when the lag is too
   // large for that: the token-by-token road stays).
@@ -188,6 +188,17 @@ class TWindow {
   std::vector<std::uint64_t> typesBins_, hapaxBins_, entropyBins_;
   std::vector<double> entropyElsewhere_;
   std::size_t elsewhereCount_ = 0;
+  // With measures: each window of the block, and what it is owed.
+  struct TBlockWindow {
+    TWindowCounts counts;
+    std::uint64_t token;
+    bool line;   // a record for the sink
+    bool means;  // counted toward the file's means
+  };
+  std::vector<TBlockWindow> windows_;
+  // The HD-D and evenness terms, tabled to the lag + 1 for the full road.
+  const unsigned __int128* hddTable_ = nullptr;
+  const unsigned __int128* countLogTable_ = nullptr;
   TPositionResults Actual;
   TPositionResults Total;
   std::uint64_t NumberOfWindowsInText = 0;

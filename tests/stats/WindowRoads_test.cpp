@@ -1,9 +1,10 @@
-// The window counts a full window without measures in blocks, its figures
-// in registers, its bins its own and its records handed over after each
-// block; with a measure chosen it goes token by token. Both roads must give
-// the same bits: every record, every file's sums and the three
-// distributions, whatever the lag, the output every, the pieces the numbers
-// come in, and texts counted alone in between.
+// The window counts a full window in blocks, its figures in registers, its
+// bins its own and its records (with measures, every window's counts)
+// handed over after each block. It must give the bits of counting token by
+// token: every record with all it carries, every file's sums and measure
+// means and the three distributions, whatever the lag, the output every,
+// the measures, the pieces the numbers come in, and texts counted alone in
+// between.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,16 +17,34 @@
 namespace lexaret {
 namespace {
 
+std::uint64_t BitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 struct TKept {
   std::uint64_t token, types, hapax, entropyBits;
+  // With measures.
+  std::uint64_t dislegomena = 0, squares = 0;
+  unsigned __int128 hdd = 0, countLogs = 0;
+  bool evennessKnown = false;
+  std::uint64_t evennessBits = 0;
   bool operator==(const TKept&) const = default;
 };
 
 struct TKeepingSink final : TWindowSink {
   void Window(const TWindowRecord& record) override {
-    std::uint64_t bits;
-    std::memcpy(&bits, &record.entropy, sizeof bits);
-    kept.push_back({record.token, record.types, record.hapax, bits});
+    TKept k{record.token, record.types, record.hapax, BitsOf(record.entropy)};
+    if (const TWindowCounts* c = record.counts) {
+      k.dislegomena = c->dislegomena;
+      k.squares = c->squares;
+      k.hdd = c->hdd;
+      k.countLogs = c->countLogs;
+      k.evennessKnown = c->evennessKnown;
+      k.evennessBits = c->evennessKnown ? BitsOf(c->evenness) : 0;
+    }
+    kept.push_back(k);
   }
   void Flush() override {}
   void Restart() override { kept.clear(); }
@@ -35,6 +54,7 @@ struct TKeepingSink final : TWindowSink {
 struct TEverything {
   std::vector<TKept> records;
   std::vector<TFileTotals> files;
+  std::vector<std::vector<std::uint64_t>> means;  // each file's, as bits
   std::vector<double> values[3];
   std::vector<std::uint64_t> counts[3];
 };
@@ -43,9 +63,10 @@ struct TEverything {
 // `fileLength` tokens, and the window is emptied (a text counted alone)
 // after the second file.
 TEverything CountAll(const std::vector<std::uint32_t>& numbers, std::uint32_t lag, std::uint32_t every,
-                     TMeasureSet measures, std::size_t fileLength) {
+                     TMeasureSet measures, std::size_t fileLength, bool tokenByToken) {
   TKeepingSink sink;
   TWindow window(sink, lag, every, measures);
+  if (tokenByToken) window.CountTokenByToken();
   TEverything all;
   std::mt19937 pieces(7);
   std::size_t k = 0;
@@ -56,7 +77,12 @@ TEverything CountAll(const std::vector<std::uint32_t>& numbers, std::uint32_t la
     k += n;
     if (k == fileEnd) {
       all.files.push_back(window.TakeFileTotals());
+      std::vector<std::uint64_t> bits;
+      for (const double mean : window.TakeMeasureMeans()) bits.push_back(BitsOf(mean));
+      all.means.push_back(bits);
       if (all.files.size() == 2) window.EmptyWindow();
+      // The second pass's way: no more means.
+      if (all.files.size() == 3) window.EndMeasureMeans();
     }
   }
   window.TypesDistribution().Bins(all.values[0], all.counts[0]);
@@ -76,6 +102,7 @@ void ExpectSame(const TEverything& a, const TEverything& b) {
     EXPECT_EQ(a.files[k].types, b.files[k].types);
     EXPECT_EQ(a.files[k].hapax, b.files[k].hapax);
     EXPECT_EQ(std::memcmp(&a.files[k].entropy, &b.files[k].entropy, sizeof(double)), 0) << "file " << k;
+    EXPECT_EQ(a.means[k], b.means[k]) << "file " << k;
   }
   for (int d = 0; d < 3; ++d) {
     EXPECT_EQ(a.values[d], b.values[d]) << "distribution " << d;
@@ -102,7 +129,6 @@ std::vector<std::uint32_t> DenseNumbers(std::size_t count, std::uint32_t vocabul
 }
 
 TEST(WindowRoads, BlocksGiveTheBitsOfTokenByToken) {
-  const TMeasureSet oneMeasure = TMeasureSet::Of(TMeasure::kTtr);
   struct TCase {
     std::uint32_t lag, every, vocabulary;
     std::size_t tokens, fileLength;
@@ -115,11 +141,13 @@ TEST(WindowRoads, BlocksGiveTheBitsOfTokenByToken) {
       {3000, 7, 200, 20000, 5000},  // a lag longer than some pieces
       {64, 1, 1, 4000, 4000},       // one word: entropy 0 with its residues
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "lag " << c.lag << " every " << c.every);
-    const std::vector<std::uint32_t> numbers = DenseNumbers(c.tokens, c.vocabulary, c.lag);
-    ExpectSame(CountAll(numbers, c.lag, c.every, {}, c.fileLength),
-               CountAll(numbers, c.lag, c.every, oneMeasure, c.fileLength));
+  for (const TMeasureSet measures : {TMeasureSet{}, TMeasureSet::Of(TMeasure::kTtr), kAllMeasures}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << "lag " << c.lag << " every " << c.every << " measures " << measures.Bits());
+      const std::vector<std::uint32_t> numbers = DenseNumbers(c.tokens, c.vocabulary, c.lag);
+      ExpectSame(CountAll(numbers, c.lag, c.every, measures, c.fileLength, false),
+                 CountAll(numbers, c.lag, c.every, measures, c.fileLength, true));
+    }
   }
 }
 
