@@ -1,6 +1,7 @@
 #include "run/PartNumbering.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace lexaret {
 
@@ -37,6 +38,44 @@ TPartNumbering::~TPartNumbering() {
   for (std::thread& thread : threads_) thread.join();
 }
 
+void TPartNumbering::Scan(TWorker& worker, TJob& job, bool emptyFirst) {
+  job.numbers.Clear();
+  job.failure = nullptr;
+  job.emptied = false;
+  try {
+    if (emptyFirst || worker.numbering.Words() >= kWorkerWords) {
+      worker.numbering.Clear();
+      job.emptied = true;
+    }
+    worker.numbering.SetPartOutput(&job.numbers);
+    worker.scanner.ScanAlone(std::u16string_view(job.units.data(), job.units.size()), job.last);
+    worker.numbering.Flush();
+  } catch (...) {
+    job.failure = std::current_exception();
+    // Its words may be half counted: the next part starts afresh.
+    worker.numbering.Clear();
+    job.emptied = true;
+  }
+}
+
+void TPartNumbering::Start() {
+  started_ = true;
+  try {
+    for (std::size_t k = 0; k < workers_.size(); ++k) threads_.emplace_back([this, k] { Work(*workers_[k], k); });
+  } catch (const std::system_error&) {
+    // The system gives no more threads: the parts are scanned here, one
+    // after the other, by the same workers' dictionaries.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ending_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+    here_ = true;
+  }
+}
+
 void TPartNumbering::Work(TWorker& worker, std::size_t index) {
   const std::size_t workers = workers_.size();
   for (std::uint64_t next = index;; next += workers) {
@@ -49,23 +88,7 @@ void TPartNumbering::Work(TWorker& worker, std::size_t index) {
       emptyFirst = worker.emptyFirst;
       worker.emptyFirst = false;
     }
-    job.numbers.Clear();
-    job.failure = nullptr;
-    job.emptied = false;
-    try {
-      if (emptyFirst || worker.numbering.Words() >= kWorkerWords) {
-        worker.numbering.Clear();
-        job.emptied = true;
-      }
-      worker.numbering.SetPartOutput(&job.numbers);
-      worker.scanner.ScanAlone(std::u16string_view(job.units.data(), job.units.size()), job.last);
-      worker.numbering.Flush();
-    } catch (...) {
-      job.failure = std::current_exception();
-      // Its words may be half counted: the next part starts afresh.
-      worker.numbering.Clear();
-      job.emptied = true;
-    }
+    Scan(worker, job, emptyFirst);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       job.state = TState::kDone;
@@ -76,10 +99,23 @@ void TPartNumbering::Work(TWorker& worker, std::size_t index) {
 
 void TPartNumbering::Part(std::u16string_view part, bool last) {
   try {
-    if (threads_.empty()) {
-      for (std::size_t k = 0; k < workers_.size(); ++k) {
-        threads_.emplace_back([this, k] { Work(*workers_[k], k); });
+    if (!started_) Start();
+    if (here_) {
+      TJob& job = jobs_[handed_ % jobs_.size()];
+      TWorker& worker = *workers_[handed_ % workers_.size()];
+      job.units.assign(part.begin(), part.end());
+      job.last = last;
+      bool emptyFirst;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        emptyFirst = worker.emptyFirst;
+        worker.emptyFirst = false;
       }
+      Scan(worker, job, emptyFirst);
+      job.state = TState::kDone;
+      ++handed_;
+      MergeNext();
+      return;
     }
     Merge(false);
     // Parts under way: one more than the parts merged, up to the ring's

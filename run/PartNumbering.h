@@ -65,6 +65,13 @@ class TPartNumbering final : public TPartScanner {
   };
   struct TWorker;
 
+  // The workers' threads started (at the first part: a run of small files
+  // starts none); when the system gives none, the parts are scanned on the
+  // reading thread.
+  void Start();
+  // `job` scanned and numbered by `worker` (its dictionary emptied first
+  // when asked); a failure kept with the job.
+  void Scan(TWorker& worker, TJob& job, bool emptyFirst);
   // Worker `index`'s thread: parts index, index + N, index + 2N, ...
   void Work(TWorker& worker, std::size_t index);
   // Merges every part done, in order; with `wait`, every part handed in.
@@ -84,6 +91,8 @@ class TPartNumbering final : public TPartScanner {
   std::condition_variable work_;  // a part filled, or the end
   std::condition_variable done_;  // a part done
   bool ending_ = false;
+  bool started_ = false;
+  bool here_ = false;  // no threads: the reading thread scans
   std::vector<std::thread> threads_;
 };
 
