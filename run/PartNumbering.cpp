@@ -17,8 +17,8 @@ struct TPartNumbering::TWorker {
 };
 
 TPartNumbering::TPartNumbering(TWordNumbering& numbering, unsigned workers, bool caseInsensitive, THow format,
-                               TLocaleRef locale)
-    : numbering_(numbering) {
+                               TLocaleRef locale, TPipeThread threads)
+    : numbering_(numbering), started_(threads == TPipeThread::kPusher), here_(started_) {
   const unsigned count = workers > 0 ? workers : 1;
   for (unsigned k = 0; k < count; ++k) {
     workers_.push_back(std::make_unique<TWorker>(numbering.Seed(), caseInsensitive, format, locale));

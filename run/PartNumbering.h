@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/Locale.h"
+#include "run/NumberPipe.h"
 #include "run/WordNumbering.h"
 #include "tokenizer/Tokenizer.h"
 
@@ -38,9 +39,12 @@ namespace lexaret {
 class TPartNumbering final : public TPartScanner {
  public:
   // `workers` threads (at least 1) scan and look up; `numbering` is the
-  // run's, on the reading thread, and must outlive this object.
+  // run's, on the reading thread, and must outlive this object. With
+  // TPipeThread::kPusher no thread is started: the reading thread scans
+  // each part with the workers' dictionaries in turn, as it does when the
+  // system gives no threads (the same numbers either way).
   TPartNumbering(TWordNumbering& numbering, unsigned workers, bool caseInsensitive, THow format,
-                 TLocaleRef locale);
+                 TLocaleRef locale, TPipeThread threads = TPipeThread::kOwn);
   ~TPartNumbering() override;
   TPartNumbering(const TPartNumbering&) = delete;
   TPartNumbering& operator=(const TPartNumbering&) = delete;

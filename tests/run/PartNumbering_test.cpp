@@ -56,11 +56,12 @@ std::string MixedText(std::size_t words, std::uint32_t vocabulary, std::uint32_t
 // A run's first half: the tokenizer, the numbering and its pipe into
 // `collected`, and with more than one thread the parts' workers.
 struct TRoad {
-  TRoad(TCollected& collected, THow format, bool lower, std::size_t piece, unsigned threads)
+  TRoad(TCollected& collected, THow format, bool lower, std::size_t piece, unsigned threads,
+        TPipeThread workers = TPipeThread::kOwn)
       : pipe(TNumberPipe::TSink::Bind<&TCollected::Take>(&collected), {}, TPipeThread::kPusher),
         numbering(pipe),
         tokenizer(TMainFN::Bind<&TWordNumbering::ProcessToken>(&numbering), lower, format),
-        parts(numbering, threads, lower, format, ProcessLocale()) {
+        parts(numbering, threads, lower, format, ProcessLocale(), workers) {
     tokenizer.SetPieceSize(piece);
     if (threads > 1) tokenizer.SetPartScanner(&parts);
   }
@@ -72,8 +73,9 @@ struct TRoad {
 
 // The numbers of `files` read one after the other by one run.
 std::vector<std::uint32_t> NumbersOf(const std::vector<std::u16string>& files, THow format, bool lower,
-                                     std::size_t piece, unsigned threads, TCollected& collected) {
-  TRoad road(collected, format, lower, piece, threads);
+                                     std::size_t piece, unsigned threads, TCollected& collected,
+                                     TPipeThread workers = TPipeThread::kOwn) {
+  TRoad road(collected, format, lower, piece, threads, workers);
   for (const std::u16string& file : files) {
     road.tokenizer.TokenizeFile(file);
     road.numbering.Flush();
@@ -95,9 +97,12 @@ TEST(PartNumbering, EveryThreadCountAndPieceGiveTheNumbersOfOneThread) {
       ASSERT_GT(expected.size(), 2000u);
       for (const std::size_t piece : {std::size_t{61}, std::size_t{4096}}) {
         for (const unsigned threads : {2u, 7u}) {
-          TCollected many;
+          TCollected many, here;
           EXPECT_EQ(NumbersOf(files, THow(format), lower, piece, threads, many), expected)
               << "format " << format << " lower " << lower << " piece " << piece << " threads " << threads;
+          // No thread to be had: the reading thread scans the parts.
+          EXPECT_EQ(NumbersOf(files, THow(format), lower, piece, threads, here, TPipeThread::kPusher), expected)
+              << "format " << format << " lower " << lower << " piece " << piece << " on the reading thread";
         }
       }
     }
