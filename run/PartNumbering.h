@@ -51,11 +51,32 @@ class TPartNumbering final : public TPartScanner {
 
   void Part(std::u16string_view part, bool last) override;
   void EndOfParts() override;
+
+  // Small files read ahead: each handed in (in the list's order) is
+  // opened, checked, read and numbered by a worker ahead of its turn, and
+  // taken (merged) in the same order. Not mixed with parts in one object.
+  // A file of more than `largest` bytes is left for the caller to read.
+  struct TFileRead {
+    bool found = false;  // false: neither the name nor the name with ".txt" is a file
+    bool large = false;  // nothing read: the caller reads it
+    std::u16string name;  // as opened
+    TFileStamp stamp;
+    std::string beginning;  // its first bytes, as TTokenization::FileBeginning
+    std::uint64_t checkedBytes = 0, readBytes = 0;
+  };
+  void SetLargestFile(std::uint64_t largest) { largestFile_ = largest; }
+  // Hands in files while the ring has room, from `names[next]` on; then
+  // wakes the workers once. Returns the new `next`.
+  std::size_t HandFiles(const std::vector<std::u16string>& names, std::size_t next);
+  // The oldest file handed in and not taken, waited for: its numbers
+  // merged into the run's, a failure met reading it thrown.
+  TFileRead TakeFile();
   // The run's dictionary was emptied: every worker's is too. Only between
   // files.
   void Clear();
 
   static constexpr std::size_t kWorkerWords = std::size_t{1} << 16;
+  static constexpr std::size_t kFilesAJob = 64;
 
  private:
   enum class TState { kFree, kFilled, kDone };
@@ -63,7 +84,14 @@ class TPartNumbering final : public TPartScanner {
     TState state = TState::kFree;
     std::vector<char16_t> units;
     bool last = false;
-    bool emptied = false;  // the worker emptied its dictionary before this part
+    // Files to read (their names as handed in), not a part: the numbers
+    // and new words of file k end at numbersEnd[k] and wordsEnd[k] (all of
+    // them up to a failure, which comes at file numbersEnd.size()).
+    bool isFile = false;
+    std::vector<TFileRead> files;
+    std::vector<std::size_t> numbersEnd, wordsEnd;
+    std::size_t taken = 0;  // files merged
+    bool emptied = false;  // the worker emptied its dictionary before this job
     TPartNumbers numbers;
     std::exception_ptr failure;
   };
@@ -76,6 +104,8 @@ class TPartNumbering final : public TPartScanner {
   // `job` scanned and numbered by `worker` (its dictionary emptied first
   // when asked); a failure kept with the job.
   void Scan(TWorker& worker, TJob& job, bool emptyFirst);
+  // A file job: each file read whole by the worker's own tokenizer.
+  void ReadFiles(TWorker& worker, TJob& job);
   // Worker `index`'s thread: parts index, index + N, index + 2N, ...
   void Work(TWorker& worker, std::size_t index);
   // Merges every part done, in order; with `wait`, every part handed in.
@@ -95,6 +125,8 @@ class TPartNumbering final : public TPartScanner {
   std::condition_variable work_;  // a part filled, or the end
   std::condition_variable done_;  // a part done
   bool ending_ = false;
+  std::uint64_t largestFile_ = UINT64_MAX;
+  TFileRead taken_;  // the file MergeNext merged last
   bool started_ = false;
   bool here_ = false;  // no threads: the reading thread scans
   std::vector<std::thread> threads_;

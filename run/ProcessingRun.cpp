@@ -13,6 +13,7 @@
 #include "run/RunFiles.h"
 #include "run/SettingsFile.h"
 #include "run/NumberLog.h"
+#include "run/ParallelFor.h"
 #include "run/Sarvent.h"
 #include "tokenizer/LineSplitting.h"
 
@@ -112,9 +113,9 @@ void CheckScratchRoom(const TRunSettings& settings, std::uint64_t bytes) {
 class TRun {
  public:
   TRun(const TRunSettings& settings, const TRunFiles& files, TSarvent& sarvent, TRunObserver observer,
-       const TStopFlag* stop, std::uint64_t bytesTotal, std::uint64_t textBytes)
+       const TStopFlag* stop, std::uint64_t bytesTotal, std::uint64_t textBytes, unsigned threads)
       : settings_(settings), files_(files), sarvent_(sarvent), observer_(observer), stop_(stop),
-        bytesTotal_(bytesTotal), textBytes_(textBytes), first_(settings.FileList.size()) {}
+        bytesTotal_(bytesTotal), textBytes_(textBytes), threads_(threads), first_(settings.FileList.size()) {}
 
   TRunReport Perform() {
     TNumberLog numbers(ScratchFolderOf(settings_), settings_.NumbersInMemory);
@@ -152,6 +153,13 @@ class TRun {
     measureMeans_.push_back(sarvent_.MeasureMeansHeader());
     perText_.push_back(sarvent_.PerTextHeader());
     sarvent_.SetNumberLog(numbers);
+    // Small files are read ahead on the run's threads; ended however the
+    // pass ends.
+    struct TAhead {
+      TSarvent& sarvent;
+      ~TAhead() { sarvent.ReadAhead(nullptr); }
+    } ahead{sarvent_};
+    sarvent_.ReadAhead(&settings_.FileList);
     for (entry_ = 0; entry_ < settings_.FileList.size(); ++entry_) {
       const std::uint64_t tokensBefore = sarvent_.TokensDelivered();
       sarvent_.ReadText(settings_.FileList[entry_]);
@@ -183,8 +191,10 @@ class TRun {
   // replayed from the first pass's `numbers` (or, without them, every file
   // read again). Nothing at all when an entry named no file in the first
   // pass. Every entry must still name a file, and each file must be the one
-  // the first pass read (name, identity, size and time of change), looked
-  // at where its tokens begin.
+  // the first pass read (name, identity, size and time of change): a file
+  // read again is looked at where its tokens begin, a replayed one once all
+  // the numbers are replayed, so that a change at any time since the first
+  // pass read it is seen.
   void SecondPass(TNumberLog* numbers) {
     tokens_ = sarvent_.TokensDelivered();  // exact, not the last 2^20th
     pass_ = 2;
@@ -212,25 +222,46 @@ class TRun {
       for (entry_ = 0; entry_ < list.size(); ++entry_) {
         Report();
         const TFirstRead& read = first_[entry_];
-        // Looked at again where its tokens begin: it may have gone since.
         if (numbers == nullptr) {
+          // Looked at again where its tokens begin: it may have gone since.
           if (!ResolveInputName(list[entry_], resolved[entry_])) Changed(read.name);
           sarvent_.TokenizeFile(list[entry_]);  // compared as it is opened
         } else {
-          const std::optional<TFileStamp> stamp = ResolveInputStamp(list[entry_], resolved[entry_]);
-          if (!stamp) Changed(read.name);
-          if (read.name != resolved[entry_] || !(read.stamp == *stamp)) Changed(resolved[entry_]);
           sarvent_.Replay(*numbers, read.tokens);
-          bytesDone_ += stamp->size;
+          bytesDone_ += read.stamp.size;
         }
         entriesDone_ = entry_ + 1;
       }
+      // A replayed file is looked at once its numbers have all been
+      // replayed, every file at once on the run's threads: one gone or
+      // changed at any time since the first pass read it fails the run, the
+      // first in the list's order, before anything is written.
+      if (numbers != nullptr) LookAgain(list, resolved);
       sarvent_.Drain();
     } catch (...) {
       if (std::exception_ptr windowFailure = sarvent_.WindowFailure()) std::rethrow_exception(windowFailure);
       throw;
     }
     checking_ = false;
+  }
+
+  // Each replayed file as it is now, against what the first pass read.
+  void LookAgain(const std::vector<std::u16string>& list, std::vector<std::u16string>& resolved) {
+    std::vector<std::optional<TFileStamp>> stamps(list.size());
+    std::vector<std::exception_ptr> unexaminable(list.size());
+    ParallelFor(list.size(), threads_, [&](std::size_t k) {
+      try {
+        stamps[k] = ResolveInputStamp(list[k], resolved[k]);
+      } catch (const TError&) {
+        unexaminable[k] = std::current_exception();
+      }
+    });
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (unexaminable[k]) std::rethrow_exception(unexaminable[k]);
+      const TFirstRead& read = first_[k];
+      if (!stamps[k]) Changed(read.name);
+      if (read.name != resolved[k] || !(read.stamp == *stamps[k])) Changed(resolved[k]);
+    }
   }
 
   // Each file as it is opened, before any of it is read: recorded in the
@@ -290,6 +321,7 @@ class TRun {
   bool checking_ = false;        // the entry's UTF-8 is being checked
   bool writing_ = false;         // the final files are being written
   std::uint64_t bytesRead_ = 0, bytesDone_ = 0, bytesTotal_, textBytes_, tokens_ = 0;
+  unsigned threads_;  // for the looks at many files
   std::vector<TFirstRead> first_;
   std::vector<std::string> averages_, measureMeans_, perText_;
 };
@@ -306,7 +338,8 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   const TRunFiles files(settings);
   // The list as it stands at the start; nothing is created before the
   // check has passed.
-  const std::vector<TResolvedEntry> entries = ResolveEntries(settings.FileList);
+  const unsigned threads = settings.Threads != 0 ? settings.Threads : std::min(UsableProcessors(), kMostDefaultThreads);
+  const std::vector<TResolvedEntry> entries = ResolveEntries(settings.FileList, threads);
   if (observer) {
     // Before anything is refused or read: what the start found.
     TRunProgress start;
@@ -325,13 +358,13 @@ TRunReport RunProcessing(const TRunSettings& settings, TRunObserver observer, co
   if (sequence.segment == 0) sequence.segment = std::max<std::uint32_t>(1, settings.LagLength);
   TSarvent sarvent(settings.OutputStem, settings.CaseSensitive, settings.Format, settings.LagLength,
                    settings.OutputEvery, settings.Locale, settings.Measures, nullptr, sequence);
-  sarvent.SetThreads(settings.Threads != 0 ? settings.Threads : std::min(UsableProcessors(), kMostDefaultThreads));
+  sarvent.SetThreads(threads);
   // Now that this run holds the series file, no other run writes under the
   // stem: whatever lies aside under its names was left by a killed one.
   CheckRunFilesAndClearLeftovers(entries, files);
   try {
     return TRun(settings, files, sarvent, observer, stop, observer ? BytesToDo(entries) : 0,
-                observer ? TextBytes(entries) : 0)
+                observer ? TextBytes(entries) : 0, threads)
         .Perform();
   } catch (const TError& error) {
     if (error.IsStop()) throw error.WithDetail(KeptAfterStop(files, sarvent));

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
+#include "run/ParallelFor.h"
 #include "run/ResultNames.h"
 #include "run/SettingsFile.h"
 #include "tokenizer/Tokenizer.h"
@@ -140,10 +141,10 @@ TResolvedEntry ResolveEntry(const std::u16string& name) {
 
 }  // namespace
 
-std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list) {
-  std::vector<TResolvedEntry> entries;
-  entries.reserve(list.size());
-  for (const std::u16string& name : list) entries.push_back(ResolveEntry(name));
+std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list, unsigned threads) {
+  std::vector<TResolvedEntry> entries(list.size());
+  // Each entry a look of its own.
+  ParallelFor(list.size(), threads, [&](std::size_t k) { entries[k] = ResolveEntry(list[k]); });
   return entries;
 }
 

@@ -39,7 +39,8 @@ struct TResolvedEntry {
   std::uint64_t size = 0;
   std::optional<TFileIdentity> identity;  // of the file found, when it could be looked at
 };
-std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list);
+// On `threads` threads for a long list: the same entries.
+std::vector<TResolvedEntry> ResolveEntries(const std::vector<std::u16string>& list, unsigned threads = 1);
 // What the run will read: every file once in each pass, the second pass
 // only when every entry names a file.
 std::uint64_t BytesToDo(const std::vector<TResolvedEntry>& entries);

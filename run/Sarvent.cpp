@@ -34,8 +34,10 @@ void TSarvent::SetStop(const TStopFlag* stop) {
 }
 
 void TSarvent::SetThreads(unsigned threads) {
+  ReadAhead(nullptr);
   ProcessText.SetPartScanner(nullptr);
   parts_.reset();
+  threads_ = threads;
   if (threads <= 1) return;
   parts_ = std::make_unique<TPartNumbering>(numbering_, threads, ProcessText.CaseInsensitive(), ProcessText.Format(),
                                             locale_);
@@ -83,7 +85,28 @@ std::int32_t TSarvent::TokenizeListOfFiles(const std::vector<std::u16string>& Li
 }
 
 bool TSarvent::ReadText(std::u16string_view Name) {
+  if (aheadFiles_ && aheadNext_ < ahead_->size() && (*ahead_)[aheadNext_] == Name) {
+    return TokenizeThen(numbering_, pipe_, [&] { return ReadNextAhead(Name); }, [&] { pipe_.EndText(); });
+  }
   return TokenizeThen(numbering_, pipe_, [&] { return ProcessText.TokenizeFile(Name); }, [&] { pipe_.EndText(); });
+}
+
+void TSarvent::ReadAhead(const std::vector<std::u16string>* list) {
+  aheadFiles_.reset();
+  ahead_ = list;
+  aheadNext_ = aheadHanded_ = 0;
+  if (list == nullptr || list->size() < 2 || threads_ <= 1) return;
+  aheadFiles_ = std::make_unique<TPartNumbering>(numbering_, threads_, ProcessText.CaseInsensitive(),
+                                                 ProcessText.Format(), locale_);
+  aheadFiles_->SetLargestFile(ProcessText.PieceSize());
+}
+
+bool TSarvent::ReadNextAhead(std::u16string_view Name) {
+  aheadHanded_ = aheadFiles_->HandFiles(*ahead_, aheadHanded_);
+  ++aheadNext_;
+  TPartNumbering::TFileRead read = aheadFiles_->TakeFile();
+  if (read.large) return ProcessText.TokenizeFile(Name);
+  return ProcessText.TookFile(read.found, read.name, read.stamp, read.beginning, read.checkedBytes, read.readBytes);
 }
 
 std::vector<TTextTotals> TSarvent::TakeTexts() {
@@ -202,6 +225,7 @@ void TSarvent::Clear() {
   counting_.Clear();
   numbering_.Clear();
   if (parts_) parts_->Clear();
+  ReadAhead(nullptr);
 }
 
 }  // namespace lexaret

@@ -124,6 +124,11 @@ class TSarvent {
   void SetTokenProgress(TWordNumbering::TTokenProgress progress) { numbering_.SetTokenProgress(progress); }
   // The stop flag for the tokenizer and the word numbering.
   void SetStop(const TStopFlag* stop);
+  // ReadText of the entries of `list` in its order (none: nullptr) reads
+  // files ahead of their turn on the threads SetThreads gave, each whole
+  // (one of more than a piece is read in its turn, in parts); `list` must
+  // outlive the reading. Every number, and so every result, is the same.
+  void ReadAhead(const std::vector<std::u16string>* list);
   // A file of more than one piece is scanned and looked up on `threads`
   // threads besides the reading one (run/PartNumbering.h); 1, the default,
   // keeps it all on the reading thread. The numbers, and so every result,
@@ -163,6 +168,13 @@ class TSarvent {
   TNumberPipe pipe_;
   TWordNumbering numbering_;
   std::unique_ptr<TPartNumbering> parts_;
+  unsigned threads_ = 1;
+  // Reading ahead: the list, the next entry ReadText reads and the next to
+  // be handed to aheadFiles_.
+  const std::vector<std::u16string>* ahead_ = nullptr;
+  std::size_t aheadNext_ = 0, aheadHanded_ = 0;
+  std::unique_ptr<TPartNumbering> aheadFiles_;
+  bool ReadNextAhead(std::u16string_view Name);
   TLocaleRef locale_;
   TTextTotals exported_;  // the text the Export calls speak of
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "platform/TextFile.h"
@@ -115,6 +116,17 @@ void TTokenization::ScanOrHand(std::u16string_view part, bool last, bool inParts
     return ScanPart(part, last);
   }
   partScanner_->Part(part, last);
+}
+
+bool TTokenization::TookFile(bool found, std::u16string_view name, const TFileStamp& stamp, std::string_view beginning,
+                             std::uint64_t checkedBytes, std::uint64_t readBytes) {
+  if (StopAsked(stop_)) throw TError::Stopped();
+  if (!found) return false;
+  fileOpened_(name, CisloSouboru, stamp);
+  if (checkedBytes > 0) readProgress_(TReadPhase::kChecking, checkedBytes);
+  if (readBytes > 0) readProgress_(TReadPhase::kReading, readBytes);
+  fileBeginning_.assign(beginning);
+  return true;
 }
 
 void TTokenization::TokenizeString(std::u16string_view Txt) {

@@ -61,6 +61,7 @@ class TTokenization {
   void SetStop(const TStopFlag* stop) { stop_ = stop; }
   // The bytes read at a time; small sizes let tests cut texts everywhere.
   void SetPieceSize(std::size_t bytes) { pieceSize_ = bytes; }
+  std::size_t PieceSize() const { return pieceSize_; }
   // A file of more than one piece has its parts scanned by `scanner` (none:
   // nullptr), for a caller that needs the tokens' texts alone, not their
   // positions.
@@ -84,6 +85,11 @@ class TTokenization {
   // Tokenizes the file `Name`, or `Name` + ".txt" when only that exists.
   // Returns false, delivering nothing, when neither exists.
   bool TokenizeFile(std::u16string_view Name);
+  // A file read elsewhere (its tokens delivered there): told as TokenizeFile
+  // tells of a file it reads (opened, its pieces' sizes, its beginning), the
+  // stop looked at as at a piece. Returns `found`.
+  bool TookFile(bool found, std::u16string_view name, const TFileStamp& stamp, std::string_view beginning,
+                std::uint64_t checkedBytes, std::uint64_t readBytes);
   // The first bytes (up to 64) of the file TokenizeFile read last.
   std::string_view FileBeginning() const { return fileBeginning_; }
   // Tokenizes one text in the current format.

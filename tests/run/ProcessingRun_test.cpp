@@ -841,3 +841,71 @@ TEST_F(ProcessingRunTest, EveryThreadCountWritesTheSameFiles) {
 
 }  // namespace
 }  // namespace lexaret
+
+namespace lexaret {
+namespace {
+
+// Many small files are read ahead of their turn on the run's threads: the
+// same files as on one thread, with entries that name no file, an empty
+// file, a file of several pieces among them; and a file that cannot be read
+// fails the run at its turn with its own message, the series as far as the
+// files before it, as on one thread.
+TEST_F(ProcessingRunTest, SmallFilesReadAheadGiveWhatOneThreadGives) {
+  std::mt19937 random(9);
+  std::vector<std::u16string> list;
+  for (int k = 0; k < 700; ++k) {
+    const std::string name = "t" + std::to_string(k);
+    std::string text;
+    for (int w = 0; w < 1 + static_cast<int>(random() % 20); ++w) text += "w" + std::to_string(random() % 300) + " ";
+    if (k == 10) text.clear();
+    if (k != 20) Write(name, text);  // 20 names no file
+    list.push_back(dir_.Name(name));
+  }
+  std::string large;
+  for (int k = 0; k < 300000; ++k) large += "v" + std::to_string(random() % 5000) + " ";
+  Write("large", large);
+  list.insert(list.begin() + 350, dir_.Name("large"));
+  settings_.FileList = list;
+  settings_.LagLength = 5;
+  settings_.OutputEvery = 7;
+  settings_.Measures = kAllMeasures;
+  const char* suffixes[] = {"-Series.txt", "-Measures.txt", "-MeasureMeans.txt", "-PerText.txt", "Average.txt",
+                            "Distribution.txt"};
+  // 20 names no file: the run reads everything once, and writes its files.
+  std::vector<std::string> expected;
+  for (const unsigned threads : {1u, 4u}) {
+    settings_.Threads = threads;
+    const TRunReport report = RunProcessing(settings_);
+    ASSERT_FALSE(report.warnings.empty());
+    for (std::size_t k = 0; k < std::size(suffixes); ++k) {
+      if (expected.size() < std::size(suffixes)) {
+        expected.push_back(Result(suffixes[k]));
+      } else {
+        EXPECT_TRUE(Result(suffixes[k]) == expected[k]) << suffixes[k];
+      }
+    }
+  }
+  // A bad byte in a file past the large one.
+  Write("t600", "good \xFF bad");
+  std::string series, shown;
+  for (const unsigned threads : {1u, 4u}) {
+    settings_.Threads = threads;
+    std::string message;
+    try {
+      RunProcessing(settings_);
+    } catch (const TError& error) {
+      message = ErrorForDisplay(error);
+    }
+    EXPECT_NE(message.find("t600"), std::string::npos) << message;
+    if (threads == 1) {
+      series = Result("-Series.txt");
+      shown = message;
+    } else {
+      EXPECT_EQ(message, shown);
+      EXPECT_TRUE(Result("-Series.txt") == series);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lexaret
