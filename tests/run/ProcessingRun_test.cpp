@@ -801,6 +801,16 @@ TEST_F(ReplayTest, NumbersFromMemoryOrFileGiveTheSameFiles) {
 namespace lexaret {
 namespace {
 
+// The six result files of a run with measures whose stem is "Output".
+std::vector<std::string> AllResults(const test::TTempDir& dir) {
+  std::vector<std::string> results;
+  for (const char* suffix : {"-Series.txt", "-Measures.txt", "-MeasureMeans.txt", "-PerText.txt", "Average.txt",
+                             "Distribution.txt"}) {
+    results.push_back(test::ReadBytes(dir / (std::string("Output") + suffix)));
+  }
+  return results;
+}
+
 // A file of several megabytes is scanned on worker threads: every result
 // file is the same bytes on one thread and on several, both ways of the
 // second pass, with every measure, and a small file between the large ones.
@@ -818,22 +828,17 @@ TEST_F(ProcessingRunTest, EveryThreadCountWritesTheSameFiles) {
   settings_.LagLength = 50;
   settings_.OutputEvery = 3;
   settings_.Measures = kAllMeasures;
-  const char* suffixes[] = {"-Series.txt", "-Measures.txt", "-MeasureMeans.txt", "-PerText.txt", "Average.txt",
-                            "Distribution.txt"};
   std::vector<std::string> expected;
   for (const bool replay : {true, false}) {
     for (const unsigned threads : {1u, 4u, 0u}) {
       settings_.Threads = threads;
       settings_.ReplayNumbers = replay;
       RunProcessing(settings_);
-      for (std::size_t k = 0; k < std::size(suffixes); ++k) {
-        const std::string bytes = Result(suffixes[k]);
-        if (expected.size() < std::size(suffixes)) {
-          ASSERT_GT(bytes.size(), 100u) << suffixes[k];
-          expected.push_back(bytes);
-        } else {
-          EXPECT_TRUE(bytes == expected[k]) << suffixes[k] << " threads " << threads << " replay " << replay;
-        }
+      if (expected.empty()) {
+        expected = AllResults(dir_);
+        for (const std::string& bytes : expected) ASSERT_GT(bytes.size(), 100u);
+      } else {
+        EXPECT_TRUE(AllResults(dir_) == expected) << "threads " << threads << " replay " << replay;
       }
     }
   }
@@ -869,20 +874,16 @@ TEST_F(ProcessingRunTest, SmallFilesReadAheadGiveWhatOneThreadGives) {
   settings_.LagLength = 5;
   settings_.OutputEvery = 7;
   settings_.Measures = kAllMeasures;
-  const char* suffixes[] = {"-Series.txt", "-Measures.txt", "-MeasureMeans.txt", "-PerText.txt", "Average.txt",
-                            "Distribution.txt"};
   // 20 names no file: the run reads everything once, and writes its files.
   std::vector<std::string> expected;
   for (const unsigned threads : {1u, 4u}) {
     settings_.Threads = threads;
     const TRunReport report = RunProcessing(settings_);
     ASSERT_FALSE(report.warnings.empty());
-    for (std::size_t k = 0; k < std::size(suffixes); ++k) {
-      if (expected.size() < std::size(suffixes)) {
-        expected.push_back(Result(suffixes[k]));
-      } else {
-        EXPECT_TRUE(Result(suffixes[k]) == expected[k]) << suffixes[k];
-      }
+    if (expected.empty()) {
+      expected = AllResults(dir_);
+    } else {
+      EXPECT_TRUE(AllResults(dir_) == expected);
     }
   }
   // A bad byte in a file past the large one.
