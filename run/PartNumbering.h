@@ -15,10 +15,14 @@
 // once it holds kWorkerWords words (with its table of the run's numbers):
 // the memory stays bounded whatever the vocabulary.
 //
+// The same road takes small files whole (HandFiles, TakeFile): a job of a
+// few dozen files, each opened, read and numbered by the worker's own
+// tokenizer ahead of its turn, merged file by file in the list's order.
+//
 // A failure (a worker's, the window's through the pipe, a stop) is met by
-// the reading thread at its next part or at EndOfParts, in the parts'
-// order; every part still under way is then waited for and dropped, so the
-// object is as new for the next file.
+// the reading thread at its next part or at EndOfParts (a file's at its
+// turn), in order; every job still under way is then waited for and
+// dropped, so the object is as new for the next file.
 #pragma once
 
 #include <condition_variable>
