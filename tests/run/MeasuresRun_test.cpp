@@ -135,6 +135,7 @@ TEST_F(MeasuresRunTest, AStoppedRunKeepsItsMeasuresLinesAndTheEarlierMeans) {
 #include <random>
 
 #include "run/MeasuresText.h"
+#include "stats/RandomWindowCounts.h"
 
 namespace lexaret {
 namespace {
@@ -143,19 +144,7 @@ namespace {
 // inputs is the line made afresh: for windows that come back and for the
 // many that share a table's place with others.
 TEST(MeasuresText, TextsKeptByTheirInputsAreTheTextsMadeAfresh) {
-  std::mt19937_64 random(11);
-  std::vector<TWindowCounts> windows;
-  for (int k = 0; k < 60000; ++k) {
-    TWindowCounts w;
-    w.types = 2 + random() % 99;
-    w.hapax = random() % (w.types + 1);
-    w.dislegomena = random() % (w.types - w.hapax + 1);
-    w.squares = 100 + random() % 3000;
-    w.countLogs = (static_cast<unsigned __int128>(random() % 400) << 64) | random();
-    w.hdd = (static_cast<unsigned __int128>(random() % 40) << 64) | random();
-    w.entropy = 3.5;
-    windows.push_back(w);
-  }
+  const std::vector<TWindowCounts> windows = test::RandomWindowCounts(60000, 11);
   TMeasuresText kept(100, kAllMeasures, ProcessLocale(), kHddSample);
   std::vector<char> record(kept.RecordBytes()), line(kept.LongestText() + 64), fresh(line.size());
   for (int round = 0; round < 2; ++round) {

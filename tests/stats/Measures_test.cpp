@@ -13,6 +13,8 @@
 #include <sstream>
 #include <gtest/gtest.h>
 
+#include "stats/RandomWindowCounts.h"
+
 #include "TestSupport.h"
 #include "numeric/DoubleDouble.h"
 #include "stats/TextSequence.h"
@@ -456,14 +458,7 @@ namespace {
 // afresh, for windows that come back and for others that share the table's
 // places with them (100,000 profiles in a table of 16,384).
 TEST(Measures, EvennessRememberedIsEvennessComputed) {
-  std::mt19937_64 random(7);
-  std::vector<TWindowCounts> windows;
-  for (int k = 0; k < 100000; ++k) {
-    TWindowCounts w;
-    w.types = 2 + random() % 99;
-    w.countLogs = (static_cast<unsigned __int128>(random() % 400) << 64) | random();
-    windows.push_back(w);
-  }
+  const std::vector<TWindowCounts> windows = test::RandomWindowCounts(100000, 7);
   TMeasureValues remembered(100);
   for (int round = 0; round < 3; ++round) {
     for (std::size_t k = 0; k < windows.size(); k += round + 1) {
